@@ -1,0 +1,55 @@
+#pragma once
+// The settings record: filled once at start-up from BRINDLEW.CFG, read-only
+// afterwards. It is plain data shared by the run modes (ui, fileops, batch);
+// bbs/ and filelist/ never see it and take the few values they need as arguments.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_path.h"
+
+namespace bw {
+
+using platform::ColorPair;
+
+// Field widths (the terminating zero included), as the BBS world sizes them.
+constexpr int kConfigPathWidth = 100;
+constexpr int kBbsDirectoryWidth = 80;
+constexpr int kNoDescriptionWidth = 45;
+constexpr int kArchiverProgramWidth = 13;
+constexpr int kCommandWidth = 80;     // JPG-View, ArchiveShell
+constexpr int kListPathWidth = 100;   // AllFilesList, NewFilesList
+constexpr int kBbsConfigSize = 7618;
+constexpr int kArchiverRows = 6;
+
+struct ArchiverEntry {
+    std::string program;    // at most 12 characters
+    std::string type;       // "ZIP", "ARJ", "RAR", "LZH" or empty
+    std::string signature;  // bytes found within an archive's first 10 bytes; empty never matches
+};
+
+enum ArchiverRow { kRowUnzip = 0, kRowZip = 1, kRowArj = 2, kRowRar = 3, kRowLzh = 4 };
+
+struct Settings {
+    std::string configPath = "C:\\LORA\\CONFIG.DAT";
+    std::string bbsDirectory = "C:\\LORA\\";
+    ColorPair defaultColor{11, 1};
+    ColorPair barColor{14, 3};
+    ColorPair popupColor{15, 4};
+    std::string noDescription = "<No description available>";
+    std::array<ArchiverEntry, kArchiverRows> archivers{};
+    int archiverLast = 5;
+    bool showAvatar = false;
+    std::string jpgView;
+    std::string archiveShell;
+    std::int32_t maxLevel = 0;
+    std::int32_t newFilesDays = 0;
+    std::string allFilesList;
+    std::string newFilesList;
+    std::vector<unsigned char> bbsConfig;
+    platform::DriveTable drives;  // from the Drive keyword
+};
+
+}  // namespace bw

@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/app.h"
+
+namespace bw::batch {
+
+// Shows a help topic (the entry hands in the framed viewer on a terminal, or
+// the plain printer otherwise).
+using HelpDisplay = std::function<void(int topic)>;
+
+// The command-line mode. Returns 0, or 1 when a list could not be written.
+int runCommandLineMode(App& app, const std::string& commandString, const HelpDisplay& showHelp);
+
+}  // namespace bw::batch

@@ -1,0 +1,64 @@
+#pragma once
+// SYSFILE.DAT: the BBS's file-area definitions, 640-byte records addressed by
+// their 1-based recordPosition. Read only; never written.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_path.h"
+
+namespace bw {
+
+constexpr int kAreaRecordSize = 640;
+
+struct AreaRecord {
+    std::string name;          // offset 0, room 70
+    std::int16_t number = 0;   // offset 70
+    std::string downloadPath;  // offset 112, room 40; DOS form, ends in a backslash
+    std::string fileListPath;  // offset 152, room 51; empty: downloadPath + "FILES.BBS"
+    std::uint16_t group = 0;   // offset 203
+    std::uint8_t level = 0;    // offset 205
+    std::uint8_t flags = 0;    // offset 533, bit 0 cdRom
+    bool cdRom() const { return (flags & 1) != 0; }
+};
+
+// Decodes one record; texts are cut at their room when not terminated.
+AreaRecord parseAreaRecord(const unsigned char* bytes);
+
+// Where the BBS keeps SYSFILE.DAT.
+struct BbsLocation {
+    const platform::DriveTable& drives;
+    std::string bbsDirectory;  // DOS form, empty or ending in a backslash
+};
+
+// bbsDirectory + "SYSFILE.DAT" (DOS form).
+std::string areaFilePath(const BbsLocation& where);
+bool areaFileExists(const BbsLocation& where);
+int countAreaRecords(const BbsLocation& where);
+
+// Reads one record. A record that is not there (past the end, file missing)
+// gives an area with empty texts and zero numbers.
+AreaRecord readAreaRecord(const BbsLocation& where, int recordPosition);
+
+// The area's list: fileListPath, or downloadPath + "FILES.BBS" (DOS form).
+std::string listPathOf(const AreaRecord& area);
+
+// Keeps SYSFILE.DAT open and reads records on demand (the selector, the batch scan).
+class AreaFile {
+public:
+    explicit AreaFile(const BbsLocation& where);
+    ~AreaFile();
+    AreaFile(const AreaFile&) = delete;
+    AreaFile& operator=(const AreaFile&) = delete;
+    bool isOpen() const { return file_ != nullptr; }
+    int count() const { return count_; }
+    // recordPosition 1..count(); outside gives an empty record.
+    AreaRecord read(int recordPosition);
+
+private:
+    std::FILE* file_ = nullptr;
+    int count_ = 0;
+};
+
+}  // namespace bw

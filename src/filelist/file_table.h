@@ -1,0 +1,62 @@
+#pragma once
+// The file table: one area's list in memory, 2048 slots allocated once at
+// start-up and reused for every area.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+constexpr int kFileTableSlots = 2048;
+constexpr int kMaxDescriptionLength = 1535;
+constexpr unsigned char kLineSeparator = 0xA7;  // joins description lines
+
+enum FileFlag : std::int32_t { kFlagTagged = 1, kFlagComment = 2 };
+
+struct FileRecord {
+    std::string name;        // empty for comment and blank entries; never cut
+    std::string sortName;    // sort column, empty outside a sort
+    std::int32_t size = 0;
+    std::int32_t sortSize = 0;
+    std::int32_t date = 0;   // FAT date word
+    std::int32_t sortDate = 0;
+    std::int32_t flags = 0;  // bit 0 tagged, bit 1 comment
+    std::int32_t sortOrigin = 0;
+    std::int32_t moveFrom = 0;
+    std::string description;  // lines joined by 0xA7, at most 1535 characters
+
+    bool tagged() const { return (flags & kFlagTagged) != 0; }
+    bool comment() const { return (flags & kFlagComment) != 0; }
+};
+
+class FileTable {
+public:
+    // Allocates all slots (descriptions reserved to their full size). Returns
+    // false when memory ran out; the messages have been written to stdout.
+    bool allocate();
+    bool allocated() const { return !slots_.empty(); }
+
+    FileRecord& operator[](int position) { return slots_[static_cast<std::size_t>(position)]; }
+    const FileRecord& operator[](int position) const { return slots_[static_cast<std::size_t>(position)]; }
+    int capacity() const { return static_cast<int>(slots_.size()); }
+
+    // Removes the entry at position first + row - 1 of a list ending at `last`
+    // by moving later entries down (name, size, date, flags, description).
+    // The caller lowers its last by one.
+    void removeEntry(int first, int row, int last);
+
+    // The spare buffer the sort uses to open a cycle.
+    std::string& spare() { return spare_; }
+
+private:
+    std::vector<FileRecord> slots_;
+    std::string spare_;
+};
+
+// Whether bit `bit` (0-15) of `word` is set.
+inline bool flagBit(std::int32_t word, int bit) { return ((word >> bit) & 1) != 0; }
+
+// Tag toggling as the table defines it: add or subtract bit 0.
+inline void toggleTag(FileRecord& record) { record.flags ^= kFlagTagged; }
+
+}  // namespace bw

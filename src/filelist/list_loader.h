@@ -1,0 +1,32 @@
+#pragma once
+// Reads an area's FILES.BBS into the file table, with sizes and dates from the
+// area's directory (one directory scan per load).
+#include <functional>
+#include <string_view>
+
+#include "bbs/area_record.h"
+#include "filelist/file_table.h"
+#include "platform/dos_path.h"
+
+namespace bw {
+
+struct LoadResult {
+    int count = 0;        // entries at positions 0..count-1
+    bool opened = false;  // the list could be opened
+    bool cut = false;     // more than the table holds, or a description past 1535: never save it back
+};
+
+// Called with each line number before that line is read (1 for the first);
+// only called once the list has been opened.
+using LineProgress = std::function<void(int lineNumber)>;
+
+LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
+                        std::string_view noDescription, FileTable& table,
+                        const LineProgress& progress = {});
+
+// The parser on its own: classifies and stores the lines of `text` (a list's
+// bytes) into the table; sizes and dates are left 0. Used by loadFileList.
+LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
+                         const LineProgress& progress = {});
+
+}  // namespace bw

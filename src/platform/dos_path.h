@@ -1,0 +1,44 @@
+#pragma once
+// The BBS speaks DOS paths (C:\FILES\UTIL\FOO.ZIP). This is the one place that
+// maps them onto the host: drive letters through the drive table, both '\' and
+// '/' as separators, and each component that does not exist as spelled matched
+// without regard to case (the host's real spelling is used from then on).
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bw::platform {
+
+class DriveTable {
+public:
+    // letter: A-Z in any case; hostDirectory: the directory the drive maps to.
+    void set(char letter, std::string hostDirectory);
+    // The host directory of a drive, or nullopt when it has no mapping.
+    std::optional<std::string> lookup(char letter) const;
+
+private:
+    std::array<std::optional<std::string>, 26> drives_{};
+};
+
+// The host path for a DOS or host path. A drive letter without a mapping
+// names nothing and gives nullopt. A path without a drive letter is a host
+// path, absolute or relative to the current directory. Components are resolved
+// case-insensitively as far as they exist; the rest keeps its spelling.
+std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path);
+
+// Everything up to and including the last '\' or '/' (empty when none).
+std::string directoryPart(std::string_view path);
+
+// Everything after the last '\', '/' or drive colon.
+std::string fileNamePart(std::string_view path);
+
+// A name taken from a list or a directory that may address a file in its
+// directory: not empty, no '\', '/' or ':', and not "." or "..".
+bool isPlainFileName(std::string_view name);
+
+// Upper-cases a-z only (names and keywords are compared this way).
+std::string upperAscii(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace bw::platform

@@ -1,0 +1,86 @@
+#pragma once
+// File system calls on host paths (see dos_path.h for turning a DOS path into
+// one). Only ordinary files count: sub-directories, devices and names that
+// begin with a dot (hidden on this host) are never found.
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::platform {
+
+struct FileInfo {
+    std::string name;        // the host's spelling
+    std::int64_t size = 0;   // bytes
+    std::time_t lastWrite = 0;
+    std::uint16_t fatDate = 0;  // last-write date as a FAT date word, local time
+};
+
+// FAT date word from a time: bits 15-9 year-1980, 8-5 month, 4-0 day (local time).
+// Years before 1980 give 0.
+std::uint16_t fatDateOf(std::time_t t);
+
+// Information on an ordinary, non-hidden file; nullopt otherwise.
+std::optional<FileInfo> statFile(const std::string& hostPath);
+bool isOrdinaryFile(const std::string& hostPath);
+
+// One scan of a directory with every ordinary file, names folded for a
+// case-insensitive lookup. An unreadable directory gives an empty index.
+class DirectoryIndex {
+public:
+    static DirectoryIndex scan(const std::string& hostDirectory);
+    // Exact spelling first, then without regard to case; nullptr when absent
+    // or when the name is not a plain file name.
+    const FileInfo* find(std::string_view name) const;
+    const std::vector<FileInfo>& files() const { return files_; }
+
+private:
+    std::vector<FileInfo> files_;  // sorted by folded name
+    std::vector<std::string> folded_;
+};
+
+// The host path of `name` in `hostDirectory` as it exists (case-insensitive),
+// or nullopt. A name that is not a plain file name is never found.
+std::optional<std::string> findInDirectory(const std::string& hostDirectory, std::string_view name);
+
+// Reads a whole file. On failure returns false and sets *error to the reason.
+bool readWholeFile(const std::string& hostPath, std::string& out, std::string* error = nullptr);
+
+// Removes/renames; false with the reason on failure.
+bool removeFile(const std::string& hostPath, std::string* error = nullptr);
+bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// Sets the last-write (and access) time.
+bool setLastWrite(const std::string& hostPath, std::time_t t, std::string* error = nullptr);
+
+// A file written under a temporary name in its final directory, flushed and
+// synced by commit(), and renamed over the target only then. Destroying an
+// uncommitted one removes the temporary file.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string targetHostPath);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool open(std::string* error = nullptr);
+    bool write(std::string_view bytes, std::string* error = nullptr);
+    // Flushes, syncs and closes the temporary file (it is not yet renamed).
+    bool finish(std::string* error = nullptr);
+    // Renames the finished temporary file onto the target.
+    bool commit(std::string* error = nullptr);
+    const std::string& temporaryPath() const { return tempPath_; }
+
+private:
+    std::string target_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// strerror of errno, for messages.
+std::string lastErrorText();
+
+}  // namespace bw::platform

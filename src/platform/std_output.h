@@ -1,0 +1,15 @@
+#pragma once
+// Standard output for the banner, the start-up messages and the command-line
+// mode. Texts are CP437; they reach the terminal in UTF-8.
+#include <string_view>
+
+namespace bw::platform {
+
+// The program's own message text: controls (LF, BEL ...) stay controls.
+void writeMessage(std::string_view cp437Text);
+// Text from files (area names ...): every byte as its glyph.
+void writeGlyphs(std::string_view cp437Text);
+void flushOutput();
+bool standardOutputIsTerminal();
+
+}  // namespace bw::platform
