@@ -1,0 +1,22 @@
+#pragma once
+// Runs the real program (BW_BINARY) as a child, the way a sysop or cron does.
+#include <string>
+#include <vector>
+
+namespace bw::test {
+
+struct RunResult {
+    int exitCode = -1;     // -1 when it did not exit normally
+    std::string output;    // standard output (stderr goes to the test's stderr)
+};
+
+struct RunOptions {
+    std::string workingDirectory;
+    std::vector<std::string> environment;  // extra NAME=VALUE entries
+    long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes for the child, -1 none
+    int timeoutSeconds = 60;
+};
+
+RunResult runBinary(const std::vector<std::string>& arguments, const RunOptions& options);
+
+}  // namespace bw::test

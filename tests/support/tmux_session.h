@@ -1,0 +1,35 @@
+#pragma once
+// Drives the real binary in a real terminal: a detached tmux session of 80x25.
+#include <string>
+#include <vector>
+
+namespace bw::test {
+
+class TmuxSession {
+public:
+    // Starts `command` (run through sh) in `workingDirectory`; a private tmux
+    // server socket per session keeps tests apart.
+    TmuxSession(const std::string& command, const std::string& workingDirectory,
+                int columns = 80, int rows = 25);
+    ~TmuxSession();
+
+    // tmux send-keys names ("Enter", "Escape", "Down", "F1", "M-t", "C-s", "Space") or literal text.
+    void sendKeys(const std::vector<std::string>& keys);
+    void sendLiteral(const std::string& text);
+    // The screen as UTF-8 lines (capture-pane -p), or with colour escapes (-e).
+    std::string capture(bool withColours = false) const;
+    // Waits until the screen holds `text` (UTF-8), up to timeoutMs; true when it did.
+    bool waitFor(const std::string& text, int timeoutMs = 10000) const;
+    // Waits until the program in the pane has ended; returns its exit code, or -1.
+    int waitForExit(int timeoutMs = 10000);
+    void resize(int columns, int rows);
+
+private:
+    std::string socket_;
+    std::string exitFile_;
+};
+
+// Whether tmux is installed (tests skip cleanly when it is not).
+bool tmuxAvailable();
+
+}  // namespace bw::test
