@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "app/settings.h"
 
 namespace bw {
@@ -8,9 +11,15 @@ namespace bw {
 // standard output (the caller adds "Exiting with error-level 1...").
 int loadSettings(Settings& settings);
 
-// One settings line applied to `settings` (used by loadSettings, and by tests).
-// Returns false with *message set when the line is fatal (LoraConfig that
-// names no file, a value too long for its field).
+// The same with the settings file at `settingsFile` (a host path) instead of
+// BRINDLEW.CFG in the current directory. With `output` given, the banner and
+// the messages are appended to it (CP437) instead of going to standard output.
+int loadSettings(Settings& settings, const std::string& settingsFile, std::string* output);
+
+// One settings line, without its line end, applied to `settings` (used by
+// loadSettings, and by tests). Returns false with *message set when the line
+// is fatal (LoraConfig that names no file, a value too long for its field, a
+// Drive line that names no drive or no directory).
 bool applySettingsLine(Settings& settings, std::string_view line, std::string* message);
 
 }  // namespace bw

@@ -1,8 +1,82 @@
 #include "batch/command_line_mode.h"
 
-namespace bw::batch {
+#include <memory>
 
-// Placeholder until the command-line mode lands.
-int runCommandLineMode(App&, const std::string&, const HelpDisplay&) { return 0; }
+#include "batch/area_scan.h"
+#include "batch/command_options.h"
+#include "batch/list_blocks.h"
+#include "batch/list_compression.h"
+#include "batch/list_entry.h"
+#include "batch/list_file.h"
+#include "platform/clock.h"
+#include "platform/std_output.h"
+
+namespace bw::batch {
+namespace {
+
+constexpr int kCommandLineHelpTopic = 5;
+
+NewFileTest todaysTest(const Settings& settings) {
+    const platform::LocalDate date = platform::localDateOf(platform::currentTime());
+    return NewFileTest{dayNumber(date.day, date.month, date.year - 1900), settings.newFilesDays};
+}
+
+}  // namespace
+
+int runCommandLineMode(App& app, const std::string& commandString, const HelpDisplay& showHelp) {
+    if (isHelpRequest(commandString)) {
+        if (showHelp) showHelp(kCommandLineHelpTopic);
+        return 0;
+    }
+
+    platform::writeMessage("Entering command-line processing mode.\n\n");
+    platform::flushOutput();
+    const NewFileTest test = todaysTest(app.settings);
+
+    const CommandWordSplit split = splitCommandWord(commandString);
+    CommandLineOptions options;
+    options.command = commandOf(split.word);
+
+    const Settings& settings = app.settings;
+    ListFile allFiles({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
+    ListFile newFiles({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
+    const bool fileList = options.command == Command::fileList;
+    if (fileList) {
+        const std::string header = listFileHeader();
+        allFiles.create(header);
+        newFiles.create(header);
+    }
+    const auto exitCode = [&] { return allFiles.failed() || newFiles.failed() ? 1 : 0; };
+
+    if (options.command == Command::none) {
+        platform::writeMessage("\aGeneral failure! No command arguments entered.\n");
+        platform::flushOutput();
+        return 0;
+    }
+
+    readOptions(split.rest, settings, options);
+    if (!options.listCdAreas && !options.listOtherAreas) {
+        platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
+        platform::flushOutput();
+        return exitCode();
+    }
+
+    const ScanResult scan =
+        scanAreas(app, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
+
+    if (fileList && options.archiverRow != 0) {
+        std::unique_ptr<platform::ShellCommandRunner> ownRunner;
+        platform::CommandRunner* runner = app.commands;
+        if (runner == nullptr) {
+            ownRunner = std::make_unique<platform::ShellCommandRunner>();
+            runner = ownRunner.get();
+        }
+        compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, *runner);
+    }
+    platform::flushOutput();
+
+    if (fileList && scan.areaFileMissing) return 1;
+    return exitCode();
+}
 
 }  // namespace bw::batch

@@ -78,6 +78,7 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     bool committed_ = false;
+    std::string failure_;  // the first write or sync error; commit() then refuses
 };
 
 // strerror of errno, for messages.

@@ -11,5 +11,8 @@ void writeMessage(std::string_view cp437Text);
 void writeGlyphs(std::string_view cp437Text);
 void flushOutput();
 bool standardOutputIsTerminal();
+// On a terminal: moves the cursor to `column` (1-based) of its current line,
+// leaving what is written there in place.
+void moveToColumn(int column);
 
 }  // namespace bw::platform

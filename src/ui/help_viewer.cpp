@@ -1,9 +1,154 @@
 #include "ui/help_viewer.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/popup.h"
+#include "platform/std_output.h"
+
 namespace bw::ui {
 
-// Placeholder until the help viewer lands.
-void showHelpTopic(platform::Console&, const Settings&, const std::string&, int) {}
-bool printHelpTopicPlain(const std::string&, int) { return false; }
+namespace {
+
+constexpr long kIndexBytes = 64;
+constexpr int kIndexEntries = 16;
+constexpr long kRecordBytes = 77;
+constexpr std::size_t kTextBytes = 73;
+constexpr std::size_t kLongestLine = 72;
+constexpr int kBoxTextRows = 17;
+constexpr int kFirstWaitingTopic = 90;  // topics from here on never wait for a key
+
+enum class HelpItem { Line, PageEnd, TopicEnd };
+
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser() { if (file) std::fclose(file); }
+};
+
+std::int32_t little32(const unsigned char* p) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 |
+                                     static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int16_t little16(const unsigned char* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+}
+
+// Walks the records of one topic and hands each line and marker to `emit`.
+// Returns false when the file cannot be opened or holds no whole index. Only
+// whole records are read: a file cut short ends the walk where it ends.
+bool walkTopic(const std::string& path, int topic,
+               const std::function<void(HelpItem, std::string_view)>& emit) {
+    FileCloser closer{std::fopen(path.c_str(), "rb")};
+    std::FILE* file = closer.file;
+    if (!file) return false;
+
+    unsigned char index[kIndexBytes];
+    if (std::fread(index, 1, sizeof index, file) != sizeof index) return false;
+
+    // Every matching entry moves the start on by its record number, so two
+    // entries for one topic add up; no entry leaves the start at record 0.
+    long long startRecord = 0;
+    for (int i = 0; i < kIndexEntries; ++i)
+        if (little16(index + 4 * i) == topic) startRecord += little16(index + 4 * i + 2);
+    // A start before record 0 would read the index as text: show nothing.
+    if (startRecord < 0) return true;
+
+    if (std::fseek(file, 0, SEEK_END) != 0) return true;
+    const long length = std::ftell(file);
+    const long long startOffset = kIndexBytes + startRecord * kRecordBytes;
+    if (length < 0 || startOffset >= length) return true;
+    if (std::fseek(file, static_cast<long>(startOffset), SEEK_SET) != 0) return true;
+
+    unsigned char record[kRecordBytes];
+    while (std::fread(record, 1, sizeof record, file) == sizeof record) {
+        const char* text = reinterpret_cast<const char*>(record + 4);
+        std::size_t textLength = 0;
+        while (textLength < kTextBytes && text[textLength] != '\0') ++textLength;
+        // A text without its zero byte is not a valid line; it is shown as
+        // far as a line can go.
+        if (textLength == kTextBytes) textLength = kLongestLine;
+        const std::string_view line(text, textLength);
+        const bool endOfTopic = line == "<EOH>";
+
+        if (little32(record) == topic) {
+            if (endOfTopic) {
+                emit(HelpItem::TopicEnd, line);
+            } else if (line == "<EOP>") {
+                emit(HelpItem::PageEnd, line);
+            } else {
+                emit(HelpItem::Line, line);
+            }
+        }
+        if (endOfTopic) break;
+    }
+    return true;
+}
+
+std::vector<std::string> helpBox() {
+    std::vector<std::string> lines;
+    lines.reserve(kBoxTextRows + 2);
+    lines.push_back("\xC9" + std::string(74, '\xCD') + "\xBB");
+    for (int row = 0; row < kBoxTextRows; ++row) lines.push_back("\xBA" + std::string(74, ' ') + "\xBA");
+    lines.push_back("\xC8" + std::string(74, '\xCD') + "\xBC");
+    return lines;
+}
+
+}  // namespace
+
+void showHelpTopic(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
+                   int topic) {
+    platform::drawPopup(console, 2, 2, helpBox(), settings.popupColor);
+
+    const bool waits = topic < kFirstWaitingTopic;
+    int rowCounter = 1;
+    walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
+        if (item == HelpItem::Line) {
+            // A page longer than the box would write over whatever lies
+            // below it; such lines are left out.
+            if (rowCounter <= kBoxTextRows) {
+                console.gotoXY(4, rowCounter + 2);
+                console.writeGlyphs(text);
+            }
+            ++rowCounter;
+            return;
+        }
+        if (waits) {
+            console.gotoXY(48, 19);
+            console.write("Press any key to continue...");
+            if (console.readKey() == 0) console.readKey();
+        }
+        if (item == HelpItem::PageEnd) {
+            for (int row = 3; row <= 19; ++row) {
+                console.gotoXY(3, row);
+                console.writeGlyphs(std::string(74, ' '));
+            }
+            rowCounter = 1;
+        }
+    });
+}
+
+bool printHelpTopicPlain(const std::string& helpFilePath, int topic) {
+    bool found = false;
+    bool pageBreakPending = false;
+    const bool opened = walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
+        found = true;
+        if (item == HelpItem::PageEnd) {
+            pageBreakPending = true;
+            return;
+        }
+        if (item != HelpItem::Line) return;
+        if (pageBreakPending) platform::writeMessage("\n");
+        pageBreakPending = false;
+        platform::writeGlyphs(text);
+        platform::writeMessage("\n");
+    });
+    platform::flushOutput();
+    return opened && found;
+}
 
 }  // namespace bw::ui

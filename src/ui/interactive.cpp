@@ -1,8 +1,22 @@
 #include "ui/interactive.h"
 
+#include "ui/area_browser.h"
+#include "ui/area_selector.h"
+#include "ui/main_frame.h"
+
 namespace bw::ui {
 
-// Placeholder until the selector and browser land.
-int runInteractive(App&) { return 0; }
+int runInteractive(App& app) {
+    drawMainFrame(*app.console, app.settings, true);
+    int position = 1;
+    for (;;) {
+        const int chosen = selectArea(app, position, SelectorMode::Interactive);
+        if (chosen == kAreaFileMissing) return 1;
+        if (chosen == 0) return 0;
+        // The selector opens again on the area just left.
+        position = chosen;
+        browseArea(app, position);
+    }
+}
 
 }  // namespace bw::ui

@@ -8,6 +8,8 @@ namespace bw::test {
 struct RunResult {
     int exitCode = -1;     // -1 when it did not exit normally
     std::string output;    // standard output (stderr goes to the test's stderr)
+    int signal = 0;        // the signal that ended it, 0 none
+    bool timedOut = false; // killed after timeoutSeconds
 };
 
 struct RunOptions {
@@ -17,6 +19,8 @@ struct RunOptions {
     int timeoutSeconds = 60;
 };
 
+// `arguments` are the program's arguments (the binary's path is added in
+// front); standard input is /dev/null.
 RunResult runBinary(const std::vector<std::string>& arguments, const RunOptions& options);
 
 }  // namespace bw::test

@@ -8,7 +8,9 @@ namespace bw::test {
 class TmuxSession {
 public:
     // Starts `command` (run through sh) in `workingDirectory`; a private tmux
-    // server socket per session keeps tests apart.
+    // server socket per session keeps tests apart. The pane has TERM as tmux
+    // sets it and a UTF-8 locale; it stays on screen after the command ends.
+    // The command runs in a subshell, so `exec` and `exit` in it are fine.
     TmuxSession(const std::string& command, const std::string& workingDirectory,
                 int columns = 80, int rows = 25);
     ~TmuxSession();
@@ -31,5 +33,8 @@ private:
 
 // Whether tmux is installed (tests skip cleanly when it is not).
 bool tmuxAvailable();
+
+// `text` in single quotes for sh, for building the command of a session.
+std::string shellQuote(const std::string& text);
 
 }  // namespace bw::test

@@ -20,7 +20,9 @@ struct AreaSpec {
 };
 
 // The 640 bytes of one SYSFILE.DAT record (other bytes filled with a pattern,
-// so that a reader that looks where it should not is caught).
+// so that a reader that looks where it should not is caught). A text shorter
+// than its room is zero-terminated; one that fills its room exactly is left
+// unterminated (to test the cut); a longer one throws.
 std::string encodeAreaRecord(const AreaSpec& area);
 // Throws std::runtime_error on any failure (test code only).
 void writeSysfile(const std::string& hostPath, const std::vector<AreaSpec>& areas);
@@ -47,6 +49,8 @@ public:
     std::string runDirectory() const { return root_ + "/run"; }
     std::string driveC() const { return root_ + "/c"; }
     // Host path of a DOS path on drive C ("C:\\FILES\\A\\" -> root/c/FILES/A/).
+    // Another drive letter X: maps to root/x (add its Drive line yourself);
+    // a path without a drive letter is returned with "/" for "\\".
     std::string host(const std::string& dosPath) const;
 
     // BRINDLEW.CFG in runDirectory(): "Drive C: <root>/c", "LoraConfig C:\LORA\CONFIG.DAT",
@@ -55,7 +59,8 @@ public:
     void writeSettingsRaw(const std::string& bytes);
     // CONFIG.DAT and SYSFILE.DAT in C:\LORA\; creates each area's directory.
     void writeAreas(const std::vector<AreaSpec>& areas);
-    // A list's bytes at the area's list path (lines given without line ends, joined with CR LF).
+    // A list's bytes at the area's list path (lines given without line ends; each,
+    // the last included, ends with CR LF).
     void writeList(const AreaSpec& area, const std::vector<std::string>& lines);
     // A file in an area's directory.
     void writeAreaFile(const AreaSpec& area, const std::string& name, const std::string& bytes,

@@ -1,0 +1,236 @@
+// Times a FileList run of the command-line mode over a synthetic BBS beside a
+// raw baseline on the same data (every list's bytes read, one directory scan
+// with a stat of every file), and measures peak memory for 100 and 300 areas
+// in fresh processes.
+//
+//   bench_batch [areas=300] [files=1000] [repeats=5]
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "batch/command_line_mode.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Bbs {
+    std::string root;  // drive C: maps here
+    int areas = 0;
+    int files = 0;
+    std::vector<std::string> directories;  // host directories of the areas
+};
+
+std::string areaDirectory(int area) {
+    char text[32];
+    std::snprintf(text, sizeof text, "FILES\\A%04d\\", area);
+    return text;
+}
+
+Bbs buildBbs(const std::string& root, int areas, int files) {
+    Bbs bbs{root, areas, files, {}};
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> size(1, 5'000'000);
+    std::uniform_int_distribution<int> age(0, 3000);
+    const std::time_t now = std::time(nullptr);
+    std::vector<bw::testbbs::AreaSpec> specs;
+    for (int a = 1; a <= areas; ++a) {
+        bw::testbbs::AreaSpec spec;
+        spec.name = "Synthetic area number " + std::to_string(a);
+        spec.number = static_cast<std::int16_t>(a);
+        spec.downloadPath = "C:\\" + areaDirectory(a);
+        spec.flags = (a % 25 == 0) ? 1 : 0;
+        specs.push_back(spec);
+
+        std::string directory = root + "/FILES/" + areaDirectory(a).substr(6);
+        directory.pop_back();
+        bw::testbbs::makeDirectories(directory);
+        bbs.directories.push_back(directory);
+        std::string list;
+        for (int f = 0; f < files; ++f) {
+            if (f % 100 == 0) list += " ---- Section " + std::to_string(f / 100) + " of this area ----\r\n";
+            char name[16];
+            std::snprintf(name, sizeof name, "F%07d.ZIP", f);
+            list += std::string(name) + "  A program that does something useful with files, number " +
+                    std::to_string(f) + " of many\r\n";
+            list += " >Second line of the description, short enough\r\n";
+            list += " >Third line: \x16\x01\x0F" "coloured text and a word that runs on and on past the edge\r\n";
+            // Some listed files are missing, as on a real BBS.
+            if (f % 50 != 7) {
+                bw::testbbs::writeSparseFile(directory + "/" + name, size(random), now - age(random) * 86400);
+            }
+        }
+        bw::testbbs::writeFile(directory + "/FILES.BBS", list);
+    }
+    bw::testbbs::makeDirectories(root + "/LORA");
+    bw::testbbs::makeDirectories(root + "/LORA100");
+    bw::testbbs::makeDirectories(root + "/LISTS");
+    bw::testbbs::writeSysfile(root + "/LORA/SYSFILE.DAT", specs);
+    specs.resize(std::min<std::size_t>(specs.size(), 100));
+    bw::testbbs::writeSysfile(root + "/LORA100/SYSFILE.DAT", specs);
+    return bbs;
+}
+
+// What any program must do at least: read the lists and stat the files.
+std::uint64_t rawBaseline(const Bbs& bbs) {
+    std::uint64_t bytes = 0;
+    std::vector<char> buffer(1 << 16);
+    for (const std::string& directory : bbs.directories) {
+        int fd = ::open((directory + "/FILES.BBS").c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ssize_t n;
+            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) bytes += static_cast<std::uint64_t>(n);
+            ::close(fd);
+        }
+        DIR* dir = ::opendir(directory.c_str());
+        if (dir == nullptr) continue;
+        while (dirent* entry = ::readdir(dir)) {
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) bytes += static_cast<std::uint64_t>(st.st_size & 1);
+        }
+        ::closedir(dir);
+    }
+    return bytes;
+}
+
+void configure(bw::App& app, const std::string& root, const std::string& bbsDirectory) {
+    app.settings.drives.set('C', root);
+    app.settings.bbsDirectory = bbsDirectory;
+    app.settings.allFilesList = "C:\\LISTS\\ALLFILES.TXT";
+    app.settings.newFilesList = "C:\\LISTS\\NEWFILES.TXT";
+    app.settings.newFilesDays = 30;
+}
+
+// Runs FileList with standard output sent to /dev/null.
+int fileListRun(bw::App& app) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    const int code = bw::batch::runCommandLineMode(app, "FileList", {});
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    return code;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+long maxRssKb() {
+    struct rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The child mode: one run in a fresh process, peak memory before and after.
+int measureMemory(const std::string& root, const std::string& bbsDirectory) {
+    bw::App app;
+    configure(app, root, bbsDirectory);
+    if (!app.table.allocate()) return 2;
+    const long before = maxRssKb();
+    const int code = fileListRun(app);
+    std::printf("%ld %ld %d\n", before, maxRssKb(), code);
+    return 0;
+}
+
+struct Memory {
+    long beforeKb = 0;
+    long afterKb = 0;
+};
+
+Memory memoryInChild(const std::string& root, const std::string& bbsDirectory) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execl("/proc/self/exe", "bench_batch", "--measure", root.c_str(), bbsDirectory.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Memory memory;
+    std::sscanf(text.c_str(), "%ld %ld", &memory.beforeKb, &memory.afterKb);
+    return memory;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--measure") return measureMemory(argv[2], argv[3]);
+    const int areas = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int files = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-batch-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return 1;
+    const std::string root = pattern;
+
+    auto start = Clock::now();
+    const Bbs bbs = buildBbs(root, areas, files);
+    std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - start));
+
+    bw::App app;
+    configure(app, root, "C:\\LORA\\");
+    if (!app.table.allocate()) return 1;
+
+    // One untimed pass of each warms the page cache and the dentry cache.
+    volatile std::uint64_t sink = rawBaseline(bbs);
+    if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
+
+    std::vector<double> baseline;
+    std::vector<double> real;
+    for (int r = 0; r < repeats; ++r) {
+        start = Clock::now();
+        sink = sink + rawBaseline(bbs);
+        baseline.push_back(seconds(Clock::now() - start));
+        start = Clock::now();
+        fileListRun(app);
+        real.push_back(seconds(Clock::now() - start));
+    }
+    std::sort(baseline.begin(), baseline.end());
+    std::sort(real.begin(), real.end());
+    const double baseMedian = baseline[baseline.size() / 2];
+    const double realMedian = real[real.size() / 2];
+    std::printf("raw baseline (read lists + scan + stat): median %.3f s (min %.3f)\n", baseMedian, baseline.front());
+    std::printf("FileList run:                            median %.3f s (min %.3f)\n", realMedian, real.front());
+    std::printf("ratio: %.2f x baseline (goal <= 1.5)\n", realMedian / baseMedian);
+    std::printf("lists: all-files %ju bytes, new-files %ju bytes\n",
+                static_cast<std::uintmax_t>(std::filesystem::file_size(root + "/LISTS/ALLFILES.TXT")),
+                static_cast<std::uintmax_t>(std::filesystem::file_size(root + "/LISTS/NEWFILES.TXT")));
+
+    const Memory small = memoryInChild(root, "C:\\LORA100\\");
+    const Memory large = memoryInChild(root, "C:\\LORA\\");
+    std::printf("peak RSS, fresh process, table allocated -> after the run:\n");
+    std::printf("  %3d areas: %ld KiB -> %ld KiB\n", std::min(areas, 100), small.beforeKb, small.afterKb);
+    std::printf("  %3d areas: %ld KiB -> %ld KiB\n", areas, large.beforeKb, large.afterKb);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitizer test build and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh g++ cmake pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev \
+  tmux zip unzip arj lhasa libjpeg-turbo-progs
+
+jobs=$(nproc)
+cmake -S . -B build-test -DBW_TESTS=ON -DBW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --build build-test -j"$jobs"
+ctest --test-dir build-test --output-on-failure -j"$jobs"

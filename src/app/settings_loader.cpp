@@ -1,0 +1,345 @@
+#include "app/settings_loader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/version.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/std_output.h"
+
+namespace bw {
+namespace {
+
+constexpr char kSettingsFileName[] = "BRINDLEW.CFG";
+// A settings line is taken in pieces of this many characters; a longer line
+// falls apart into several lines.
+constexpr std::size_t kLinePieceLength = 100;
+constexpr char kEndOfText = 0x1A;
+
+// Where the loader's output goes: standard output, or a string for tests.
+// `fromFile` marks text that came out of a file, so that its bytes are shown
+// as glyphs and never act as controls.
+using OutputSink = std::function<void(std::string_view text, bool fromFile)>;
+
+std::string keywordError(std::string_view keyword) {
+    return "Error reading BRINDLEW.CFG -> Keyword " + std::string(keyword) + "\n";
+}
+
+std::string tooLongError(std::string_view keyword, std::size_t maxLength, std::string_view what) {
+    return "Error reading BRINDLEW.CFG -> Keyword " + std::string(keyword) + ": the " + std::string(what) +
+           " is longer than " + std::to_string(maxLength) + " characters\n";
+}
+
+bool fail(std::string* message, std::string text) {
+    if (message != nullptr) *message = std::move(text);
+    return false;
+}
+
+// A decimal number the way the BBS world reads one: blanks, an optional sign,
+// digits up to the first other character; no digits read as 0. Values beyond
+// 32 bits stop at the limit instead of wrapping.
+std::int64_t readNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
+    return value;
+}
+
+std::int32_t readInt32(std::string_view text) { return static_cast<std::int32_t>(readNumber(text)); }
+
+std::int16_t readColorNumber(std::string_view text) {
+    // The console keeps only the low bits of a colour (and the blink bit), so
+    // wrapping into 16 bits loses nothing it would show.
+    return static_cast<std::int16_t>(readNumber(text));
+}
+
+// "fg bg": the first number up to the first blank, the second after the
+// blanks behind it. Without a second number the background is the one the
+// pair starts with, so "DefaultColor 15" still shows on blue.
+void applyColor(ColorPair& pair, ColorPair defaultPair, std::string_view value) {
+    pair.foreground = readColorNumber(value.substr(0, value.find(' ')));
+    std::size_t blank = value.find(' ');
+    std::string_view rest;
+    if (blank != std::string_view::npos) {
+        rest = value.substr(blank);
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    }
+    pair.background = rest.empty() ? defaultPair.background : readColorNumber(rest);
+}
+
+struct Privilege {
+    std::string_view letters;
+    std::int32_t level;
+};
+
+// Tried in this order; a value matches when it begins with all the letters.
+constexpr Privilege kPrivileges[] = {
+    {"Twit", 16},     {"Disgraced", 32}, {"Limited", 48}, {"Normal", 64},
+    {"Worthy", 80},   {"Privil", 96},    {"Favored", 112}, {"Extra", 128},
+    {"Clerk", 144},   {"Asstsysop", 160}, {"Sysop", 176},  {"Hidden", 192},
+};
+
+std::int32_t readLevel(std::string_view value) {
+    std::int32_t number = readInt32(value);
+    if (number != 0) return number;
+    for (const Privilege& privilege : kPrivileges) {
+        if (value.size() >= privilege.letters.size() &&
+            platform::equalsIgnoreCase(value.substr(0, privilege.letters.size()), privilege.letters)) {
+            return privilege.level;
+        }
+    }
+    return 0;
+}
+
+struct ArchiverKeyword {
+    std::string_view keyword;
+    int row;
+    std::string_view type;
+    std::string_view signature;
+};
+
+constexpr ArchiverKeyword kArchiverKeywords[] = {
+    {"unZIP", kRowUnzip, "ZIP", std::string_view("PK\x03\x04", 4)},
+    {"ZIP", kRowZip, "ZIP", std::string_view("PK\x03\x04", 4)},
+    {"ARJ", kRowArj, "ARJ", std::string_view("\x60\xEA", 2)},
+    {"RAR", kRowRar, "RAR", "Rar!"},
+    {"LZH", kRowLzh, "LZH", "-lh"},
+};
+
+bool applyLoraConfig(Settings& settings, std::string_view value, std::string* message) {
+    constexpr std::string_view kKeyword = "LoraConfig";
+    if (value.size() > static_cast<std::size_t>(kConfigPathWidth - 1)) {
+        return fail(message, tooLongError(kKeyword, kConfigPathWidth - 1, "path"));
+    }
+    std::string configPath = platform::upperAscii(value);
+    std::string directory = platform::directoryPart(configPath);
+    if (directory.size() > static_cast<std::size_t>(kBbsDirectoryWidth - 1)) {
+        return fail(message, tooLongError(kKeyword, kBbsDirectoryWidth - 1, "directory part of the path"));
+    }
+    settings.configPath = std::move(configPath);
+    settings.bbsDirectory = std::move(directory);
+    // Tested at once: a later Drive line cannot rescue a LoraConfig line
+    // that named nothing when it was read.
+    std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
+    if (!host || !platform::isOrdinaryFile(*host)) return fail(message, keywordError(kKeyword));
+    return true;
+}
+
+// "C: /srv/bbs/c", "C /srv/bbs/c" or "C:/srv/bbs/c".
+bool applyDrive(Settings& settings, std::string_view value, std::string* message) {
+    auto bad = [&] {
+        return fail(message, "Error reading BRINDLEW.CFG -> Keyword Drive: expected a drive letter and a "
+                             "directory, as in \"Drive C: /srv/bbs/c\"\n");
+    };
+    if (value.empty()) return bad();
+    char letter = value[0];
+    bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    if (!isLetter) return bad();
+    std::string_view rest = value.substr(1);
+    if (!rest.empty() && rest[0] == ':') {
+        rest.remove_prefix(1);
+    } else if (rest.empty() || rest[0] != ' ') {
+        return bad();
+    }
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    if (rest.empty()) return bad();
+    settings.drives.set(letter, std::string(rest));
+    return true;
+}
+
+bool applyBoundedText(std::string& field, std::string_view keyword, std::string_view value, int width,
+                      bool upperCase, std::string* message) {
+    if (value.size() > static_cast<std::size_t>(width - 1)) {
+        return fail(message, tooLongError(keyword, width - 1, "value"));
+    }
+    field = upperCase ? platform::upperAscii(value) : std::string(value);
+    return true;
+}
+
+// Feeds `text` to `onLine` as settings lines: CR bytes dropped, 0x1A ends the
+// text, lines longer than a piece split into pieces. Stops when onLine says so.
+bool forEachSettingsLine(std::string_view text, const std::function<bool(std::string_view)>& onLine) {
+    std::string line;
+    for (char ch : text) {
+        if (ch == kEndOfText) break;
+        if (ch == '\r') continue;
+        if (ch == '\n') {
+            if (!onLine(line)) return false;
+            line.clear();
+            continue;
+        }
+        line.push_back(ch);
+        if (line.size() == kLinePieceLength) {
+            if (!onLine(line)) return false;
+            line.clear();
+        }
+    }
+    if (!line.empty()) return onLine(line);
+    return true;
+}
+
+// The first bytes of CONFIG.DAT; nullopt when it cannot be opened.
+std::optional<std::vector<unsigned char>> readBbsConfig(const Settings& settings) {
+    std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
+    if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
+    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // A shorter file leaves the rest zero, as an unread record would be.
+    std::vector<unsigned char> config(static_cast<std::size_t>(kBbsConfigSize), 0);
+    std::size_t filled = 0;
+    while (filled < config.size()) {
+        ssize_t got = ::read(fd, config.data() + filled, config.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return config;
+}
+
+int loadSettingsWith(Settings& settings, const std::string& settingsFile, const OutputSink& out) {
+    out("\nBrindlewicket version ", false);
+    out(kVersionText, false);
+    out("\n\n\n", false);
+
+    settings = Settings{};
+
+    std::string text;
+    if (!platform::readWholeFile(settingsFile, text)) {
+        out("Unable to find the configuration file BRINDLEW.CFG.\n", false);
+        return 1;
+    }
+    std::string message;
+    bool ok = forEachSettingsLine(text, [&](std::string_view line) {
+        return applySettingsLine(settings, line, &message);
+    });
+    if (!ok) {
+        out(message, false);
+        return 1;
+    }
+
+    std::optional<std::vector<unsigned char>> config = readBbsConfig(settings);
+    if (!config) {
+        out("Unable to find ", false);
+        out(settings.configPath, true);
+        out("\nPlease correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n", false);
+        return 1;
+    }
+    settings.bbsConfig = std::move(*config);
+    return 0;
+}
+
+}  // namespace
+
+bool applySettingsLine(Settings& settings, std::string_view line, std::string* message) {
+    if (line.empty() || line[0] == ';') return true;
+    std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return true;
+    std::string_view keyword = line.substr(0, blank);
+    std::string_view value = line.substr(blank + 1);
+    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+
+    auto is = [&](std::string_view name) { return platform::equalsIgnoreCase(keyword, name); };
+    static const Settings defaults;
+
+    if (is("LoraConfig")) return applyLoraConfig(settings, value, message);
+    if (is("Drive")) return applyDrive(settings, value, message);
+    if (is("DefaultColor")) {
+        applyColor(settings.defaultColor, defaults.defaultColor, value);
+        return true;
+    }
+    if (is("BarColor")) {
+        applyColor(settings.barColor, defaults.barColor, value);
+        return true;
+    }
+    if (is("PopupColor")) {
+        applyColor(settings.popupColor, defaults.popupColor, value);
+        return true;
+    }
+    if (is("NoDesc")) {
+        // Only ever shown, so a long text is cut rather than refused.
+        settings.noDescription = std::string(value.substr(0, kNoDescriptionWidth - 1));
+        return true;
+    }
+    if (is("JPG-View")) return applyBoundedText(settings.jpgView, "JPG-View", value, kCommandWidth, false, message);
+    if (is("ArchiveShell")) {
+        return applyBoundedText(settings.archiveShell, "ArchiveShell", value, kCommandWidth, false, message);
+    }
+    for (const ArchiverKeyword& archiver : kArchiverKeywords) {
+        if (!is(archiver.keyword)) continue;
+        if (value.size() > static_cast<std::size_t>(kArchiverProgramWidth - 1)) {
+            return fail(message, tooLongError(archiver.keyword, kArchiverProgramWidth - 1, "program name"));
+        }
+        ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(archiver.row)];
+        entry.program = std::string(value);  // a repeated keyword replaces the earlier program
+        entry.type = std::string(archiver.type);
+        entry.signature = std::string(archiver.signature);
+        return true;
+    }
+    if (is("ShowAvatar")) {
+        if (value.size() >= 3 && platform::equalsIgnoreCase(value.substr(0, 3), "Yes")) settings.showAvatar = true;
+        return true;
+    }
+    if (is("MaxLevel")) {
+        settings.maxLevel = readLevel(value);
+        return true;
+    }
+    if (is("AllFilesList")) {
+        return applyBoundedText(settings.allFilesList, "AllFilesList", value, kListPathWidth, true, message);
+    }
+    if (is("NewFilesList")) {
+        return applyBoundedText(settings.newFilesList, "NewFilesList", value, kListPathWidth, true, message);
+    }
+    if (is("NewFilesDays")) {
+        settings.newFilesDays = readInt32(value);
+        return true;
+    }
+    // CompressLists is still found in older settings files; the command line
+    // chooses the packing now, so it falls through with the unknown keywords.
+    return true;
+}
+
+int loadSettings(Settings& settings) {
+    std::optional<std::string> host = platform::hostPath(platform::DriveTable{}, kSettingsFileName);
+    return loadSettings(settings, host.value_or(kSettingsFileName), nullptr);
+}
+
+int loadSettings(Settings& settings, const std::string& settingsFile, std::string* output) {
+    if (output != nullptr) {
+        return loadSettingsWith(settings, settingsFile,
+                                [output](std::string_view text, bool) { output->append(text); });
+    }
+    int result = loadSettingsWith(settings, settingsFile, [](std::string_view text, bool fromFile) {
+        if (fromFile) {
+            platform::writeGlyphs(text);
+        } else {
+            platform::writeMessage(text);
+        }
+    });
+    platform::flushOutput();
+    return result;
+}
+
+}  // namespace bw

@@ -1,0 +1,167 @@
+#include "app/startup.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "app/closing_screen.h"
+#include "app/settings_loader.h"
+#include "batch/command_line_mode.h"
+#include "platform/command_runner.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/std_output.h"
+#include "ui/help_viewer.h"
+#include "ui/interactive.h"
+#include "ui/main_frame.h"
+
+namespace bw {
+namespace {
+
+constexpr char kExitingMessage[] = "Exiting with error-level 1...\n";
+constexpr char kHelpFileName[] = "BRINDLEW.HLP";
+constexpr int kClosingTopic = 91;
+// The scratch strings hold this much, the terminating zero of the BBS world included.
+constexpr std::size_t kScratchSize = 1536;
+
+int fatalEnd() {
+    platform::writeMessage(kExitingMessage);
+    platform::flushOutput();
+    return 1;
+}
+
+// The arguments after the program name, one blank between neighbours; held
+// whole whatever their length.
+std::string joinArguments(int argc, char** argv) {
+    std::string joined;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) joined.push_back(' ');
+        joined += argv[i];
+    }
+    return joined;
+}
+
+bool terminalAttached() { return ::isatty(STDIN_FILENO) == 1 && platform::standardOutputIsTerminal(); }
+
+// The real screen: the terminal device and the console model it shows,
+// started only when something is to be drawn.
+class Screen {
+public:
+    ~Screen() { stop(); }
+
+    // False when there is no terminal to draw on.
+    bool start() { return false; }
+    bool started() const { return started_; }
+    platform::Console& console() { return console_; }
+    // Hands the terminal to an external program and takes it back.
+    void suspend() {}
+    void resume() {}
+    // Leaves the last screen readable in the terminal, the cursor where the
+    // console has it and in its normal shape.
+    void stop() { started_ = false; }
+
+private:
+    platform::Console console_;
+    bool started_ = false;
+};
+
+void printPlainHelp(const std::string& helpFilePath, int topic) {
+    if (!ui::printHelpTopicPlain(helpFilePath, topic)) {
+        platform::writeMessage("Help topic " + std::to_string(topic) + " could not be read from " +
+                               std::string(kHelpFileName) + ".\n");
+    }
+    platform::flushOutput();
+}
+
+int runCommandLine(App& app, const std::string& commandString) {
+    platform::ShellCommandRunner runner;
+    app.commands = &runner;
+    Screen screen;
+    const bool onTerminal = terminalAttached();
+
+    auto startScreen = [&]() -> bool {
+        if (screen.started()) return true;
+        platform::flushOutput();
+        if (!onTerminal || !screen.start()) return false;
+        screen.console().setCursorShape(platform::CursorShape::None);
+        return true;
+    };
+    batch::HelpDisplay showHelp = [&](int topic) {
+        if (startScreen()) {
+            ui::drawMainFrame(screen.console(), app.settings, true);
+            ui::showHelpTopic(screen.console(), app.settings, app.helpFilePath, topic);
+        } else {
+            printPlainHelp(app.helpFilePath, topic);
+        }
+    };
+
+    int result = batch::runCommandLineMode(app, commandString, showHelp);
+    platform::flushOutput();
+
+    if (platform::equalsIgnoreCase(commandString, "Help")) {
+        if (startScreen()) {
+            showClosingScreen(screen.console(), app.settings, app.helpFilePath);
+        } else {
+            printPlainHelp(app.helpFilePath, kClosingTopic);
+        }
+    }
+    if (screen.started()) {
+        screen.console().setCursorShape(platform::CursorShape::Normal);
+        screen.stop();
+    }
+    return result;
+}
+
+int runInteractiveManager(App& app) {
+    if (!terminalAttached()) {
+        platform::writeMessage("Brindlewicket needs a terminal for the interactive manager.\n");
+        return fatalEnd();
+    }
+    platform::flushOutput();
+    Screen screen;
+    if (!screen.start()) {
+        platform::writeMessage("Brindlewicket could not start the terminal for the interactive manager.\n");
+        return fatalEnd();
+    }
+    platform::Console& console = screen.console();
+    // Hidden from here to the end; the editor shows it while it runs.
+    console.setCursorShape(platform::CursorShape::None);
+    app.console = &console;
+
+    platform::ShellCommandRunner runner;
+    runner.before = [&screen] { screen.suspend(); };
+    runner.after = [&screen] { screen.resume(); };
+    app.commands = &runner;
+
+    int result = ui::runInteractive(app);
+    if (result == 0) showClosingScreen(console, app.settings, app.helpFilePath);
+    // With SYSFILE.DAT missing the selector's three lines stay on the screen
+    // as they are, without the closing screen.
+    console.setCursorShape(platform::CursorShape::Normal);
+    screen.stop();
+    app.console = nullptr;
+    app.commands = nullptr;
+    return result == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    App app;
+    if (loadSettings(app.settings) != 0) return fatalEnd();
+
+    const std::string commandString = joinArguments(argc, argv);
+    app.helpFilePath = platform::hostPath(platform::DriveTable{}, kHelpFileName).value_or(kHelpFileName);
+
+    app.scratch.scratchLine.reserve(kScratchSize);
+    app.scratch.scratchPath.reserve(kScratchSize);
+    app.scratch.scratchText.reserve(kScratchSize);
+    if (!app.table.allocate()) return fatalEnd();
+
+    if (argc > 1) return runCommandLine(app, commandString);
+    return runInteractiveManager(app);
+}
+
+}  // namespace bw

@@ -1,0 +1,146 @@
+#include "batch/area_scan.h"
+
+#include <cstdio>
+#include <string>
+
+#include "batch/list_blocks.h"
+#include "filelist/list_loader.h"
+#include "platform/std_output.h"
+
+namespace bw::batch {
+namespace {
+
+constexpr int kCountColumn = 68;
+
+// The console line of one area. On a terminal the count is put at its column
+// by moving the cursor; elsewhere (a log, a pipe) the line is padded to it and
+// a long name cut there, so the file shows what the terminal would.
+class AreaConsoleLine {
+public:
+    AreaConsoleLine() : terminal_(platform::standardOutputIsTerminal()) {}
+
+    void begin(const AreaRecord& area) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%5d - ", static_cast<int>(area.number));
+        const std::string prefix = number;
+        platform::writeMessage(prefix);
+        if (terminal_) {
+            platform::writeGlyphs(area.name);
+            return;
+        }
+        const std::size_t room = kCountColumn - 1 > prefix.size() ? kCountColumn - 1 - prefix.size() : 0;
+        const std::string_view name = std::string_view(area.name).substr(0, room);
+        platform::writeGlyphs(name);
+        const std::size_t used = prefix.size() + name.size();
+        if (used < kCountColumn - 1) platform::writeMessage(std::string(kCountColumn - 1 - used, ' '));
+    }
+
+    void end(const std::string& text) {
+        if (terminal_) platform::moveToColumn(kCountColumn);
+        platform::writeMessage(text);
+        platform::flushOutput();
+    }
+
+private:
+    bool terminal_;
+};
+
+std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
+
+struct AreaTotals {
+    std::uint64_t listedCount = 0;
+    std::uint64_t listedSize = 0;
+    std::uint64_t newCount = 0;
+    std::uint64_t newSize = 0;
+};
+
+void writeArea(App& app, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
+               ListFile& newFiles, ListTotals& totals, ListEntryText& text) {
+    const std::string header = areaHeader(area.number, area.name);
+    allFiles.write(header);
+    bool newHeaderWritten = false;
+    AreaTotals areaTotals;
+    for (int position = 0; position < entries; ++position) {
+        formatListEntry(app.table[position], area.cdRom(), test, text);
+        const auto size = static_cast<std::uint64_t>(text.size > 0 ? text.size : 0);
+        if (text.onLine) {
+            ++areaTotals.listedCount;
+            areaTotals.listedSize += size;
+        }
+        if (text.isNew) {
+            ++areaTotals.newCount;
+            areaTotals.newSize += size;
+            if (!area.cdRom() && !newHeaderWritten) {
+                newFiles.write(header);
+                newHeaderWritten = true;
+            }
+        }
+        allFiles.write(text.allFiles);
+        newFiles.write(text.newFiles);
+    }
+    allFiles.write(allFilesAreaFooter(areaTotals.listedCount, areaTotals.listedSize));
+    if (newHeaderWritten) newFiles.write(newFilesAreaFooter(areaTotals.newCount, areaTotals.newSize));
+    allFiles.flush();
+    newFiles.flush();
+
+    totals.listedCount += areaTotals.listedCount;
+    totals.listedSize += areaTotals.listedSize;
+    totals.newCount += areaTotals.newCount;
+    totals.newSize += areaTotals.newSize;
+}
+
+}  // namespace
+
+bool areaIsListed(const AreaRecord& area, const CommandLineOptions& options, std::int32_t maxLevel) {
+    if (!options.groups.contains(area.group)) return false;
+    if (area.cdRom() ? !options.listCdAreas : !options.listOtherAreas) return false;
+    return static_cast<std::int32_t>(area.level) <= maxLevel;
+}
+
+ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
+                     ListFile* newFiles) {
+    ScanResult result;
+    const bool writeLists = allFiles != nullptr && newFiles != nullptr;
+    if (writeLists) {
+        allFiles->openForAppend();
+        newFiles->openForAppend();
+    }
+
+    AreaFile areas(BbsLocation{app.settings.drives, app.settings.bbsDirectory});
+    if (!areas.isOpen()) {
+        result.areaFileMissing = true;
+        platform::writeMessage("\aUnable to find the file-area description of LoraBBS!\n");
+        platform::writeMessage("Please run Lora Setup, and re-configure your BBS.\n");
+        platform::flushOutput();
+    }
+
+    AreaConsoleLine console;
+    ListEntryText text;
+    for (int position = 1; position <= areas.count(); ++position) {
+        const AreaRecord area = areas.read(position);
+        console.begin(area);
+        if (!areaIsListed(area, options, app.settings.maxLevel)) {
+            console.end("(excluded)\n");
+            continue;
+        }
+        const LoadResult loaded = loadFileList(app.settings.drives, area, app.settings.noDescription, app.table);
+        console.end(fileCountText(loaded.count));
+        if (loaded.cut) {
+            platform::writeMessage("        (list cut: FILES.BBS holds more than fits; only what fitted is listed)\n");
+            platform::flushOutput();
+        }
+        if (writeLists) {
+            writeArea(app, area, loaded.count, test, *allFiles, *newFiles, result.totals, text);
+        }
+    }
+
+    if (writeLists) {
+        allFiles->write(closingBlock(result.totals.listedCount, result.totals.listedSize));
+        newFiles->write(closingBlock(result.totals.newCount, result.totals.newSize));
+        allFiles->close();
+        newFiles->close();
+    }
+    return result;
+}
+
+}  // namespace bw::batch

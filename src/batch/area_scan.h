@@ -1,0 +1,34 @@
+#pragma once
+// The area scan of the command-line mode: every record of SYSFILE.DAT in
+// order, a console line for each, and for FileList the two lists.
+#include <cstdint>
+
+#include "app/app.h"
+#include "batch/command_options.h"
+#include "batch/list_entry.h"
+#include "batch/list_file.h"
+#include "bbs/area_record.h"
+
+namespace bw::batch {
+
+struct ListTotals {
+    std::uint64_t listedCount = 0;
+    std::uint64_t listedSize = 0;
+    std::uint64_t newCount = 0;  // CD-ROM areas included
+    std::uint64_t newSize = 0;
+};
+
+struct ScanResult {
+    ListTotals totals;
+    bool areaFileMissing = false;  // SYSFILE.DAT could not be opened
+};
+
+// The lists are written only when both are given (FileList); they must have
+// been created. Both are closed when the scan returns.
+ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
+                     ListFile* newFiles);
+
+// Whether the area passes the group, CD-ROM and level tests.
+bool areaIsListed(const AreaRecord& area, const CommandLineOptions& options, std::int32_t maxLevel);
+
+}  // namespace bw::batch

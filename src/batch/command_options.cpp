@@ -1,0 +1,119 @@
+#include "batch/command_options.h"
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+
+namespace bw::batch {
+namespace {
+
+constexpr std::string_view kCompressPrefix = "Compress:";
+constexpr std::string_view kGroupPrefix = "Group:";
+constexpr long long kSaturation = 1'000'000'000'000LL;
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && platform::equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+// "Compress:" and "Group:" need something behind their colon.
+bool isPrefixedOption(std::string_view word, std::string_view prefix) {
+    return word.size() > prefix.size() && startsWithIgnoringCase(word, prefix);
+}
+
+std::string_view afterFirstColon(std::string_view word) { return word.substr(word.find(':') + 1); }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void chooseArchiver(std::string_view name, const Settings& settings, CommandLineOptions& options) {
+    const int last = std::min(settings.archiverLast, kArchiverRows - 1);
+    for (int row = 1; row <= last; ++row) {
+        const std::string& type = settings.archivers[static_cast<std::size_t>(row)].type;
+        if (!type.empty() && platform::equalsIgnoreCase(type, name)) {
+            options.archiverRow = row;
+            return;
+        }
+    }
+}
+
+void applyOption(std::string_view word, const Settings& settings, CommandLineOptions& options) {
+    if (platform::equalsIgnoreCase(word, "CD")) {
+        options.listOtherAreas = false;
+    } else if (platform::equalsIgnoreCase(word, "NoCD")) {
+        options.listCdAreas = false;
+    } else if (isPrefixedOption(word, kCompressPrefix)) {
+        chooseArchiver(afterFirstColon(word), settings, options);
+    } else if (isPrefixedOption(word, kGroupPrefix)) {
+        options.groups = parseGroupList(afterFirstColon(word));
+    }
+}
+
+}  // namespace
+
+GroupSet GroupSet::all() {
+    GroupSet set;
+    set.bits_.set();
+    return set;
+}
+
+void GroupSet::selectRange(long long low, long long high) {
+    low = std::max(low, 0LL);
+    high = std::min(high, kLastGroup);
+    for (long long group = low; group <= high; ++group) bits_.set(static_cast<std::size_t>(group));
+}
+
+bool isHelpRequest(std::string_view commandLine) { return platform::equalsIgnoreCase(commandLine, "Help"); }
+
+CommandWordSplit splitCommandWord(std::string_view commandLine) {
+    const std::size_t space = commandLine.find(' ');
+    if (space == std::string_view::npos) return {commandLine, {}};
+    return {commandLine.substr(0, space), commandLine.substr(space + 1)};
+}
+
+Command commandOf(std::string_view word) {
+    if (platform::equalsIgnoreCase(word, "FileList")) return Command::fileList;
+    if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
+    return Command::none;
+}
+
+void readOptions(std::string_view rest, const Settings& settings, CommandLineOptions& options) {
+    while (!rest.empty()) {
+        const CommandWordSplit split = splitCommandWord(rest);
+        applyOption(split.word, settings, options);
+        rest = split.rest;
+    }
+}
+
+GroupSet parseGroupList(std::string_view list) {
+    GroupSet groups = GroupSet::none();
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const std::size_t minus = item.find('-');
+        if (minus == std::string_view::npos) {
+            const long long value = readDecimal(item);
+            groups.selectRange(value, value);
+        } else {
+            groups.selectRange(readDecimal(item.substr(0, minus)), readDecimal(item.substr(minus + 1)));
+        }
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return groups;
+}
+
+long long readDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), kSaturation);
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace bw::batch

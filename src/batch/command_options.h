@@ -1,0 +1,61 @@
+#pragma once
+// Reading the command line of the command-line mode: the help request, the
+// command word and the options.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "app/settings.h"
+
+namespace bw::batch {
+
+enum class Command { none, fileList, bestDownload };
+
+// A set of area groups over every value of the 16-bit group field.
+class GroupSet {
+public:
+    static constexpr long long kLastGroup = 0xFFFF;
+
+    static GroupSet all();
+    static GroupSet none() { return GroupSet(); }
+    // Selects low..high, both included, clipped to 0..kLastGroup; nothing when low > high.
+    void selectRange(long long low, long long high);
+    bool contains(std::uint16_t group) const { return bits_.test(group); }
+    std::size_t count() const { return bits_.count(); }
+
+private:
+    std::bitset<kLastGroup + 1> bits_;
+};
+
+struct CommandLineOptions {
+    Command command = Command::none;
+    bool listCdAreas = true;
+    bool listOtherAreas = true;
+    GroupSet groups = GroupSet::all();
+    int archiverRow = 0;  // 0: no compression
+};
+
+// The whole line is "Help", in any case.
+bool isHelpRequest(std::string_view commandLine);
+
+struct CommandWordSplit {
+    std::string_view word;  // before the first space (the whole line without one)
+    std::string_view rest;  // after the first space; empty without one
+};
+CommandWordSplit splitCommandWord(std::string_view commandLine);
+
+Command commandOf(std::string_view word);
+
+// Applies the option words of `rest` in order; unknown words are ignored.
+void readOptions(std::string_view rest, const Settings& settings, CommandLineOptions& options);
+
+// The text after "Group:": comma-separated numbers and low-high ranges.
+GroupSet parseGroupList(std::string_view list);
+
+// A decimal integer the standard way (blanks, a sign, digits up to the first
+// other character; no digits read as 0), saturated far outside any group value
+// so that huge numbers clip instead of overflowing.
+long long readDecimal(std::string_view text);
+
+}  // namespace bw::batch

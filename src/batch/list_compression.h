@@ -1,0 +1,29 @@
+#pragma once
+// Packing the finished lists with the archiver chosen by "Compress:".
+#include <string>
+#include <string_view>
+
+#include "app/settings.h"
+#include "batch/list_file.h"
+#include "platform/command_runner.h"
+
+namespace bw::batch {
+
+// The archive name for a list: the path without an extension of up to three
+// characters (the dot included). A dot that belongs to a directory, or that
+// opens the file name, is no extension.
+std::string archiveBaseName(std::string_view listPath);
+
+// The words put between an archiver row's program and the archive name.
+std::string_view archiverMoveWords(int archiverRow);
+
+// program, the row's words, the archive name, a blank and the list's path;
+// the two paths are quoted for the shell.
+std::string buildArchiverCommand(std::string_view program, int archiverRow, std::string_view hostListPath);
+
+// Packs the all-files list, then the new-files list when something was new;
+// otherwise deletes the new-files list. A list that failed is not packed.
+void compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
+                   const ListFile& newFiles, platform::CommandRunner& runner);
+
+}  // namespace bw::batch

@@ -1,0 +1,51 @@
+#pragma once
+// A generated list on disk. The first failure to create or write it is told
+// on standard output with the file's name and the reason; after that the list
+// takes no more writes, so a list with holes in it is never made.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_path.h"
+
+namespace bw::batch {
+
+struct ListFileName {
+    std::string_view role;     // "all-files list"
+    std::string_view keyword;  // "AllFilesList", for the message when it is not set
+};
+
+class ListFile {
+public:
+    ListFile(ListFileName name, std::string dosPath, const platform::DriveTable& drives);
+    ~ListFile();
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+
+    // Creates the file (an existing one is truncated), writes `header` and closes it.
+    bool create(std::string_view header);
+    // Opens the created file for appending.
+    bool openForAppend();
+    void write(std::string_view bytes);
+    // Pushes buffered bytes to the file so that a failure shows now.
+    bool flush();
+    bool close();
+
+    bool failed() const { return failed_; }
+    // The host path, empty when the DOS path maps to nothing.
+    const std::string& hostPath() const { return hostPath_; }
+    const std::string& dosPath() const { return dosPath_; }
+
+private:
+    bool open(const char* mode, std::string_view action);
+    void fail(std::string_view action, std::string_view reason);
+    bool failFromErrno(std::string_view action);
+
+    ListFileName name_;
+    std::string dosPath_;
+    std::string hostPath_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace bw::batch

@@ -1,0 +1,112 @@
+#include "bbs/area_record.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/files.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kNameOffset = 0, kNameRoom = 70;
+constexpr int kNumberOffset = 70;
+constexpr int kDownloadPathOffset = 112, kDownloadPathRoom = 40;
+constexpr int kFileListPathOffset = 152, kFileListPathRoom = 51;
+constexpr int kGroupOffset = 203;
+constexpr int kLevelOffset = 205;
+constexpr int kFlagsOffset = 533;
+
+// The BBS terminates its texts within their room; one that runs on would
+// otherwise swallow the next field, so it stops at the room's end.
+std::string textAt(const unsigned char* bytes, int offset, int room) {
+    const auto* begin = reinterpret_cast<const char*>(bytes + offset);
+    const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(room));
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : static_cast<std::size_t>(room);
+    return std::string(begin, length);
+}
+
+std::uint16_t word16At(const unsigned char* bytes, int offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+std::optional<std::string> hostAreaFile(const BbsLocation& where) {
+    return platform::hostPath(where.drives, areaFilePath(where));
+}
+
+}  // namespace
+
+AreaRecord parseAreaRecord(const unsigned char* bytes) {
+    AreaRecord record;
+    record.name = textAt(bytes, kNameOffset, kNameRoom);
+    record.number = static_cast<std::int16_t>(word16At(bytes, kNumberOffset));
+    record.downloadPath = textAt(bytes, kDownloadPathOffset, kDownloadPathRoom);
+    record.fileListPath = textAt(bytes, kFileListPathOffset, kFileListPathRoom);
+    record.group = word16At(bytes, kGroupOffset);
+    record.level = bytes[kLevelOffset];
+    record.flags = bytes[kFlagsOffset];
+    return record;
+}
+
+std::string areaFilePath(const BbsLocation& where) { return where.bbsDirectory + "SYSFILE.DAT"; }
+
+bool areaFileExists(const BbsLocation& where) {
+    const auto host = hostAreaFile(where);
+    return host && platform::isOrdinaryFile(*host);
+}
+
+int countAreaRecords(const BbsLocation& where) {
+    const auto host = hostAreaFile(where);
+    if (!host) return 0;
+    const auto info = platform::statFile(*host);
+    if (!info || info->size <= 0) return 0;
+    const std::int64_t count = info->size / kAreaRecordSize;
+    return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
+}
+
+AreaRecord readAreaRecord(const BbsLocation& where, int recordPosition) {
+    AreaFile file(where);
+    return file.read(recordPosition);
+}
+
+std::string listPathOf(const AreaRecord& area) {
+    return area.fileListPath.empty() ? area.downloadPath + "FILES.BBS" : area.fileListPath;
+}
+
+AreaFile::AreaFile(const BbsLocation& where) {
+    const auto host = hostAreaFile(where);
+    if (!host || !platform::isOrdinaryFile(*host)) return;
+    file_ = std::fopen(host->c_str(), "rb");
+    if (!file_) return;
+    // No read-ahead: each record comes from the file as it is at that moment,
+    // so one that shrank meanwhile is seen as short, not served from a buffer.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file_);
+        if (length > 0) {
+            const long count = length / kAreaRecordSize;
+            count_ = count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                            : static_cast<int>(count);
+        }
+    }
+}
+
+AreaFile::~AreaFile() {
+    if (file_) std::fclose(file_);
+}
+
+AreaRecord AreaFile::read(int recordPosition) {
+    if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
+    const long offset = static_cast<long>(recordPosition - 1) * kAreaRecordSize;
+    if (std::fseek(file_, offset, SEEK_SET) != 0) return AreaRecord{};
+    unsigned char bytes[kAreaRecordSize];
+    // The file may have shrunk since it was counted: a short read is no record.
+    if (std::fread(bytes, 1, sizeof bytes, file_) != sizeof bytes) {
+        std::clearerr(file_);
+        return AreaRecord{};
+    }
+    return parseAreaRecord(bytes);
+}
+
+}  // namespace bw

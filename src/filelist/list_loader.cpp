@@ -1,0 +1,203 @@
+#include "filelist/list_loader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/files.h"
+
+namespace bw {
+
+namespace {
+
+constexpr char kEndOfText = 0x1A;
+// A line is read in pieces of at most this many characters, its LF included.
+constexpr std::size_t kPieceLength = 1000;
+
+void clearSortFields(FileRecord& record) {
+    record.sortName.clear();
+    record.sortSize = 0;
+    record.sortDate = 0;
+    record.sortOrigin = 0;
+    record.moveFrom = 0;
+}
+
+// Reads FILES.BBS pieces out of the list's bytes the way a text-mode reader
+// would: CR dropped, LF ends a piece, the text stops at Ctrl-Z.
+class PieceReader {
+public:
+    explicit PieceReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfText))) {}
+
+    // Fills `piece` (without its LF). Returns false when nothing was left to
+    // read. `reachedEnd` tells that the data ran out while reading this piece.
+    bool next(std::string& piece, bool& reachedEnd) {
+        piece.clear();
+        reachedEnd = false;
+        std::size_t taken = 0;
+        bool readSomething = false;
+        while (taken < kPieceLength) {
+            if (pos_ >= text_.size()) {
+                reachedEnd = true;
+                return readSomething;
+            }
+            const char c = text_[pos_++];
+            if (c == '\r') continue;
+            readSomething = true;
+            ++taken;
+            if (c == '\n') return true;
+            piece.push_back(c);
+        }
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+enum class LineKind { File, Continuation, Comment };
+
+LineKind kindOf(std::string_view line) {
+    if (line.empty() || line[0] != ' ') return LineKind::File;
+    if (line.size() >= 2 && line[1] == '>') return LineKind::Continuation;
+    return LineKind::Comment;
+}
+
+// Stores at most the description's room; tells whether something was dropped.
+bool assignDescription(std::string& description, std::string_view text) {
+    const bool fits = text.size() <= static_cast<std::size_t>(kMaxDescriptionLength);
+    description.assign(text.substr(0, kMaxDescriptionLength));
+    return fits;
+}
+
+bool appendContinuation(std::string& description, std::string_view text) {
+    const std::size_t room = static_cast<std::size_t>(kMaxDescriptionLength);
+    if (description.size() >= room) return false;
+    description.push_back(static_cast<char>(kLineSeparator));
+    const std::size_t left = room - description.size();
+    description.append(text.substr(0, left));
+    return text.size() <= left;
+}
+
+void makeFileEntry(FileRecord& record, std::string_view line, std::string_view noDescription, bool& cut) {
+    const std::size_t space = line.find(' ');
+    std::string_view description;
+    if (space == std::string_view::npos) {
+        record.name.assign(line);
+        description = noDescription;
+    } else {
+        record.name.assign(line.substr(0, space));
+        description = line.substr(space + 1);
+        const std::size_t text = description.find_first_not_of(' ');
+        description = text == std::string_view::npos ? std::string_view{} : description.substr(text);
+    }
+    if (!assignDescription(record.description, description)) cut = true;
+    record.size = 0;
+    record.date = 0;
+    record.flags = 0;
+    clearSortFields(record);
+}
+
+void makeCommentEntry(FileRecord& record, std::string_view line, bool& cut) {
+    record.name.clear();
+    if (!assignDescription(record.description, line.substr(1))) cut = true;
+    record.size = 0;
+    record.date = 0;
+    record.flags = kFlagComment;
+    clearSortFields(record);
+}
+
+std::int32_t clampedSize(std::int64_t size) {
+    if (size > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (size < 0) return 0;
+    return static_cast<std::int32_t>(size);
+}
+
+}  // namespace
+
+LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
+                         const LineProgress& progress) {
+    LoadResult result;
+    result.opened = true;
+    PieceReader reader(text);
+    std::string line;
+    line.reserve(kPieceLength);
+    const int capacity = table.capacity();
+    int current = 0;
+    bool made = false;
+    int lineNumber = 0;
+
+    // A new entry goes to the next slot; past the table's end the rest of
+    // the list is left unread and the load is marked as cut.
+    auto nextEntry = [&]() -> FileRecord* {
+        const int position = made ? current + 1 : 0;
+        if (position >= capacity) {
+            result.cut = true;
+            return nullptr;
+        }
+        current = position;
+        made = true;
+        return &table[current];
+    };
+
+    for (;;) {
+        ++lineNumber;
+        if (progress) progress(lineNumber);
+        bool reachedEnd = false;
+        if (!reader.next(line, reachedEnd)) break;
+        const LineKind kind = kindOf(line);
+        if (kind == LineKind::Continuation) {
+            // Continuation lines before the first entry belong to nothing.
+            if (made && !appendContinuation(table[current].description, std::string_view(line).substr(2)))
+                result.cut = true;
+        } else {
+            FileRecord* record = nextEntry();
+            if (!record) break;
+            if (kind == LineKind::File)
+                makeFileEntry(*record, line, noDescription, result.cut);
+            else
+                makeCommentEntry(*record, line, result.cut);
+        }
+        if (reachedEnd) break;
+    }
+    result.count = made ? current + 1 : 0;
+    return result;
+}
+
+LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
+                        std::string_view noDescription, FileTable& table, const LineProgress& progress) {
+    LoadResult result;
+    const auto listHost = platform::hostPath(drives, listPathOf(area));
+    if (!listHost || !platform::isOrdinaryFile(*listHost)) return result;
+    std::string bytes;
+    if (!platform::readWholeFile(*listHost, bytes)) return result;
+
+    // One scan of the area's directory serves every line of the list.
+    std::string directory;
+    if (area.downloadPath.empty()) {
+        directory = ".";
+    } else if (const auto host = platform::hostPath(drives, area.downloadPath)) {
+        directory = host->empty() ? std::string(".") : *host;
+    }
+    const platform::DirectoryIndex index =
+        directory.empty() ? platform::DirectoryIndex{} : platform::DirectoryIndex::scan(directory);
+
+    result = parseFileList(bytes, noDescription, table, progress);
+    for (int position = 0; position < result.count; ++position) {
+        FileRecord& record = table[position];
+        if (record.comment() || record.name.empty()) continue;
+        const platform::FileInfo* info =
+            platform::isPlainFileName(record.name) ? index.find(record.name) : nullptr;
+        if (info) {
+            record.size = clampedSize(info->size);
+            record.date = info->fatDate;
+        } else {
+            record.size = 0;
+            record.date = 0;
+        }
+    }
+    return result;
+}
+
+}  // namespace bw

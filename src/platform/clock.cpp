@@ -1,0 +1,13 @@
+#include "platform/clock.h"
+
+namespace bw::platform {
+
+std::time_t currentTime() { return std::time(nullptr); }
+
+LocalDate localDateOf(std::time_t t) {
+    struct tm local{};
+    if (::localtime_r(&t, &local) == nullptr) return {1980, 1, 1};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace bw::platform

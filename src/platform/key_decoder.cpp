@@ -1,0 +1,509 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace bw::platform {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+// A sequence longer than this is no key of any terminal we know: it is dropped.
+constexpr std::size_t kLongestSequence = 32;
+
+// xterm's modifier parameter minus one.
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
+
+enum CursorKey { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+
+struct CursorScan {
+    int plain, ctrl, alt;
+};
+// The PC keyboard's scan codes for the cursor block, alone, with Ctrl and with Alt.
+constexpr std::array<CursorScan, 10> kCursorScan{{
+    {72, 141, 152},   // Up
+    {80, 145, 160},   // Down
+    {75, 115, 155},   // Left
+    {77, 116, 157},   // Right
+    {71, 119, 151},   // Home
+    {79, 117, 159},   // End
+    {73, 132, 153},   // PgUp
+    {81, 118, 161},   // PgDn
+    {82, 146, 162},   // Ins
+    {83, 147, 163},   // Del
+}};
+
+// Scan codes of the letter keys, a to z, as Alt reports them.
+constexpr std::array<int, 26> kLetterScan{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+std::vector<int> parseParams(std::string_view text) {
+    std::vector<int> values;
+    int value = -1;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (value < 0) value = 0;
+            if (value < 100000) value = value * 10 + (c - '0');
+        } else if (c == ';' || c == ':') {
+            values.push_back(value);
+            value = -1;
+        } else {
+            return {};  // private markers (<, =, >, ?) belong to replies, not keys
+        }
+    }
+    values.push_back(value);
+    return values;
+}
+
+int param(const std::vector<int>& values, std::size_t index, int fallback) {
+    if (index >= values.size() || values[index] < 0) return fallback;
+    return values[index];
+}
+
+int modifiersOf(int parameter) { return parameter >= 1 ? parameter - 1 : 0; }
+
+}  // namespace
+
+void KeyDecoder::feed(unsigned char byte, std::int64_t timeMs) {
+    if (!pending_.empty() && timeMs - lastByteMs_ >= escapeDelayMs_) decideOnTimeout();
+    // Some terminals send CR LF or CR NUL for Enter: the second byte is part of the same key.
+    if (crAtMs_ && (byte == '\n' || byte == 0) && pending_.empty() && timeMs - *crAtMs_ < escapeDelayMs_) {
+        crAtMs_.reset();
+        return;
+    }
+    crAtMs_.reset();
+    pending_.push_back(static_cast<char>(byte));
+    lastByteMs_ = timeMs;
+    while (!pending_.empty() && parsePending() == Parse::Done) {
+    }
+    if (byte == '\r' && pending_.empty()) crAtMs_ = timeMs;
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::int64_t timeMs) {
+    for (unsigned char byte : bytes) feed(byte, timeMs);
+}
+
+void KeyDecoder::expire(std::int64_t timeMs) {
+    if (!pending_.empty() && timeMs - lastByteMs_ >= escapeDelayMs_) decideOnTimeout();
+}
+
+std::optional<std::int64_t> KeyDecoder::deadline() const {
+    if (pending_.empty()) return std::nullopt;
+    return lastByteMs_ + escapeDelayMs_;
+}
+
+int KeyDecoder::takeKey() {
+    if (keys_.empty()) return -1;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+std::vector<int> KeyDecoder::takeKeys() {
+    std::vector<int> keys(keys_.begin(), keys_.end());
+    keys_.clear();
+    return keys;
+}
+
+void KeyDecoder::restartAfter(std::size_t count) { pending_.erase(0, count); }
+
+// The bytes that wait were not followed in time: Esc is the Esc key, Esc with
+// one more byte is Alt with that key, anything else was cut off and is dropped.
+void KeyDecoder::decideOnTimeout() {
+    while (!pending_.empty()) {
+        if (static_cast<unsigned char>(pending_[0]) != kEsc) {
+            pending_.clear();  // an unfinished UTF-8 character
+            break;
+        }
+        if (pending_.size() == 1) {
+            emit(27);
+            pending_.clear();
+            break;
+        }
+        const auto second = static_cast<unsigned char>(pending_[1]);
+        if (second == kEsc) {
+            emit(27);
+            restartAfter(1);
+            continue;
+        }
+        if (pending_.size() == 2 && emitAlt(second)) {
+            pending_.clear();
+            break;
+        }
+        pending_.clear();
+    }
+}
+
+void KeyDecoder::emitPlain(unsigned char byte) {
+    switch (byte) {
+        case 0x7F:
+        case 0x08:
+            emit(8);  // Backspace, whichever of the two the terminal sends
+            break;
+        case '\r':
+        case '\n':
+            emit(13);
+            break;
+        case 0:
+            emitExtended(3);  // Ctrl-Space / Ctrl-@, as the PC reports it
+            break;
+        default:
+            emit(byte);
+            break;
+    }
+}
+
+void KeyDecoder::emitUnicode(char32_t ch) {
+    if (ch < 0x80) {
+        emitPlain(static_cast<unsigned char>(ch));
+        return;
+    }
+    const int byte = cp437::fromUnicode(ch);
+    // CP437's pictures of the control codes would arrive as Ctrl keys: typed, they mean nothing.
+    if (byte >= 0x20 && byte != 0x7F && byte <= 0xFF) emit(byte);
+}
+
+bool KeyDecoder::emitAlt(unsigned char byte) {
+    if (byte >= 'a' && byte <= 'z') {
+        emitExtended(kLetterScan[byte - 'a']);
+    } else if (byte >= 'A' && byte <= 'Z') {
+        emitExtended(kLetterScan[byte - 'A']);
+    } else if (byte >= '1' && byte <= '9') {
+        emitExtended(120 + (byte - '1'));
+    } else if (byte == '0') {
+        emitExtended(129);
+    } else if (byte == '-') {
+        emitExtended(130);
+    } else if (byte == '=') {
+        emitExtended(131);
+    } else if (byte == '[') {
+        emitExtended(26);
+    } else if (byte == ']') {
+        emitExtended(27);
+    } else if (byte == 0x7F || byte == 0x08) {
+        emitExtended(14);
+    } else if (byte == '\r') {
+        emitExtended(28);
+    } else if (byte == '\t') {
+        emitExtended(165);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void KeyDecoder::emitCursorKey(int key, int modifiers) {
+    const CursorScan& scan = kCursorScan[static_cast<std::size_t>(key)];
+    if (modifiers & kCtrl) {
+        emitExtended(scan.ctrl);
+    } else if (modifiers & (kAlt | kMeta)) {
+        emitExtended(scan.alt);
+    } else {
+        emitExtended(scan.plain);  // the PC reports Shift with a cursor key as the key alone
+    }
+}
+
+void KeyDecoder::emitFunctionKey(int number, int modifiers) {
+    if (number < 1 || number > 12) return;
+    int plain, shift, ctrl, alt;
+    if (number <= 10) {
+        plain = 58 + number;
+        shift = 83 + number;
+        ctrl = 93 + number;
+        alt = 103 + number;
+    } else {
+        plain = 122 + number;  // F11 133, F12 134
+        shift = 124 + number;
+        ctrl = 126 + number;
+        alt = 128 + number;
+    }
+    if (modifiers & kCtrl) {
+        emitExtended(ctrl);
+    } else if (modifiers & (kAlt | kMeta)) {
+        emitExtended(alt);
+    } else if (modifiers & kShift) {
+        emitExtended(shift);
+    } else {
+        emitExtended(plain);
+    }
+}
+
+namespace {
+
+// The key of "CSI n ~" (xterm, the Linux console, tmux, screen, rxvt).
+int tildeKey(int number, bool& isFunction) {
+    isFunction = false;
+    switch (number) {
+        case 1: return Home;
+        case 2: return Ins;
+        case 3: return Del;
+        case 4: return End;
+        case 5: return PgUp;
+        case 6: return PgDn;
+        case 7: return Home;
+        case 8: return End;
+        default: break;
+    }
+    isFunction = true;
+    switch (number) {
+        case 11: return 1;
+        case 12: return 2;
+        case 13: return 3;
+        case 14: return 4;
+        case 15: return 5;
+        case 17: return 6;
+        case 18: return 7;
+        case 19: return 8;
+        case 20: return 9;
+        case 21: return 10;
+        case 23: return 11;
+        case 24: return 12;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
+    const std::vector<int> values = parseParams(params);
+    if (values.empty()) return;
+    const int first = param(values, 0, 1);
+    int modifiers = modifiersOf(param(values, 1, 1));
+    switch (final) {
+        case 'A': emitCursorKey(Up, modifiers); return;
+        case 'B': emitCursorKey(Down, modifiers); return;
+        case 'C': emitCursorKey(Right, modifiers); return;
+        case 'D': emitCursorKey(Left, modifiers); return;
+        case 'H': emitCursorKey(Home, modifiers); return;
+        case 'F': emitCursorKey(End, modifiers); return;
+        case 'P': emitFunctionKey(1, modifiers); return;
+        case 'Q': emitFunctionKey(2, modifiers); return;
+        case 'R': emitFunctionKey(3, modifiers); return;
+        case 'S': emitFunctionKey(4, modifiers); return;
+        case 'Z': emitExtended(15); return;  // Shift-Tab
+        // rxvt's Shift with the arrows
+        case 'a': emitCursorKey(Up, kShift); return;
+        case 'b': emitCursorKey(Down, kShift); return;
+        case 'c': emitCursorKey(Right, kShift); return;
+        case 'd': emitCursorKey(Left, kShift); return;
+        case 'u': {
+            // A key told by its code point and modifiers (fixterms / kitty).
+            const int code = param(values, 0, -1);
+            if (code < 0) return;
+            const int mods = modifiersOf(param(values, 1, 1));
+            if (code == 9 && (mods & kShift)) {
+                emitExtended(15);
+            } else if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
+                emit(code & 0x1F);
+            } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
+            } else if (code < 0x110000) {
+                emitUnicode(static_cast<char32_t>(code));
+            }
+            return;
+        }
+        case '~':
+        case '^':
+        case '$':
+        case '@': {
+            if (final == '~' && first == 27 && values.size() >= 3) {
+                // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
+                const int mods = modifiersOf(param(values, 1, 1));
+                const int code = param(values, 2, -1);
+                if (code < 0) return;
+                if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
+                    emit(code & 0x1F);
+                } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
+                } else if (code == 9 && (mods & kShift)) {
+                    emitExtended(15);
+                } else if (code < 0x110000) {
+                    emitUnicode(static_cast<char32_t>(code));
+                }
+                return;
+            }
+            if (final == '^') modifiers |= kCtrl;
+            if (final == '$') modifiers |= kShift;
+            if (final == '@') modifiers |= kCtrl | kShift;
+            bool isFunction = false;
+            const int key = tildeKey(first, isFunction);
+            if (key < 0) return;
+            if (isFunction) {
+                emitFunctionKey(key, modifiers);
+            } else {
+                emitCursorKey(key, modifiers);
+            }
+            return;
+        }
+        default:
+            return;  // keypad 5, focus reports and the like carry no key for us
+    }
+}
+
+void KeyDecoder::emitSs3(std::string_view params, unsigned char final) {
+    const std::vector<int> values = parseParams(params);
+    if (values.empty()) return;
+    // Old xterms put the modifier alone in front of the final byte: ESC O 2 P.
+    const int modifiers = values.size() == 1 ? modifiersOf(param(values, 0, 1)) : modifiersOf(param(values, 1, 1));
+    switch (final) {
+        case 'A': emitCursorKey(Up, modifiers); return;
+        case 'B': emitCursorKey(Down, modifiers); return;
+        case 'C': emitCursorKey(Right, modifiers); return;
+        case 'D': emitCursorKey(Left, modifiers); return;
+        case 'H': emitCursorKey(Home, modifiers); return;
+        case 'F': emitCursorKey(End, modifiers); return;
+        case 'P': emitFunctionKey(1, modifiers); return;
+        case 'Q': emitFunctionKey(2, modifiers); return;
+        case 'R': emitFunctionKey(3, modifiers); return;
+        case 'S': emitFunctionKey(4, modifiers); return;
+        case 'M': emit(13); return;  // keypad Enter in application mode
+        case 'X': emit('='); return;
+        // rxvt's Ctrl with the arrows
+        case 'a': emitCursorKey(Up, kCtrl); return;
+        case 'b': emitCursorKey(Down, kCtrl); return;
+        case 'c': emitCursorKey(Right, kCtrl); return;
+        case 'd': emitCursorKey(Left, kCtrl); return;
+        default: break;
+    }
+    if (final >= 'j' && final <= 'y') {
+        // The keypad's characters in application mode: * + , - . / 0 to 9
+        static constexpr char kKeypad[] = "*+,-./0123456789";
+        emit(kKeypad[final - 'j']);
+    }
+}
+
+KeyDecoder::Parse KeyDecoder::parsePending() {
+    const auto byteAt = [this](std::size_t i) { return static_cast<unsigned char>(pending_[i]); };
+    const std::size_t size = pending_.size();
+    const unsigned char lead = byteAt(0);
+
+    if (lead != kEsc) {
+        if (lead < 0x80) {
+            emitPlain(lead);
+            restartAfter(1);
+            return Parse::Done;
+        }
+        std::size_t need;
+        char32_t ch;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            need = 1;
+            ch = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 2;
+            ch = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 3;
+            ch = lead & 0x07;
+        } else {
+            restartAfter(1);  // not the start of a UTF-8 character
+            return Parse::Done;
+        }
+        for (std::size_t i = 1; i <= need; ++i) {
+            if (i >= size) return Parse::Incomplete;
+            const unsigned char next = byteAt(i);
+            if ((next & 0xC0) != 0x80) {
+                restartAfter(i);  // broken off: decode the byte that broke it afresh
+                return Parse::Done;
+            }
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        const bool overlong = (need == 2 && ch < 0x800) || (need == 3 && ch < 0x10000);
+        const bool invalid = ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF);
+        if (!overlong && !invalid) emitUnicode(ch);
+        restartAfter(need + 1);
+        return Parse::Done;
+    }
+
+    if (size == 1) return Parse::Incomplete;
+    std::size_t start = 1;
+    bool alt = false;
+    if (byteAt(1) == kEsc) {
+        // Esc before a whole sequence is how some terminals send Alt with a cursor or function key.
+        if (size == 2) return Parse::Incomplete;
+        if (byteAt(2) != '[' && byteAt(2) != 'O') {
+            emit(27);
+            restartAfter(1);
+            return Parse::Done;
+        }
+        alt = true;
+        start = 2;
+    }
+    const unsigned char introducer = byteAt(start);
+    const std::size_t keysBefore = keys_.size();
+    const auto finish = [&](std::size_t consumed) {
+        if (alt && keys_.size() == keysBefore + 2 && keys_[keysBefore] == 0) {
+            // Re-decode with Alt: the cursor and function keys have their own Alt scan codes.
+            const int scan = keys_.back();
+            for (std::size_t i = 0; i < kCursorScan.size(); ++i) {
+                if (kCursorScan[i].plain == scan) keys_.back() = kCursorScan[i].alt;
+            }
+            if (scan >= 59 && scan <= 68) keys_.back() = scan + 45;
+            if (scan == 133 || scan == 134) keys_.back() = scan + 6;
+        }
+        restartAfter(consumed);
+        return Parse::Done;
+    };
+
+    if (introducer == '[') {
+        std::size_t i = start + 1;
+        if (i >= size) return Parse::Incomplete;
+        if (byteAt(i) == '[') {
+            // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E
+            if (i + 1 >= size) return Parse::Incomplete;
+            const unsigned char key = byteAt(i + 1);
+            if (key >= 'A' && key <= 'E') emitFunctionKey(key - 'A' + 1, 0);
+            return finish(i + 2);
+        }
+        for (; i < size; ++i) {
+            const unsigned char c = byteAt(i);
+            if (c >= 0x30 && c <= 0x3F) continue;
+            if (c == '$' || (c >= 0x40 && c <= 0x7E)) {
+                emitCsi(std::string_view(pending_).substr(start + 1, i - start - 1), c);
+                return finish(i + 1);
+            }
+            if (c >= 0x20 && c <= 0x2F) {
+                // Intermediate bytes mark sequences that are no keys; read on to their end.
+                for (std::size_t j = i + 1; j < size; ++j) {
+                    const unsigned char d = byteAt(j);
+                    if (d >= 0x40 && d <= 0x7E) return finish(j + 1);
+                    if (d < 0x20 || d > 0x2F) return finish(j);
+                }
+                if (size > kLongestSequence) return finish(size);
+                return Parse::Incomplete;
+            }
+            return finish(i);  // broken off by a byte that is no part of it
+        }
+        if (size > kLongestSequence) return finish(size);
+        return Parse::Incomplete;
+    }
+    if (introducer == 'O') {
+        std::size_t i = start + 1;
+        for (; i < size; ++i) {
+            const unsigned char c = byteAt(i);
+            if ((c >= '0' && c <= '9') || c == ';') continue;
+            if (c >= 0x40 && c <= 0x7E) {
+                emitSs3(std::string_view(pending_).substr(start + 1, i - start - 1), c);
+                return finish(i + 1);
+            }
+            return finish(i);
+        }
+        if (size > kLongestSequence) return finish(size);
+        return Parse::Incomplete;
+    }
+    if (emitAlt(introducer)) {
+        restartAfter(2);
+        return Parse::Done;
+    }
+    // Esc and then something Alt does not combine with: both keys as they are.
+    emit(27);
+    restartAfter(1);
+    return Parse::Done;
+}
+
+std::vector<int> decodeKeys(std::string_view bytes) {
+    KeyDecoder decoder;
+    decoder.feed(bytes, 0);
+    decoder.expire(1000000);
+    return decoder.takeKeys();
+}
+
+}  // namespace bw::platform

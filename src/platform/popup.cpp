@@ -1,0 +1,72 @@
+#include "platform/popup.h"
+
+#include <algorithm>
+
+namespace bw::platform {
+
+namespace {
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
+}  // namespace
+
+// Lines go through writeGlyphs: a popup whose right border meets the window's
+// edge must not wrap the cursor or scroll the window underneath it. A line
+// that falls outside the window is left out rather than written wherever the
+// cursor happens to be.
+void drawPopup(Console& console, int column, int row, const std::vector<std::string>& lines, ColorPair colors) {
+    console.setColors(colors);
+    const int width = console.windowRight() - console.windowLeft() + 1;
+    const int height = console.windowBottom() - console.windowTop() + 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineRow = row + static_cast<int>(i);
+        if (column < 1 || column > width || lineRow < 1 || lineRow > height) continue;
+        console.gotoXY(column, lineRow);
+        console.writeGlyphs(lines[i]);
+    }
+}
+
+std::vector<std::string> boxLines(const std::vector<std::string>& texts) {
+    std::size_t width = 0;
+    for (const auto& text : texts) width = std::max(width, text.size());
+    std::vector<std::string> lines;
+    lines.reserve(texts.size() + 2);
+    lines.push_back(kTopLeft + std::string(width + 2, kHorizontal) + kTopRight);
+    for (const auto& text : texts) {
+        std::string line;
+        line.reserve(width + 4);
+        line += kVertical;
+        line += ' ';
+        line += text;
+        line.append(width - text.size(), ' ');
+        line += ' ';
+        line += kVertical;
+        lines.push_back(std::move(line));
+    }
+    lines.push_back(kBottomLeft + std::string(width + 2, kHorizontal) + kBottomRight);
+    return lines;
+}
+
+bool askYesNo(Console& console, YesNoDefault defaultAnswer) {
+    int key = console.readKey();
+    if (key == 0) {
+        console.readKey();  // the scan code belongs to the same key press
+        key = 0;
+    }
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (defaultAnswer == YesNoDefault::Yes) return key == 'Y' || key == 13;
+    return key == 'Y';
+}
+
+void showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors) {
+    const auto lines = boxLines(texts);
+    const int boxWidth = static_cast<int>(lines.front().size());
+    const int boxHeight = static_cast<int>(lines.size());
+    const int windowWidth = console.windowRight() - console.windowLeft() + 1;
+    const int windowHeight = console.windowBottom() - console.windowTop() + 1;
+    const int column = std::max(1, (windowWidth - boxWidth) / 2 + 1);
+    const int row = std::max(1, (windowHeight - boxHeight) / 2 + 1);
+    drawPopup(console, column, row, lines, colors);
+    if (console.readKey() == 0) console.readKey();
+}
+
+}  // namespace bw::platform

@@ -1,0 +1,524 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/terminal_restore.h"
+
+// term.h names every capability as a macro; only the functions are wanted here.
+extern "C" {
+char* tigetstr(const char*);
+char* tiparm(const char*, ...);
+}
+
+namespace bw::platform {
+
+namespace {
+
+// The PC's colour numbers in the order of the ANSI colours a terminal knows.
+constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const char* capability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+    return value;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Without a UTF-8 locale the terminal gets the line-drawing set for the box
+// characters and plain ASCII stand-ins for the rest.
+const cchar_t* lineDrawing(unsigned char byte) {
+    switch (byte) {
+        case 0xC9: return WACS_D_ULCORNER;
+        case 0xBB: return WACS_D_URCORNER;
+        case 0xC8: return WACS_D_LLCORNER;
+        case 0xBC: return WACS_D_LRCORNER;
+        case 0xCD: return WACS_D_HLINE;
+        case 0xBA: return WACS_D_VLINE;
+        case 0xC4: return WACS_HLINE;
+        case 0xB3: return WACS_VLINE;
+        case 0xDA: return WACS_ULCORNER;
+        case 0xBF: return WACS_URCORNER;
+        case 0xC0: return WACS_LLCORNER;
+        case 0xD9: return WACS_LRCORNER;
+        case 0xC3: return WACS_LTEE;
+        case 0xB4: return WACS_RTEE;
+        case 0xC2: return WACS_TTEE;
+        case 0xC1: return WACS_BTEE;
+        case 0xC5: return WACS_PLUS;
+        case 0xB0:
+        case 0xB1:
+        case 0xB2: return WACS_CKBOARD;
+        case 0xDB: return WACS_BLOCK;
+        case 0xF8: return WACS_DEGREE;
+        case 0xF1: return WACS_PLMINUS;
+        case 0xF2: return WACS_GEQUAL;
+        case 0xF3: return WACS_LEQUAL;
+        case 0xE3: return WACS_PI;
+        case 0x9C: return WACS_STERLING;
+        default: return nullptr;
+    }
+}
+
+char asciiStandIn(unsigned char byte) {
+    if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+    switch (byte) {
+        case 0xAF: return '>';
+        case 0xAE: return '<';
+        case 0xFB: return 'v';
+        case 0xE1: return 's';
+        case 0x10: return '>';
+        case 0x11: return '<';
+        case 0xFE: return '*';
+        case 0xFA:
+        case 0xF9: return '.';
+        case 0x00:
+        case 0xFF: return ' ';
+        default: return '?';
+    }
+}
+
+TerminalDevice* activeDevice = nullptr;
+bool exitHookInstalled = false;
+
+void stopActiveDevice() {
+    if (activeDevice != nullptr) activeDevice->stop();
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(TerminalOptions options)
+    : options_(std::move(options)), decoder_(options_.escapeDelayMs) {}
+
+TerminalDevice::~TerminalDevice() { stop(); }
+
+bool TerminalDevice::start() {
+    if (running()) return true;
+    if (!::isatty(options_.inputFd) || !::isatty(options_.outputFd)) {
+        error_ = "not a terminal";
+        return false;
+    }
+    std::setlocale(LC_ALL, "");
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    struct termios found {};
+    if (::tcgetattr(options_.outputFd, &found) != 0) {
+        error_ = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+        return false;
+    }
+    const int inFd = ::dup(options_.inputFd);
+    const int outFd = ::dup(options_.outputFd);
+    in_ = inFd >= 0 ? ::fdopen(inFd, "r") : nullptr;
+    out_ = outFd >= 0 ? ::fdopen(outFd, "w") : nullptr;
+    if (in_ == nullptr || out_ == nullptr) {
+        error_ = std::string("cannot open the terminal: ") + std::strerror(errno);
+        if (in_ != nullptr) std::fclose(in_); else if (inFd >= 0) ::close(inFd);
+        if (out_ != nullptr) std::fclose(out_); else if (outFd >= 0) ::close(outFd);
+        in_ = out_ = nullptr;
+        return false;
+    }
+
+    if (options_.guardProcess) {
+        // Before ncurses starts, so that it leaves SIGINT and SIGTERM to us.
+        terminal_restore::installSignalHandlers();
+        if (!exitHookInstalled) {
+            std::atexit(stopActiveDevice);
+            exitHookInstalled = true;
+        }
+    }
+    restoreMark_ = terminal_restore::depth();
+    terminal_restore::pushTermios(options_.outputFd, found);
+
+    std::fflush(stdout);
+    const char* type = options_.terminalType.empty() ? nullptr : options_.terminalType.c_str();
+    screen_ = ::newterm(type, out_, in_);
+    if (screen_ == nullptr) {
+        terminal_restore::popTo(restoreMark_, true);
+        std::fclose(in_);
+        std::fclose(out_);
+        in_ = out_ = nullptr;
+        error_ = "unknown terminal type";
+        if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
+        return false;
+    }
+    ::set_term(screen_);
+    // raw: Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C reach the program as keys.
+    ::raw();
+    ::noecho();
+    ::nonl();
+    ::intrflush(stdscr, FALSE);
+    ::keypad(stdscr, FALSE);  // the key decoder reads the terminal's own bytes
+    ::meta(stdscr, TRUE);
+    ::idlok(stdscr, FALSE);
+    ::scrollok(stdscr, FALSE);
+
+    colours_ = Colours::None;
+    if (::has_colors() && ::start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+            colours_ = Colours::Sixteen;
+            for (short bg = 0; bg < 8; ++bg) {
+                for (short fg = 0; fg < 16; ++fg) {
+                    const short ansiFg = static_cast<short>(kAnsiOfPc[fg & 7] + (fg & 8));
+                    ::init_pair(static_cast<short>(1 + bg * 16 + fg), ansiFg, kAnsiOfPc[bg]);
+                }
+            }
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            colours_ = Colours::Eight;
+            // Pair 0 cannot be chosen freely: it is made light grey on black,
+            // and black on black takes the place that light grey would have.
+            ::assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            for (short bg = 0; bg < 8; ++bg) {
+                for (short fg = 0; fg < 8; ++fg) {
+                    const short index = static_cast<short>(bg * 8 + fg);
+                    if (index == 7) continue;
+                    ::init_pair(index == 0 ? 7 : index, kAnsiOfPc[fg], kAnsiOfPc[bg]);
+                }
+            }
+        }
+    }
+    const char* enterCa = capability("smcup");
+    alternateScreen_ = enterCa != nullptr && *enterCa != '\0';
+    pushScreenRestore();
+
+    if (options_.guardProcess) activeDevice = this;
+    shownValid_ = false;
+    showingTooSmall_ = false;
+    shownShape_ = -1;
+    suspended_ = false;
+    error_.clear();
+    return true;
+}
+
+// What a signal must send to the terminal: leave the alternate screen, plain
+// colours, cursor shown, a fresh line.
+void TerminalDevice::pushScreenRestore() {
+    std::string bytes;
+    if (const char* s = capability("sgr0")) bytes += s;
+    if (const char* s = capability("cnorm")) bytes += s;
+    if (const char* s = capability("rmcup")) bytes += s;
+    bytes += "\r\n";
+    restoreBytesPushed_ = terminal_restore::pushBytes(options_.outputFd, bytes);
+}
+
+void TerminalDevice::stop() {
+    if (!running()) return;
+    if (lastConsole_ != nullptr) take(*lastConsole_);
+    leave(true);
+}
+
+void TerminalDevice::stop(const Console& finalScreen) {
+    if (!running()) return;
+    take(finalScreen);
+    leave(true);
+}
+
+void TerminalDevice::leave(bool writeScreenOut) {
+    if (!suspended_) ::endwin();
+    // endwin has done what the signal path would do; only the settings the
+    // terminal was found with are still to be put back.
+    if (restoreBytesPushed_) terminal_restore::popTo(restoreMark_ + 1, false);
+    restoreBytesPushed_ = false;
+    if (writeScreenOut) writeAll(options_.outputFd, screenDump());
+    terminal_restore::popTo(restoreMark_, true);
+    ::delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(in_);
+    std::fclose(out_);
+    in_ = out_ = nullptr;
+    lastConsole_ = nullptr;
+    if (activeDevice == this) activeDevice = nullptr;
+}
+
+// The last screen written out on the terminal's normal screen, so that it
+// stays readable once the alternate screen is gone; a terminal without one
+// still shows it, and only the cursor is put in its place.
+std::string TerminalDevice::screenDump() const {
+    std::string out;
+    const Picture& p = wanted_;
+    const char* sgr0 = capability("sgr0");
+    if (!alternateScreen_) {
+        if (sgr0) out += sgr0;
+        if (const char* cup = capability("cup")) out += tiparm(cup, p.cursorY - 1, p.cursorX - 1);
+        return out;
+    }
+    const char* setaf = colours_ == Colours::None ? nullptr : capability("setaf");
+    const char* setab = colours_ == Colours::None ? nullptr : capability("setab");
+    const char* bold = capability("bold");
+    const char* blink = capability("blink");
+    const auto isPlain = [](const Cell& c) { return c.ch == ' ' && c.attribute == 0x07; };
+
+    int lastRow = 0;
+    for (int row = kScreenRows; row >= 1 && lastRow == 0; --row) {
+        for (const Cell& c : p.cells[static_cast<std::size_t>(row - 1)]) {
+            if (!isPlain(c)) {
+                lastRow = row;
+                break;
+            }
+        }
+    }
+    out += '\r';
+    for (int row = 1; row <= lastRow; ++row) {
+        const auto& cells = p.cells[static_cast<std::size_t>(row - 1)];
+        int lastColumn = kScreenColumns;
+        while (lastColumn > 0 && isPlain(cells[static_cast<std::size_t>(lastColumn - 1)])) --lastColumn;
+        int attribute = -1;
+        for (int column = 1; column <= lastColumn; ++column) {
+            const Cell& c = cells[static_cast<std::size_t>(column - 1)];
+            if (c.attribute != attribute) {
+                attribute = c.attribute;
+                if (sgr0) out += sgr0;
+                // Light grey on black is the PC's plain text: the terminal's own colours.
+                if (attribute != 0x07) {
+                    const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
+                    if (setaf && setab) {
+                        const int ansiFg = kAnsiOfPc[fg & 7] + (colours_ == Colours::Sixteen ? (fg & 8) : 0);
+                        out += tiparm(setaf, ansiFg);
+                        out += tiparm(setab, kAnsiOfPc[bg]);
+                    }
+                    if ((fg & 8) && (colours_ != Colours::Sixteen) && bold) out += bold;
+                    if ((attribute & 0x80) && blink) out += blink;
+                }
+            }
+            if (utf8_) {
+                cp437::appendUtf8(out, cp437::glyph(c.ch));
+            } else {
+                out += asciiStandIn(c.ch);
+            }
+        }
+        if (sgr0) out += sgr0;
+        if (row < lastRow) out += "\r\n";
+    }
+    const int atRow = lastRow == 0 ? 1 : lastRow;
+    out += '\r';
+    if (p.cursorY > atRow) {
+        for (int i = atRow; i < p.cursorY; ++i) out += "\r\n";
+    } else if (p.cursorY < atRow) {
+        if (const char* cuu = capability("cuu")) {
+            out += tiparm(cuu, atRow - p.cursorY);
+        } else {
+            out += "\x1B[" + std::to_string(atRow - p.cursorY) + "A";
+        }
+    }
+    if (p.cursorX > 1) {
+        if (const char* cuf = capability("cuf")) {
+            out += tiparm(cuf, p.cursorX - 1);
+        } else {
+            out += "\x1B[" + std::to_string(p.cursorX - 1) + "C";
+        }
+    }
+    return out;
+}
+
+void TerminalDevice::suspend() {
+    if (!running() || suspended_) return;
+    ::endwin();
+    if (restoreBytesPushed_) terminal_restore::popTo(restoreMark_ + 1, false);
+    restoreBytesPushed_ = false;
+    if (const char* clear = capability("clear")) writeAll(options_.outputFd, clear);
+    suspended_ = true;
+}
+
+void TerminalDevice::resume() {
+    if (!running() || !suspended_) return;
+    suspended_ = false;
+    pushScreenRestore();
+    shownValid_ = false;
+    shownShape_ = -1;
+    ::clearok(curscr, TRUE);
+    paint();
+}
+
+void TerminalDevice::take(const Console& console) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            wanted_.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
+                console.cell(column, row);
+        }
+    }
+    wanted_.cursorX = console.screenCursorX();
+    wanted_.cursorY = console.screenCursorY();
+    wanted_.shape = console.cursorShape();
+}
+
+void TerminalDevice::present(const Console& console) {
+    lastConsole_ = &console;
+    take(console);
+    if (running() && !suspended_) paint();
+}
+
+bool TerminalDevice::tooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+void TerminalDevice::paintTooSmall() {
+    ::curs_set(1);
+    shownShape_ = -1;
+    ::wattrset(stdscr, A_NORMAL);
+    ::werase(stdscr);
+    std::string line = "Brindlewicket needs a terminal of at least 80 x 25; this one is " + std::to_string(COLS) +
+                       " x " + std::to_string(LINES) + ".";
+    if (static_cast<int>(line.size()) > COLS) line.resize(static_cast<std::size_t>(COLS > 0 ? COLS : 0));
+    mvwaddnstr(stdscr, 0, 0, line.c_str(), static_cast<int>(line.size()));
+    ::leaveok(stdscr, FALSE);
+    ::wmove(stdscr, 0, 0);
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+    showingTooSmall_ = true;
+    shownValid_ = false;
+}
+
+void TerminalDevice::putCell(int row, int column, const Cell& cell) {
+    const int fg = cell.attribute & 0x0F;
+    const int bg = (cell.attribute >> 4) & 0x07;
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    switch (colours_) {
+        case Colours::Sixteen:
+            pair = static_cast<short>(1 + bg * 16 + fg);
+            break;
+        case Colours::Eight: {
+            const int index = bg * 8 + (fg & 7);
+            pair = static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
+            if (fg & 8) attributes |= A_BOLD;
+            break;
+        }
+        case Colours::None:
+            if (bg != 0) attributes |= A_REVERSE;
+            if (fg & 8) attributes |= A_BOLD;
+            break;
+    }
+    if (cell.attribute & 0x80) attributes |= A_BLINK;
+
+    cchar_t shown;
+    const cchar_t* special = utf8_ ? nullptr : lineDrawing(cell.ch);
+    if (special != nullptr) {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t specialAttributes = 0;
+        short ignored = 0;
+        ::getcchar(special, text, &specialAttributes, &ignored, nullptr);
+        ::setcchar(&shown, text, attributes | (specialAttributes & A_ALTCHARSET), pair, nullptr);
+    } else {
+        wchar_t text[2] = {0, 0};
+        text[0] = utf8_ ? static_cast<wchar_t>(cp437::glyph(cell.ch)) : static_cast<wchar_t>(asciiStandIn(cell.ch));
+        if (text[0] == 0) text[0] = L' ';
+        ::setcchar(&shown, text, attributes, pair, nullptr);
+    }
+    // The bottom right cell of a terminal of exactly 80 x 25 cannot be written
+    // without the cursor wrapping; ncurses places it with insert mode.
+    if (row == LINES - 1 && column == COLS - 1) {
+        mvwins_wch(stdscr, row, column, &shown);
+    } else {
+        mvwadd_wch(stdscr, row, column, &shown);
+    }
+}
+
+void TerminalDevice::paint() {
+    if (tooSmall()) {
+        paintTooSmall();
+        return;
+    }
+    if (showingTooSmall_) {
+        ::werase(stdscr);
+        ::clearok(curscr, TRUE);
+        showingTooSmall_ = false;
+        shownValid_ = false;
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+        const auto& wantedRow = wanted_.cells[static_cast<std::size_t>(row)];
+        const auto& shownRow = shown_.cells[static_cast<std::size_t>(row)];
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& cell = wantedRow[static_cast<std::size_t>(column)];
+            if (shownValid_ && cell == shownRow[static_cast<std::size_t>(column)]) continue;
+            putCell(row, column, cell);
+        }
+    }
+    shown_ = wanted_;
+    shownValid_ = true;
+
+    const int shape = wanted_.shape == CursorShape::None ? 0 : wanted_.shape == CursorShape::Block ? 2 : 1;
+    if (shape != shownShape_) {
+        ::curs_set(shape);
+        shownShape_ = shape;
+    }
+    if (shape == 0) {
+        // A hidden cursor stays wherever the last change left it: nothing is sent for it.
+        ::leaveok(stdscr, TRUE);
+    } else {
+        ::leaveok(stdscr, FALSE);
+        ::wmove(stdscr, wanted_.cursorY - 1, wanted_.cursorX - 1);
+    }
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+}
+
+int TerminalDevice::readKey() {
+    if (!running()) throw std::logic_error("the terminal has not been started");
+    if (suspended_) resume();
+    for (;;) {
+        if (decoder_.hasKey()) {
+            const int key = decoder_.takeKey();
+            if (showingTooSmall_) continue;  // the operator cannot see what a key would do
+            if (key == 3) {
+                // Ctrl-C ends the program as it would in cooked mode, the terminal restored.
+                ::raise(SIGINT);
+                continue;
+            }
+            return key;
+        }
+        int waitMs = -1;
+        if (const auto deadline = decoder_.deadline()) {
+            const std::int64_t left = *deadline - nowMs();
+            waitMs = left > 0 ? static_cast<int>(left) : 0;
+        }
+        ::wtimeout(stdscr, waitMs);
+        const int ch = ::wgetch(stdscr);
+        if (ch == KEY_RESIZE) {
+            shownValid_ = false;
+            ::clearok(curscr, TRUE);
+            paint();
+            continue;
+        }
+        if (ch == ERR) {
+            decoder_.expire(nowMs());
+            if (waitMs < 0 && !decoder_.hasKey()) {
+                // A blocking read that failed: the terminal is gone (hang-up).
+                if (::isatty(options_.inputFd) == 0) {
+                    ::raise(SIGHUP);
+                    return 27;
+                }
+            }
+            continue;
+        }
+        if (ch >= 0 && ch <= 0xFF) decoder_.feed(static_cast<unsigned char>(ch), nowMs());
+    }
+}
+
+void TerminalDevice::beep() {
+    if (running() && !suspended_) ::beep();
+}
+
+}  // namespace bw::platform

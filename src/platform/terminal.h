@@ -1,0 +1,93 @@
+#pragma once
+// The real terminal as the console's device: paints the console's cells with
+// ncursesw (which sends only what changed) and reads the keyboard as raw
+// bytes through the key decoder.
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+
+struct screen;
+
+namespace bw::platform {
+
+struct TerminalOptions {
+    int inputFd = 0;
+    int outputFd = 1;
+    // The terminal type; empty: $TERM.
+    std::string terminalType;
+    int escapeDelayMs = KeyDecoder::kDefaultEscapeDelayMs;
+    // Fatal signals and exit() restore the terminal. Off for a device that is
+    // only measured (several may live in one process then).
+    bool guardProcess = true;
+};
+
+class TerminalDevice : public ConsoleDevice {
+public:
+    TerminalDevice() : TerminalDevice(TerminalOptions{}) {}
+    explicit TerminalDevice(TerminalOptions options);
+    ~TerminalDevice() override;
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    // Takes the terminal: full screen, keys raw and unechoed, flow control off.
+    // False when it cannot (not a terminal, unknown terminal type); why: error().
+    bool start();
+    // Gives the terminal back as it was found. The console last presented (or
+    // `finalScreen`) stays readable on the terminal with the cursor at its
+    // place. The console passed to present() must outlive this call; an exit()
+    // from anywhere while the device runs also ends up here.
+    void stop();
+    void stop(const Console& finalScreen);
+    bool running() const { return screen_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Hands the terminal to an external program (normal mode, cursor shown,
+    // screen cleared) and takes it back, repainting everything.
+    void suspend();
+    void resume();
+
+    void present(const Console& console) override;
+    int readKey() override;
+    void beep() override;
+
+private:
+    struct Picture {
+        std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells{};
+        int cursorX = 1, cursorY = 1;  // screen positions
+        CursorShape shape = CursorShape::Normal;
+    };
+    void take(const Console& console);
+    void paint();
+    void paintTooSmall();
+    void putCell(int row, int column, const Cell& cell);
+    bool tooSmall() const;
+    void leave(bool writeScreenOut);
+    std::string screenDump() const;
+    void pushScreenRestore();
+
+    TerminalOptions options_;
+    KeyDecoder decoder_;
+    ::screen* screen_ = nullptr;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    std::string error_;
+    std::size_t restoreMark_ = 0;
+    bool restoreBytesPushed_ = false;
+    bool suspended_ = false;
+    bool utf8_ = true;
+    bool alternateScreen_ = false;
+    enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
+
+    const Console* lastConsole_ = nullptr;
+    Picture wanted_;
+    Picture shown_;
+    bool shownValid_ = false;
+    bool showingTooSmall_ = false;
+    int shownShape_ = -1;
+};
+
+}  // namespace bw::platform

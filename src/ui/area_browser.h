@@ -1,0 +1,22 @@
+#pragma once
+// The area browser: one area's FILES.BBS as a scrolling list with a selection
+// bar, its movement, tagging and commands.
+#include "app/app.h"
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// Opens the area at recordPosition, runs the key loop until a command leaves,
+// and returns 0.
+int browseArea(App& app, int recordPosition);
+
+// The steps before the key loop: the header, the list loaded with the
+// "Reading line #" box, the bar on the first entry, the placeholder for an
+// empty list.
+void openArea(BrowserState& state);
+
+// The key loop on an opened area (redraw, read a key, run its command) until
+// a command leaves.
+void runBrowserLoop(BrowserState& state);
+
+}  // namespace bw::ui

@@ -1,0 +1,218 @@
+#include "ui/area_selector.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "bbs/area_record.h"
+#include "platform/keys.h"
+#include "platform/popup.h"
+#include "ui/help_viewer.h"
+#include "ui/key_input.h"
+#include "ui/main_frame.h"
+#include "ui/screen_layout.h"
+
+namespace bw::ui {
+
+namespace {
+
+constexpr int kPageRows = kWorkRows;  // 21
+constexpr int kHelpTopic = 10;
+
+struct PageRow {
+    std::string name;
+    int number = 0;
+    int recordPosition = 0;
+};
+
+// Only the visible page is held; records are read from the open file as they
+// come into view.
+class AreaPage {
+public:
+    explicit AreaPage(AreaFile& file) : file_(file), count_(file.count()) {}
+
+    int count() const { return count_; }
+    int top() const { return top_; }
+    // Rows 1..rowsShown() hold records.
+    int rowsShown() const { return std::min(count_, kPageRows); }
+    const PageRow& row(int i) const { return rows_[static_cast<std::size_t>(i - 1)]; }
+
+    // Moves the page so that record `newTop` stands on row 1, reading only the
+    // records that were not in view before.
+    void showFrom(int newTop) {
+        const int shown = rowsShown();
+        const int shift = newTop - top_;
+        if (loaded_ && shift == 0) return;
+        if (loaded_ && shift > 0 && shift < shown) {
+            std::rotate(rows_.begin(), rows_.begin() + shift, rows_.begin() + shown);
+            for (int i = shown - shift + 1; i <= shown; ++i) load(i, newTop + i - 1);
+        } else if (loaded_ && shift < 0 && -shift < shown) {
+            std::rotate(rows_.begin(), rows_.begin() + (shown + shift), rows_.begin() + shown);
+            for (int i = 1; i <= -shift; ++i) load(i, newTop + i - 1);
+        } else {
+            for (int i = 1; i <= shown; ++i) load(i, newTop + i - 1);
+        }
+        top_ = newTop;
+        loaded_ = true;
+    }
+
+private:
+    void load(int i, int position) {
+        const AreaRecord record = file_.read(position);
+        PageRow& slot = rows_[static_cast<std::size_t>(i - 1)];
+        slot.name = record.name;
+        slot.number = record.number;
+        slot.recordPosition = position;
+    }
+
+    AreaFile& file_;
+    int count_;
+    int top_ = 1;
+    bool loaded_ = false;
+    std::array<PageRow, kPageRows> rows_{};
+};
+
+void writeMissingAreaFile(platform::Console& console) {
+    console.gotoXY(1, 1);
+    console.write("\aUnable to find the file-area description of LoraBBS!\n");
+    console.write("Please run Lora Setup, and re-configure your BBS.\n");
+    console.write("Exiting with error-level 1...\n");
+    console.setCursorShape(platform::CursorShape::Normal);
+}
+
+void paint(platform::Console& console, const Settings& settings, const AreaPage& page, int highlight) {
+    for (int i = 1; i <= kPageRows; ++i) {
+        // An empty list has no record to stand on, so it shows no bar either.
+        const bool bar = i == highlight && page.count() > 0;
+        console.setColors(bar ? settings.barColor : settings.defaultColor);
+        std::string text;
+        if (i <= page.rowsShown()) {
+            char number[16];
+            std::snprintf(number, sizeof number, " %5d - ", page.row(i).number);
+            text = number;
+            text += page.row(i).name;
+        }
+        writeWindowRow(console, i, text);
+    }
+    console.setColors(settings.defaultColor);
+}
+
+// Interactive mode's question; true when the operator wants to quit.
+bool confirmQuit(platform::Console& console, const Settings& settings) {
+    const int inner = 26;
+    platform::drawPopup(console, 26, 9,
+                        {boxTop(inner), "\xBA Quit Brindlewicket [Y/n] \xBA", boxBottom(inner)},
+                        settings.popupColor);
+    return platform::askYesNo(console, platform::YesNoDefault::Yes);
+}
+
+}  // namespace
+
+int selectArea(App& app, int startPosition, SelectorMode mode) {
+    platform::Console& console = *app.console;
+    const Settings& settings = app.settings;
+
+    drawMainFrame(console, settings, false);
+    selectWorkingWindow(console);
+    console.setColors(settings.defaultColor);
+    console.clearWindow();
+
+    const BbsLocation where{settings.drives, settings.bbsDirectory};
+    if (!areaFileExists(where)) {
+        writeMissingAreaFile(console);
+        return kAreaFileMissing;
+    }
+
+    AreaFile file(where);
+    AreaPage page(file);
+    const int count = page.count();
+
+    // The list may have shrunk since the caller's last visit.
+    const int start = std::clamp(startPosition, 1, std::max(count, 1));
+    int highlight = 1;
+    if (count <= kPageRows) {
+        page.showFrom(1);
+        highlight = start;
+    } else {
+        page.showFrom(std::min(start, count - (kPageRows - 1)));
+        highlight = start - page.top() + 1;
+    }
+
+    for (;;) {
+        paint(console, settings, page, highlight);
+        const KeyPress key = readKeyPress(console);
+        const int lastTop = count - (kPageRows - 1);  // meaningful when count > 21
+
+        if (key.extended && count > 0) {
+            switch (key.code) {
+                case platform::scan::Up:
+                    if (highlight > 1) {
+                        --highlight;
+                    } else if (page.top() > 1) {
+                        page.showFrom(page.top() - 1);
+                    }
+                    break;
+                case platform::scan::Down:
+                    if (highlight < kPageRows && highlight < page.rowsShown()) {
+                        ++highlight;
+                    } else if (page.top() + kPageRows - 1 < count) {
+                        page.showFrom(page.top() + 1);
+                    }
+                    break;
+                case platform::scan::PgUp:
+                    if (page.top() <= kPageRows) {
+                        page.showFrom(1);
+                        highlight = 1;
+                    } else {
+                        page.showFrom(page.top() - (kPageRows - 1));
+                    }
+                    break;
+                case platform::scan::PgDn: {
+                    const int bottom = page.top() + kPageRows - 1;
+                    if (count <= kPageRows) {
+                        highlight = count;
+                    } else if (bottom >= count) {
+                        highlight = kPageRows;
+                    } else if (count - bottom <= kPageRows - 1) {
+                        page.showFrom(lastTop);
+                        highlight = kPageRows;
+                    } else {
+                        page.showFrom(page.top() + (kPageRows - 1));
+                    }
+                    break;
+                }
+                case platform::scan::Home:
+                    page.showFrom(1);
+                    highlight = 1;
+                    break;
+                case platform::scan::End:
+                    if (count <= kPageRows) {
+                        highlight = count;
+                    } else {
+                        page.showFrom(lastTop);
+                        highlight = kPageRows;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (key.extended && key.code == platform::scan::F1) {
+            showHelpTopic(console, settings, app.helpFilePath, kHelpTopic);
+            selectWorkingWindow(console);
+            continue;
+        }
+        if (key.extended) continue;
+
+        if (key.code == kKeyEnter) {
+            if (count > 0) return page.top() + highlight - 1;
+        } else if (key.code == kKeyEscape || key.code == 'Q') {
+            if (mode == SelectorMode::Destination) return 0;
+            if (confirmQuit(console, settings)) return 0;
+        }
+    }
+}
+
+}  // namespace bw::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The area browser's state for one visit of one area, and the shape of its
+// commands. Each group of commands lives in its own file and is listed in the
+// key table (browser_keys.cpp).
+#include <cstdint>
+
+#include "app/app.h"
+#include "bbs/area_record.h"
+#include "filelist/file_table.h"
+#include "platform/console.h"
+#include "ui/key_input.h"
+
+namespace bw::ui {
+
+constexpr int kBrowserRows = 21;
+
+// Bit 0 of the changed flag: the table differs from FILES.BBS on disk.
+constexpr std::int32_t kListChanged = 1;
+
+struct BrowserState {
+    BrowserState(App& app_, int recordPosition_)
+        : app(app_), console(*app_.console), settings(app_.settings), table(app_.table),
+          recordPosition(recordPosition_) {}
+
+    App& app;
+    platform::Console& console;
+    const Settings& settings;
+    FileTable& table;
+
+    int recordPosition;
+    AreaRecord area;   // read once on entry
+    int last = 0;      // position of the list's last entry
+    int top = 0;       // entries above the window; row 1 shows entry number top + 1
+    int row = 1;       // the bar's row, 1..21; the entry under it is number top + row
+    std::int32_t changed = 0;    // kListChanged
+    std::int32_t confirmed = 0;  // a yes carried from one command to the next; 0 before every key
+    // The table could not hold the whole list (too many entries, or a
+    // description past its buffer): saving it back would lose lines.
+    bool listIncomplete = false;
+    bool leave = false;  // set by the command that leaves the area
+
+    // The entry under the bar.
+    int barPosition() const { return top + row - 1; }
+    FileRecord& barEntry() { return table[barPosition()]; }
+    void markChanged() { changed |= kListChanged; }
+    bool isChanged() const { return flagBit(changed, 0); }
+};
+
+// A command of the key table. The key that chose it is passed on for the few
+// commands that serve more than one key.
+using BrowserCommand = void (*)(BrowserState& state, KeyPress key);
+
+struct BrowserKeyBinding {
+    bool extended;
+    int code;  // an ordinary key's code (letters upper case) or a scan code
+    BrowserCommand command;
+};
+
+// Position 0 becomes "DUMMY.TXT" with the noDescription text, and the list
+// holds only it: what an empty list shows instead of an empty screen.
+void putPlaceholder(BrowserState& state);
+
+}  // namespace bw::ui

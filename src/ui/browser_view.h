@@ -1,0 +1,30 @@
+#pragma once
+// What the area browser shows: the header over the frame and the 21 rows.
+#include <string>
+#include <string_view>
+
+#include "filelist/file_table.h"
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// The description as a row shows it: AVATAR codes removed (unless
+// showAvatar), the first line only, cut with "\xAF" where more text follows.
+std::string displayDescription(const FileRecord& entry, bool showAvatar);
+
+// The description with its AVATAR colour codes taken out; a code cut off by
+// the end of the text is dropped whole.
+std::string withoutAvatarCodes(std::string_view text);
+
+// One entry's row from column 1: tag mark, then the comment text or the
+// name, size and date (or "*Off-Line*") and the description. Not cut to the
+// window.
+std::string formatEntryRow(const FileRecord& entry, bool showAvatar);
+
+// "[ number - name ]" at screen column 2, row 2, over the frame's top line.
+void drawBrowserHeader(BrowserState& state);
+
+// The whole screen of the browser: header and the 21 rows, with the bar.
+void redrawBrowser(BrowserState& state);
+
+}  // namespace bw::ui

@@ -1,0 +1,180 @@
+// The interactive manager as the operator meets it: the real binary in a real
+// terminal (tmux, 80 x 25) on a test BBS.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/tmux_session.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+using testbbs::AreaSpec;
+
+std::time_t localNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+std::vector<std::string> lines(const std::string& screen) {
+    std::vector<std::string> result;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+// Screen row (1-based) of a capture; empty when the capture is shorter.
+std::string row(const std::string& screen, int number) {
+    const auto all = lines(screen);
+    return number <= static_cast<int>(all.size()) ? all[static_cast<std::size_t>(number - 1)] : std::string();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class InteractiveRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
+                                   std::filesystem::copy_options::overwrite_existing);
+        bbs.writeSettings();
+    }
+
+    // Thirty areas; area 2 holds a small list with files on disk.
+    void writeBbs() {
+        std::vector<AreaSpec> areas;
+        for (int i = 1; i <= 30; ++i) {
+            AreaSpec area;
+            area.name = "Area " + std::to_string(i);
+            area.number = static_cast<std::int16_t>(100 + i);
+            area.downloadPath = "C:\\FILES\\A" + std::to_string(i) + "\\";
+            areas.push_back(area);
+        }
+        bbs.writeAreas(areas);
+        const AreaSpec& two = areas[1];
+        bbs.writeList(two, {"ALPHA.ZIP   First file", "BETA.ZIP    Second file", " >with a second line",
+                            " ---- Comment ----", "GAMMA.ZIP", "MISSING.ZIP Not on disk"});
+        bbs.writeAreaFile(two, "ALPHA.ZIP", std::string(1234, 'a'), localNoon(1999, 12, 31));
+        bbs.writeAreaFile(two, "BETA.ZIP", std::string(5, 'b'), localNoon(2000, 1, 1));
+        bbs.writeAreaFile(two, "GAMMA.ZIP", std::string(10, 'g'), localNoon(2003, 5, 17));
+    }
+
+    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
+
+    testbbs::TestBbs bbs;
+};
+
+TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
+    writeBbs();
+    TmuxSession tmux(command(), bbs.runDirectory());
+
+    ASSERT_TRUE(tmux.waitFor("   101 - Area 1")) << tmux.capture();
+    std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(row(screen, 1), "   Brindlewicket version 0.25\u00DF")) << screen;
+    EXPECT_EQ(row(screen, 2), "\u2554" + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "\u2550";
+        return s;
+    }() + "\u2557");
+    EXPECT_TRUE(contains(row(screen, 3), "\u2551   101 - Area 1")) << screen;
+    EXPECT_TRUE(contains(row(screen, 23), "\u2551   121 - Area 21")) << screen;
+    EXPECT_TRUE(contains(row(screen, 25), "F1 = Help")) << screen;
+
+    // A page on: positions 10 to 30, then back home.
+    tmux.sendKeys({"PageDown"});
+    ASSERT_TRUE(tmux.waitFor("\u2551   110 - Area 10")) << tmux.capture();
+    screen = tmux.capture();
+    EXPECT_TRUE(contains(row(screen, 23), "130 - Area 30")) << screen;
+    tmux.sendKeys({"Home"});
+    ASSERT_TRUE(tmux.waitFor("\u2551   101 - Area 1 ")) << tmux.capture();
+
+    // The bar in the bar colours (cyan background), the other rows in the default ones (blue).
+    tmux.sendKeys({"Down"});
+    std::string coloured;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        coloured = tmux.capture(true);
+        if (contains(row(coloured, 4), "46m") || contains(row(coloured, 4), "46;")) break;
+        usleep(50000);
+    }
+    EXPECT_TRUE(contains(row(coloured, 4), "46")) << row(coloured, 4);
+    EXPECT_TRUE(contains(row(coloured, 5), "44")) << row(coloured, 5);
+
+    // F1: the selector's help, then back to the list.
+    tmux.sendKeys({"F1"});
+    ASSERT_TRUE(tmux.waitFor("Press any key to continue...")) << tmux.capture();
+    EXPECT_TRUE(contains(tmux.capture(), "Area selector"));
+    tmux.sendKeys({"Space"});
+    ASSERT_TRUE(tmux.waitFor("   103 - Area 3")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "Press any key to continue..."));
+
+    // Enter opens area 2.
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("[ 102 - Area 2 ]")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor("MISSING.ZIP")) << tmux.capture();
+    screen = tmux.capture();
+    EXPECT_TRUE(contains(row(screen, 2), "\u2554[ 102 - Area 2 ]\u2550")) << screen;
+    EXPECT_TRUE(contains(row(screen, 3), "\u2551 ALPHA.ZIP       1234 31-12-99 First file")) << screen;
+    EXPECT_TRUE(contains(row(screen, 4), "\u2551 BETA.ZIP           5  1- 1- 0 Second file" + std::string(34, ' ') +
+                                             "\u00BB")) << screen;
+    EXPECT_TRUE(contains(row(screen, 5), "\u2551 ---- Comment ----")) << screen;
+    EXPECT_TRUE(contains(row(screen, 6), "\u2551 GAMMA.ZIP         10 17- 5- 3 <No description available>")) << screen;
+    EXPECT_TRUE(contains(row(screen, 7), "\u2551 MISSING.ZIP     *Off-Line*    Not on disk")) << screen;
+    EXPECT_FALSE(contains(screen, "Reading line #")) << "the list is drawn over the progress box";
+
+    // Down, tag BETA.ZIP (the bar moves on to the comment), then End.
+    tmux.sendKeys({"Down", "Space"});
+    ASSERT_TRUE(tmux.waitFor("\u2551\u221ABETA.ZIP")) << tmux.capture();
+    tmux.sendKeys({"End", "t"});
+    ASSERT_TRUE(tmux.waitFor("\u2551\u221AMISSING.ZIP")) << tmux.capture();
+
+    // Leaving returns to the selector on the same area.
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("\u2551   102 - Area 2")) << tmux.capture();
+    screen = tmux.capture();
+    EXPECT_FALSE(contains(screen, "[ 102")) << screen;
+    EXPECT_TRUE(contains(row(screen, 3), "102 - Area 2")) << screen;
+
+    // The quit question: declined, then accepted with Enter.
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("\u2551 Quit Brindlewicket [Y/n] \u2551")) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(tmux.waitFor("   111 - Area 11")) << tmux.capture();
+    for (int attempt = 0; attempt < 100 && contains(tmux.capture(), "Quit Brindlewicket"); ++attempt) usleep(50000);
+    EXPECT_FALSE(contains(tmux.capture(), "Quit Brindlewicket"));
+    tmux.sendKeys({"q"});
+    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+
+    EXPECT_EQ(tmux.waitForExit(), 0);
+    // The closing screen stays in the terminal.
+    screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, "Brindlewicket version 0.25\u00DF")) << screen;
+    EXPECT_FALSE(contains(screen, "Quit Brindlewicket")) << screen;
+    EXPECT_FALSE(contains(screen, "Area 1")) << screen;
+}
+
+TEST_F(InteractiveRun, MissingAreaFileShowsThreeLinesAndExitsWithOne) {
+    // Settings and CONFIG.DAT, but no SYSFILE.DAT.
+    testbbs::writeConfigDat(bbs.host("C:\\LORA\\CONFIG.DAT"));
+    TmuxSession tmux(command(), bbs.runDirectory());
+
+    EXPECT_EQ(tmux.waitForExit(), 1);
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(row(screen, 3), "\u2551Unable to find the file-area description of LoraBBS!")) << screen;
+    EXPECT_TRUE(contains(row(screen, 4), "\u2551Please run Lora Setup, and re-configure your BBS.")) << screen;
+    EXPECT_TRUE(contains(row(screen, 5), "\u2551Exiting with error-level 1...")) << screen;
+}
+
+}  // namespace
+}  // namespace bw::test

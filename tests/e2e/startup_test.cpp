@@ -1,0 +1,125 @@
+// Start-up as the sysop meets it: the real binary in a directory with a
+// crafted BRINDLEW.CFG, its standard output compared byte for byte (UTF-8).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+using bw::testbbs::TestBbs;
+
+const std::string kBanner = "\nBrindlewicket version 0.25\xC3\x9F\n\n\n";
+const std::string kExiting = "Exiting with error-level 1...\n";
+
+bw::test::RunResult run(const TestBbs& bbs, const std::vector<std::string>& arguments = {}) {
+    bw::test::RunOptions options;
+    options.workingDirectory = bbs.runDirectory();
+    options.timeoutSeconds = 30;
+    return bw::test::runBinary(arguments, options);
+}
+
+TEST(Startup, MissingSettingsFile) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"FileList"}}) {
+        auto result = run(bbs, arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.output, kBanner + "Unable to find the configuration file BRINDLEW.CFG.\n" + kExiting);
+    }
+}
+
+TEST(Startup, LoraConfigNamingNoFile) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    const std::vector<std::string> settings[] = {
+        {"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA\\NOSUCH.DAT"},
+        {"LoraConfig X:\\LORA\\CONFIG.DAT"},                                        // no drive X
+        {"LoraConfig C:\\LORA\\CONFIG.DAT", "Drive C: " + bbs.driveC()},            // drive named too late
+        {"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA"},                         // a directory
+    };
+    for (const auto& lines : settings) {
+        std::string bytes;
+        for (const auto& line : lines) bytes += line + "\r\n";
+        bbs.writeSettingsRaw(bytes);
+        auto result = run(bbs, {"FileList"});
+        EXPECT_EQ(result.exitCode, 1) << bytes;
+        EXPECT_EQ(result.output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig\n" + kExiting) << bytes;
+    }
+}
+
+TEST(Startup, ConfigMissingAtTheDefaultPath) {
+    TestBbs bbs;
+    bbs.writeSettingsRaw("; nothing but a comment\r\nNoDesc -\r\n");
+    auto result = run(bbs, {"FileList"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Unable to find C:\\LORA\\CONFIG.DAT\n"
+                                 "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
+                                 kExiting);
+    // Mapped, but nothing there.
+    bbs.writeSettingsRaw("Drive C: " + bbs.driveC() + "\r\n");
+    result = run(bbs);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Unable to find C:\\LORA\\CONFIG.DAT\n"
+                                 "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
+                                 kExiting);
+}
+
+TEST(Startup, TooLongValuesAreRefused) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    const std::pair<std::string, std::string> cases[] = {
+        {"ZIP zip-with-a-long-name", "Keyword ZIP: the program name is longer than 12 characters\n"},
+        {"JPG-View " + std::string(80, 'v'), "Keyword JPG-View: the value is longer than 79 characters\n"},
+        {"AllFilesList C:\\" + std::string(97, 'A'), "Keyword AllFilesList: the value is longer than 99 characters\n"},
+    };
+    for (const auto& [line, message] : cases) {
+        bbs.writeSettings({line});
+        auto result = run(bbs, {"FileList"});
+        EXPECT_EQ(result.exitCode, 1) << line;
+        EXPECT_EQ(result.output, kBanner + "Error reading BRINDLEW.CFG -> " + message + kExiting) << line;
+    }
+}
+
+TEST(Startup, GoodSettingsReachTheCommandLineMode) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    bbs.writeSettings({"NoDesc -", "ShowAvatar Yes"});
+    // No command word: a usage error, which keeps exit code 0.
+    auto result = run(bbs, {"NoSuchCommand", "CD"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.output.rfind(kBanner, 0), 0u) << result.output;
+    EXPECT_EQ(result.output.find("Exiting with error-level"), std::string::npos) << result.output;
+}
+
+TEST(Startup, InteractiveRunNeedsATerminal) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    bbs.writeSettings();
+    auto result = run(bbs);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, kBanner + "Brindlewicket needs a terminal for the interactive manager.\n" + kExiting);
+}
+
+TEST(Startup, HelpWithoutATerminalPrintsItsTopics) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    bbs.writeSettings();
+    bw::testbbs::writeFile(bbs.runDirectory() + "/BRINDLEW.HLP", bw::testbbs::readFile(BW_HELP_FILE));
+    for (const std::string word : {"Help", "hELP"}) {
+        auto result = run(bbs, {word});
+        EXPECT_EQ(result.exitCode, 0) << word;
+        ASSERT_EQ(result.output.rfind(kBanner, 0), 0u) << result.output;
+        // The command-line help and the closing topic, as plain text.
+        EXPECT_GT(result.output.size(), kBanner.size() + 100) << result.output;
+        EXPECT_EQ(result.output.find("could not be read"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find('\x1B'), std::string::npos) << "no terminal control in plain help";
+    }
+}
+
+}  // namespace

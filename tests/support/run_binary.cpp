@@ -1,0 +1,27 @@
+#include "support/run_binary.h"
+
+#include "support/child_process.h"
+
+namespace bw::test {
+
+RunResult runBinary(const std::vector<std::string>& arguments, const RunOptions& options) {
+    std::vector<std::string> argv;
+    argv.push_back(BW_BINARY);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+    ChildOptions child;
+    child.workingDirectory = options.workingDirectory;
+    child.environment = options.environment;
+    child.fileSizeLimit = options.fileSizeLimit;
+    child.timeoutSeconds = options.timeoutSeconds;
+    ChildResult ran = runChild(argv, child);
+
+    RunResult result;
+    result.exitCode = ran.exitCode;
+    result.output = std::move(ran.output);
+    result.signal = ran.signal;
+    result.timedOut = ran.timedOut;
+    return result;
+}
+
+}  // namespace bw::test

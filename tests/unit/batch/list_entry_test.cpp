@@ -1,0 +1,279 @@
+#include "batch/list_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bw::batch {
+namespace {
+
+std::uint16_t fatDate(int year, int month, int day) {
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+FileRecord fileEntry(std::string name, std::int32_t size, std::uint16_t date, std::string description) {
+    FileRecord record;
+    record.name = std::move(name);
+    record.size = size;
+    record.date = date;
+    record.description = std::move(description);
+    return record;
+}
+
+FileRecord commentEntry(std::string text) {
+    FileRecord record;
+    record.flags = kFlagComment;
+    record.description = std::move(text);
+    return record;
+}
+
+const std::string kIndent(31, ' ');
+const NewFileTest kOldTest{dayNumber(10, 5, 124), 0};  // 10 May 2024
+
+ListEntryText format(FileRecord entry, bool cdRom = false, NewFileTest test = kOldTest) {
+    ListEntryText out;
+    formatListEntry(entry, cdRom, test, out);
+    return out;
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& text : texts) out += text + "\r\n";
+    return out;
+}
+
+TEST(DayNumber, LeapDaysAndYearEnds) {
+    // The leap day of a year divisible by 4 is counted from 1 January on.
+    EXPECT_EQ(dayNumber(1, 1, 96) - dayNumber(31, 12, 95), 2);
+    EXPECT_EQ(dayNumber(1, 1, 100) - dayNumber(31, 12, 99), 3);
+    EXPECT_EQ(dayNumber(29, 2, 96), dayNumber(1, 3, 96));
+    EXPECT_EQ(dayNumber(2, 3, 97) - dayNumber(1, 3, 97), 1);
+    EXPECT_EQ(dayNumber(1, 12, 97) - dayNumber(30, 11, 97), 1);
+    EXPECT_EQ(dayNumber(1, 1, 98) - dayNumber(31, 12, 97), 1);
+}
+
+TEST(DayNumber, MonthsOutsideTheYearCountLikeJanuary) {
+    EXPECT_EQ(dayNumber(5, 0, 96), dayNumber(5, 1, 96));
+    EXPECT_EQ(dayNumber(5, 13, 96), dayNumber(5, 1, 96));
+    EXPECT_EQ(dayNumber(5, 15, 96), dayNumber(5, 1, 96));
+}
+
+TEST(DayNumber, OfFatDate) {
+    EXPECT_EQ(dayNumberOfFatDate(fatDate(1996, 3, 5)), dayNumber(5, 3, 96));
+    EXPECT_EQ(dayNumberOfFatDate(fatDate(2024, 12, 31)), dayNumber(31, 12, 124));
+    EXPECT_EQ(dayNumberOfFatDate(0), dayNumber(0, 0, 80));
+}
+
+TEST(StripAvatarCodes, Cases) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"\x16\x01\x0FWord", "Word"},
+        {"\x16\x01\x10\x8FWord", "Word"},
+        {"A\x16\x01\x0F" "B\x16\x01\x10\x8F" "C", "ABC"},
+        {"plain \xA7 text", "plain \xA7 text"},
+        {"", ""},
+        // Codes cut short by the end of the text go to the end, nothing more.
+        {"A\x16", "A"},
+        {"A\x16\x01", "A"},
+        {"A\x16\x01\x10", "A"},
+        {"\x16\x01\x10", ""},
+        // A bullet glyph (0x10) in the text does not change how long a code is.
+        {"\x10\x16\x01\x10\x8Fx", "\x10x"},
+        {"\x10 \x16\x01\x0Fx", "\x10 x"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.in;
+        stripAvatarCodes(text);
+        EXPECT_EQ(text, c.out) << "input of " << c.in.size() << " bytes";
+    }
+}
+
+TEST(FormatListEntry, Columns) {
+    struct Case {
+        FileRecord entry;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {fileEntry("FOO.ZIP", 1234, fatDate(1996, 3, 5), "A fine program"),
+         "FOO.ZIP         1234 05-03-96  A fine program"},
+        {fileEntry("Y2K.TXT", 7, fatDate(2000, 1, 1), "x"), "Y2K.TXT            7 01-01-00  x"},
+        {fileEntry("DEC.ZIP", 12345678, fatDate(1999, 12, 24), "d"), "DEC.ZIP     12345678 24-12-99  d"},
+        {fileEntry("GONE.ZIP", 0, fatDate(1999, 12, 24), "lost"), "GONE.ZIP             Off-Line  lost"},
+        {fileEntry("NEG.ZIP", -5, 0, "odd"), "NEG.ZIP              Off-Line  odd"},
+        // Names and sizes that do not fit their columns push the rest right.
+        {fileEntry("VERYLONGNAME.ZIP", 1, fatDate(2001, 2, 3), "t"), "VERYLONGNAME.ZIP       1 03-02-01  t"},
+        {fileEntry("BIG.ISO", 123456789, fatDate(2001, 2, 3), "t"), "BIG.ISO     123456789 03-02-01  t"},
+        {fileEntry("EMPTY.TXT", 10, fatDate(2001, 2, 3), ""), "EMPTY.TXT         10 03-02-01  "},
+    };
+    for (const auto& c : cases) {
+        const ListEntryText out = format(c.entry);
+        EXPECT_EQ(out.allFiles, c.line + "\r\n") << c.entry.name;
+        EXPECT_TRUE(out.named);
+        EXPECT_FALSE(out.isNew);
+        EXPECT_TRUE(out.newFiles.empty());
+    }
+}
+
+TEST(FormatListEntry, ColumnsCountedFromOne) {
+    const std::string line = format(fileEntry("FOO.ZIP", 1234, fatDate(1996, 3, 5), "Text")).allFiles;
+    EXPECT_EQ(line.substr(0, 12), "FOO.ZIP     ");   // 1-12
+    EXPECT_EQ(line.substr(12, 8), "    1234");       // 13-20
+    EXPECT_EQ(line.substr(20, 1), " ");              // 21
+    EXPECT_EQ(line.substr(21, 8), "05-03-96");       // 22-29
+    EXPECT_EQ(line.substr(29, 2), "  ");             // 30-31
+    EXPECT_EQ(line.substr(31), "Text\r\n");         // 32 on
+    const std::string offLine = format(fileEntry("FOO.ZIP", 0, 0, "Text")).allFiles;
+    EXPECT_EQ(offLine.substr(12, 19), "         Off-Line  ");
+}
+
+TEST(FormatListEntry, Classification) {
+    ListEntryText onLine = format(fileEntry("A.ZIP", 500, fatDate(1996, 3, 5), "a"));
+    EXPECT_TRUE(onLine.named);
+    EXPECT_TRUE(onLine.onLine);
+    EXPECT_EQ(onLine.size, 500);
+
+    ListEntryText offLine = format(fileEntry("A.ZIP", 0, fatDate(1996, 3, 5), "a"));
+    EXPECT_TRUE(offLine.named);
+    EXPECT_FALSE(offLine.onLine);
+
+    ListEntryText comment = format(commentEntry("---- Utilities ----"));
+    EXPECT_FALSE(comment.named);
+    EXPECT_FALSE(comment.onLine);
+    EXPECT_FALSE(comment.isNew);
+}
+
+TEST(FormatListEntry, NewTestByDays) {
+    const std::uint16_t today = fatDate(2024, 5, 10);
+    const std::uint16_t yesterday = fatDate(2024, 5, 9);
+    const std::uint16_t newYear = fatDate(2024, 1, 1);
+    const int todayNumber = dayNumberOfFatDate(today);
+    struct Case {
+        std::uint16_t date;
+        std::int32_t days;
+        std::int32_t size;
+        bool isNew;
+    };
+    const std::vector<Case> cases = {
+        {today, 0, 1, true},          {yesterday, 0, 1, false}, {yesterday, 1, 1, true},
+        {today, 1, 1, true},          {fatDate(2024, 5, 8), 1, 1, false},
+        {today, 0, 0, false},  // off-line is never new
+        {newYear, 200, 1, true},      {newYear, -1, 1, false},
+        {fatDate(2024, 5, 11), -1, 1, true},  // a date in the future
+    };
+    for (const auto& c : cases) {
+        const ListEntryText out =
+            format(fileEntry("F.ZIP", c.size, c.date, "d"), false, NewFileTest{todayNumber, c.days});
+        EXPECT_EQ(out.isNew, c.isNew) << "date " << c.date << " days " << c.days << " size " << c.size;
+    }
+}
+
+TEST(FormatListEntry, NewMarkAndItsNewFilesForm) {
+    const std::uint16_t today = fatDate(2024, 5, 10);
+    const NewFileTest test{dayNumberOfFatDate(today), 0};
+
+    const ListEntryText out = format(fileEntry("NEW.ZIP", 1234, today, "Fresh\xA7second line"), false, test);
+    EXPECT_TRUE(out.isNew);
+    EXPECT_EQ(out.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh", kIndent + "second line"}));
+    EXPECT_EQ(out.newFiles, lines({"NEW.ZIP         1234 10-05-24  Fresh", kIndent + "second line"}));
+
+    // On a CD-ROM the entry is new (it counts) but goes to no new-files list.
+    const ListEntryText cd = format(fileEntry("NEW.ZIP", 1234, today, "Fresh"), true, test);
+    EXPECT_TRUE(cd.isNew);
+    EXPECT_EQ(cd.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh"}));
+    EXPECT_TRUE(cd.newFiles.empty());
+
+    // With a nine-digit size the mark sits one column further and stays.
+    const ListEntryText big = format(fileEntry("BIG.ISO", 100000000, today, "Disc"), false, test);
+    EXPECT_EQ(big.allFiles, lines({"BIG.ISO     100000000 10-05-24* Disc"}));
+    EXPECT_EQ(big.newFiles, big.allFiles);
+
+    // A new entry without description text: the mark is the line's end.
+    const ListEntryText bare = format(fileEntry("BARE.ZIP", 3, today, ""), false, test);
+    EXPECT_EQ(bare.allFiles, lines({"BARE.ZIP           3 10-05-24* "}));
+    EXPECT_EQ(bare.newFiles, lines({"BARE.ZIP           3 10-05-24  "}));
+}
+
+TEST(FormatListEntry, Wrapping) {
+    const std::string prefix = std::string("W.ZIP       ") + "     100 05-03-96  ";
+    const std::string x48(48, 'x');
+    const std::string a29(29, 'a');
+    const std::string b19(19, 'b');
+    const std::string w60(60, 'w');
+    struct Case {
+        std::string description;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {x48, {prefix + x48}},
+        {a29 + " " + b19, {prefix + a29, kIndent + b19}},
+        {w60, {prefix + w60.substr(0, 48), kIndent + w60.substr(48)}},
+        // The only space among the first 48 characters is the first one.
+        {" " + w60, {prefix, kIndent + w60.substr(0, 48), kIndent + w60.substr(48)}},
+        // Breaks at the last space of the first 48 characters; that space is dropped.
+        {"one two three four five six seven eight nine ten eleven twelve",
+         {prefix + "one two three four five six seven eight nine", kIndent + "ten eleven twelve"}},
+        {"First\xA7\xA7Third", {prefix + "First", kIndent, kIndent + "Third"}},
+        {"First\xA7 second", {prefix + "First", kIndent + " second"}},
+        {"First\xA7", {prefix + "First", kIndent}},
+        // Continuation lines wrap at 48 characters of their own.
+        {"a\xA7" + a29 + " " + b19, {prefix + "a", kIndent + a29, kIndent + b19}},
+        // A description that opens with a separator keeps the name, size and
+        // date on a line of their own.
+        {"\xA7Second\xA7Third", {prefix, kIndent + "Second", kIndent + "Third"}},
+    };
+    for (const auto& c : cases) {
+        const ListEntryText out = format(fileEntry("W.ZIP", 100, fatDate(1996, 3, 5), c.description));
+        EXPECT_EQ(out.allFiles, lines(c.lines)) << c.description;
+    }
+}
+
+TEST(FormatListEntry, CommentEntries) {
+    const std::string c80(80, 'c');
+    const std::string words = std::string(70, 'a') + " " + std::string(20, 'b');
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"---- Utilities ----", {"---- Utilities ----"}},
+        {"   indented", {"   indented"}},
+        {"", {""}},
+        {c80, {c80}},
+        {c80 + "dd", {c80, "dd"}},
+        {words, {std::string(70, 'a'), std::string(20, 'b')}},
+        // After a separator a comment's line starts in the description column.
+        {"Header\xA7more", {"Header", kIndent + "more"}},
+    };
+    const NewFileTest anyDay{dayNumber(1, 1, 80), 100000};
+    for (const auto& c : cases) {
+        const ListEntryText out = format(commentEntry(c.text), false, anyDay);
+        EXPECT_EQ(out.allFiles, lines(c.lines)) << c.text;
+        EXPECT_TRUE(out.newFiles.empty());
+    }
+}
+
+TEST(FormatListEntry, StripsTheTableDescription) {
+    FileRecord entry = fileEntry("C.ZIP", 9, fatDate(1996, 3, 5), "\x16\x01\x0F" "Colour\xA7\x16\x01\x10\x8Fmore");
+    ListEntryText out;
+    formatListEntry(entry, false, kOldTest, out);
+    EXPECT_EQ(entry.description, "Colour\xA7more");
+    EXPECT_EQ(out.allFiles, lines({"C.ZIP              9 05-03-96  Colour", kIndent + "more"}));
+}
+
+TEST(FormatListEntry, BuffersAreReused) {
+    ListEntryText out;
+    FileRecord first = fileEntry("A.ZIP", 1, fatDate(2024, 5, 10), "new one");
+    formatListEntry(first, false, NewFileTest{dayNumber(10, 5, 124), 0}, out);
+    ASSERT_FALSE(out.newFiles.empty());
+    FileRecord second = fileEntry("B.ZIP", 1, fatDate(1996, 3, 5), "old one");
+    formatListEntry(second, false, NewFileTest{dayNumber(10, 5, 124), 0}, out);
+    EXPECT_EQ(out.allFiles, lines({"B.ZIP              1 05-03-96  old one"}));
+    EXPECT_TRUE(out.newFiles.empty());
+}
+
+}  // namespace
+}  // namespace bw::batch

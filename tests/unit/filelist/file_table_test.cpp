@@ -1,0 +1,147 @@
+#include "filelist/file_table.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "unit/filelist/filelist_fixtures.h"
+#include "platform/std_output.h"
+
+// Allocation failures are made real by a replaced operator new that refuses
+// one chosen size; it is inert unless a test arms it.
+namespace {
+std::atomic<std::size_t> refusedSize{0};
+}
+
+void* operator new(std::size_t size) {
+    if (size != 0 && size == refusedSize.load()) throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (size != 0 && size == refusedSize.load()) return nullptr;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace bw {
+namespace {
+
+using namespace filelist_test;
+
+TEST(FileTableAllocate, GivesEverySlotItsFullDescriptionBuffer) {
+    FileTable table;
+    EXPECT_FALSE(table.allocated());
+    ASSERT_TRUE(table.allocate());
+    EXPECT_TRUE(table.allocated());
+    ASSERT_EQ(table.capacity(), kFileTableSlots);
+    for (int i = 0; i < table.capacity(); ++i)
+        ASSERT_GE(table[i].description.capacity(), static_cast<std::size_t>(kMaxDescriptionLength)) << i;
+    EXPECT_GE(table.spare().capacity(), static_cast<std::size_t>(kMaxDescriptionLength));
+    // A second call keeps what is there.
+    table[5].description = "kept";
+    EXPECT_TRUE(table.allocate());
+    EXPECT_EQ(table[5].description, "kept");
+}
+
+struct RefusedAllocation {
+    std::size_t size;
+    const char* message;
+};
+
+class FileTableAllocationFailure : public ::testing::TestWithParam<RefusedAllocation> {};
+
+TEST_P(FileTableAllocationFailure, TellsItAndLeavesNoUsableTable) {
+    FileTable table;
+    ::testing::internal::CaptureStdout();
+    refusedSize = GetParam().size;
+    const bool ok = table.allocate();
+    refusedSize = 0;
+    platform::flushOutput();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(output, GetParam().message);
+    EXPECT_FALSE(table.allocated());
+    EXPECT_EQ(table.capacity(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileTableAllocationFailure,
+    ::testing::Values(RefusedAllocation{sizeof(FileRecord) * kFileTableSlots, "Niet genoeg geheugen voor file-records\n"},
+                      RefusedAllocation{kMaxDescriptionLength + 2, "Niet genoeg geheugen voor file-description\n"}));
+
+TEST(FlagBit, ReportsExactlyTheBitOfThatWeight) {
+    const struct {
+        std::int32_t word;
+        int bit;
+        bool set;
+    } cases[] = {{3, 0, true}, {3, 1, true}, {1, 1, false}, {2, 0, false}, {0x8000, 15, true}, {0x8000, 14, false}};
+    for (const auto& c : cases) EXPECT_EQ(flagBit(c.word, c.bit), c.set) << c.word << " bit " << c.bit;
+}
+
+TEST(ToggleTag, TouchesOnlyBitZero) {
+    FileRecord record;
+    record.flags = kFlagComment;
+    toggleTag(record);
+    EXPECT_EQ(record.flags, 3);
+    EXPECT_TRUE(record.tagged());
+    EXPECT_TRUE(record.comment());
+    toggleTag(record);
+    EXPECT_EQ(record.flags, 2);
+}
+
+class RemoveEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        last = fill(table, {file("A.ZIP", "first", 10, 100), Entry{"B.ZIP", lines({"b1", "b2"}), kFlagTagged, 20, 200},
+                            comment("a comment")});
+        for (int i = 0; i < 4; ++i) {
+            table[i].sortName = "S" + std::to_string(i);
+            table[i].sortSize = 1000 + i;
+            table[i].sortDate = 2000 + i;
+            table[i].sortOrigin = i + 1;
+            table[i].moveFrom = 7 + i;
+        }
+    }
+    FileTable& table = sharedTable();
+    int last = 0;
+};
+
+TEST_F(RemoveEntry, FirstOfThreeMovesTheOthersDown) {
+    table.removeEntry(0, 1, last);
+    EXPECT_EQ(entriesOf(table, 2), (std::vector<Entry>{Entry{"B.ZIP", lines({"b1", "b2"}), kFlagTagged, 20, 200},
+                                                       comment("a comment")}));
+    // The slot past the new last keeps its old contents.
+    EXPECT_EQ(entriesOf(table, 3)[2], comment("a comment"));
+}
+
+TEST_F(RemoveEntry, PositionIsFirstPlusRowMinusOne) {
+    table.removeEntry(1, 1, last);  // window top 1, row 1: entry 2
+    EXPECT_EQ(entriesOf(table, 2), (std::vector<Entry>{file("A.ZIP", "first", 10, 100), comment("a comment")}));
+}
+
+TEST_F(RemoveEntry, LastMovesNothing) {
+    const auto before = entriesOf(table, 3);
+    table.removeEntry(2, 1, last);
+    EXPECT_EQ(entriesOf(table, 3), before);
+}
+
+TEST_F(RemoveEntry, LeavesSortFieldsAndDescriptionBuffersInPlace) {
+    const char* buffer0 = table[0].description.data();
+    table.removeEntry(0, 1, last);
+    EXPECT_EQ(table[0].description.data(), buffer0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table[i].sortName, "S" + std::to_string(i));
+        EXPECT_EQ(table[i].sortSize, 1000 + i);
+        EXPECT_EQ(table[i].sortDate, 2000 + i);
+        EXPECT_EQ(table[i].sortOrigin, i + 1);
+        EXPECT_EQ(table[i].moveFrom, 7 + i);
+    }
+}
+
+}  // namespace
+}  // namespace bw

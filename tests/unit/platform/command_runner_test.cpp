@@ -1,0 +1,87 @@
+#include "platform/command_runner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "platform_scratch.h"
+
+namespace bw::platform {
+namespace {
+
+using test::readBytes;
+using test::ScratchDir;
+
+TEST(ShellQuote, Forms) {
+    EXPECT_EQ(shellQuote(""), "''");
+    EXPECT_EQ(shellQuote("FOO.ZIP"), "'FOO.ZIP'");
+    EXPECT_EQ(shellQuote("a;b'c"), "'a;b'\\''c'");
+    EXPECT_EQ(shellQuote("''"), "''\\'''\\'''");
+}
+
+// Every word must reach the program byte for byte, and nothing in it may run.
+TEST(ShellQuote, WordsPassThroughTheShellUnchanged) {
+    ScratchDir dir;
+    const std::string words[] = {
+        "$(touch pwned).zip", "a;b'c", "`touch pwned`", "x\"y\\z$HOME", "*", " two  blanks ", "-n",
+        "'", "\n;touch pwned\n", "\xE1\xFB\xAF", "C:\\FILES\\FOO.ZIP", "a > pwned", "|| touch pwned &",
+    };
+    ShellCommandRunner runner;
+    for (const auto& word : words) {
+        std::string out = dir.at("out");
+        std::string line = "cd " + shellQuote(dir.path()) + " && printf %s " + shellQuote(word) + " > " +
+                           shellQuote(out);
+        EXPECT_EQ(runner.run(line), 0) << word;
+        EXPECT_EQ(readBytes(out), word);
+        EXPECT_FALSE(std::filesystem::exists(dir.at("pwned"))) << word;
+    }
+}
+
+TEST(ShellCommandRunner, ReturnsTheStatusAndHandsTheTerminalOverAroundTheRun) {
+    ScratchDir dir;
+    std::vector<std::string> events;
+    ShellCommandRunner runner;
+    runner.before = [&] { events.push_back("before"); };
+    runner.after = [&] {
+        events.push_back(std::filesystem::exists(dir.at("made")) ? "after, made" : "after, nothing");
+    };
+    EXPECT_EQ(runner.run("touch " + shellQuote(dir.at("made"))), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"before", "after, made"}));
+    EXPECT_EQ(runner.run("exit 3"), 3);
+    EXPECT_EQ(runner.run(std::string("touch ") + shellQuote(dir.at("x")) + " > " + nullDevice()), 0);
+    EXPECT_EQ(runner.run("kill -INT $$"), 128 + SIGINT);  // the child gets Ctrl-C as usual
+    EXPECT_EQ(runner.run(std::string("exit 0\0touch pwned", 18)), -1);
+    EXPECT_EQ(events.size(), 10u);
+}
+
+volatile sig_atomic_t interrupted = 0;
+void onInterrupt(int) { interrupted = 1; }
+
+TEST(ShellCommandRunner, InterruptDuringTheRunIsTheChildsAlone) {
+    struct sigaction handler{}, previous{};
+    handler.sa_handler = onInterrupt;
+    sigemptyset(&handler.sa_mask);
+    ASSERT_EQ(::sigaction(SIGINT, &handler, &previous), 0);
+    interrupted = 0;
+    ShellCommandRunner runner;
+    EXPECT_EQ(runner.run("kill -INT $PPID; exit 4"), 4);
+    EXPECT_EQ(interrupted, 0);
+    struct sigaction now{};
+    ::sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, &onInterrupt);
+    ::sigaction(SIGINT, &previous, nullptr);
+}
+
+TEST(RecordingCommandRunner, RecordsAndRunsTheHook) {
+    RecordingCommandRunner runner;
+    std::vector<std::string> seen;
+    runner.onRun = [&](const std::string& line) { seen.push_back(line); };
+    EXPECT_EQ(runner.run("unzip -o 'A.ZIP' FILE_ID.DIZ > /dev/null"), 0);
+    EXPECT_EQ(runner.run("second"), 0);
+    EXPECT_EQ(runner.commands, (std::vector<std::string>{"unzip -o 'A.ZIP' FILE_ID.DIZ > /dev/null", "second"}));
+    EXPECT_EQ(seen, runner.commands);
+}
+
+}  // namespace
+}  // namespace bw::platform

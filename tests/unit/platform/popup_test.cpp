@@ -1,0 +1,94 @@
+#include "platform/popup.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scripted_keys.h"
+
+namespace bw::platform {
+namespace {
+
+TEST(Popup, BoxLinesPadEveryTextToTheWidest) {
+    const auto lines = boxLines({"Delete it?", "x"});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "\xC9" + std::string(12, '\xCD') + "\xBB");
+    EXPECT_EQ(lines[1], "\xBA Delete it? \xBA");
+    EXPECT_EQ(lines[2], "\xBA x          \xBA");
+    EXPECT_EQ(lines[3], "\xC8" + std::string(12, '\xCD') + "\xBC");
+}
+
+TEST(Popup, DrawPopupWritesTheLinesInItsColoursAtWindowPositions) {
+    Console console;
+    console.setWindow(2, 3, 79, 23);
+    drawPopup(console, 70, 19, boxLines({"abcdef"}), ColorPair{14, 1});
+    EXPECT_EQ(console.rowText(21, 71, 80), "\xC9" + std::string(8, '\xCD') + " ");  // cut at the window's edge
+    EXPECT_EQ(console.rowText(22, 71, 79), "\xBA abcdef ");
+    EXPECT_EQ(console.rowText(23, 71, 79), "\xC8" + std::string(8, '\xCD'));
+    EXPECT_EQ(console.cell(71, 21).attribute, 0x1E);
+    EXPECT_EQ(console.rowText(20, 71, 79), std::string(9, ' '));  // nothing scrolled
+
+    // Lines that fall below the window are left out, not written elsewhere.
+    Console other;
+    other.setWindow(2, 3, 79, 23);
+    drawPopup(other, 10, 20, boxLines({"abc"}), ColorPair{14, 1});
+    EXPECT_EQ(other.rowText(22, 11, 19), "\xC9" + std::string(5, '\xCD') + "\xBB  ");
+    EXPECT_EQ(other.rowText(23, 11, 19), "\xBA abc \xBA  ");
+    EXPECT_EQ(other.rowText(21, 11, 19), std::string(9, ' '));
+}
+
+TEST(Popup, AskYesNo) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        YesNoDefault defaultAnswer;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"Enter, default yes", {13}, YesNoDefault::Yes, true},
+        {"y, default yes", {'y'}, YesNoDefault::Yes, true},
+        {"Y, default yes", {'Y'}, YesNoDefault::Yes, true},
+        {"n, default yes", {'n'}, YesNoDefault::Yes, false},
+        {"Esc, default yes", {27}, YesNoDefault::Yes, false},
+        {"F1, default yes", {0, 59}, YesNoDefault::Yes, false},
+        {"scan code 13 is no Enter", {0, 13}, YesNoDefault::Yes, false},
+        {"Enter, default no", {13}, YesNoDefault::No, false},
+        {"y, default no", {'y'}, YesNoDefault::No, true},
+        {"Y, default no", {'Y'}, YesNoDefault::No, true},
+        {"n, default no", {'n'}, YesNoDefault::No, false},
+        {"Down, default no", {0, 80}, YesNoDefault::No, false},
+        {"scan code of Y is no Y", {0, 'Y'}, YesNoDefault::No, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedKeys keys(c.keys);
+        Console console;
+        console.attach(&keys);
+        EXPECT_EQ(askYesNo(console, c.defaultAnswer), c.answer) << c.what;
+        EXPECT_TRUE(keys.empty()) << c.what << ": a key was left waiting";
+    }
+}
+
+TEST(Popup, AskYesNoReadsOneKeyOnly) {
+    ScriptedKeys keys({'x', 'y'});
+    Console console;
+    console.attach(&keys);
+    EXPECT_FALSE(askYesNo(console, YesNoDefault::No));
+    EXPECT_FALSE(keys.empty());
+}
+
+TEST(Popup, ShowMessageCentresTheBoxAndWaitsForAWholeKey) {
+    ScriptedKeys keys({0, 72, 'z'});
+    Console console;
+    console.attach(&keys);
+    console.setWindow(2, 3, 79, 23);  // 78 x 21
+    showMessage(console, {"Nothing to do."}, ColorPair{15, 4});
+    // the box is 18 wide and 3 high: window columns 31 to 48, rows 10 to 12
+    EXPECT_EQ(console.rowText(13, 32, 49), "\xBA Nothing to do. \xBA");
+    EXPECT_EQ(console.rowText(12, 32, 32), "\xC9");
+    EXPECT_EQ(console.rowText(14, 49, 49), "\xBC");
+    EXPECT_EQ(console.cell(32, 12).attribute, 0x4F);
+    EXPECT_EQ(keys.presents, 2);
+    ASSERT_FALSE(keys.empty());  // the extended key was read whole, nothing more
+    EXPECT_EQ(keys.readKey(), 'z');
+}
+
+}  // namespace
+}  // namespace bw::platform

@@ -1,0 +1,118 @@
+#pragma once
+// Shared set-up of the screen tests: a test BBS on disk, an App whose console
+// takes its keys from a script, and a record of the screen as it stood at
+// every key read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/console.h"
+#include "platform/scripted_keys.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::ui::test {
+
+// Keys from a script; the screen is kept as it was each time it was presented
+// (before every key read, and whenever a screen presents on its own).
+class ScreenRecorder : public platform::ConsoleDevice {
+public:
+    void push(int key) { keys_.push_back(key); }
+    void pushText(const std::string& text) {
+        for (unsigned char c : text) keys_.push_back(c);
+    }
+    void pushExtended(int scanCode) {
+        keys_.push_back(0);
+        keys_.push_back(scanCode);
+    }
+    bool empty() const { return keys_.empty(); }
+
+    void present(const platform::Console& console) override { screens.push_back(console); }
+    int readKey() override {
+        if (keys_.empty()) throw platform::ScriptExhausted();
+        const int key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void beep() override { ++beeps; }
+
+    // The screen as it stood when the last key was read.
+    const platform::Console& last() const { return screens.back(); }
+
+    std::vector<platform::Console> screens;
+    int beeps = 0;
+
+private:
+    std::deque<int> keys_;
+};
+
+inline std::uint8_t attributeOf(platform::ColorPair colors) {
+    return static_cast<std::uint8_t>((colors.foreground & 0x0F) | ((colors.background & 0x07) << 4) |
+                                     (colors.foreground & 0x80));
+}
+
+// Text of the working window: window column and row, `length` cells.
+inline std::string windowText(const platform::Console& console, int column, int row, int length) {
+    return console.rowText(row + 2, column + 1, column + length);
+}
+
+// The whole window row, trailing blanks removed.
+inline std::string windowRow(const platform::Console& console, int row) {
+    std::string text = console.rowText(row + 2, 2, 79);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Whether all 78 cells of a window row carry `attribute`.
+inline bool rowHasAttribute(const platform::Console& console, int row, std::uint8_t attribute) {
+    for (int column = 2; column <= 79; ++column) {
+        if (console.cell(column, row + 2).attribute != attribute) return false;
+    }
+    return true;
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        app.settings.drives.set('C', bbs.driveC());
+        app.settings.bbsDirectory = "C:\\LORA\\";
+        console.attach(&keys);
+        app.console = &console;
+        app.helpFilePath = bbs.runDirectory() + "/BRINDLEW.HLP";
+    }
+
+    // n areas named "Area <position>", numbered 100 + position.
+    static std::vector<testbbs::AreaSpec> numberedAreas(int n) {
+        std::vector<testbbs::AreaSpec> areas;
+        for (int i = 1; i <= n; ++i) {
+            testbbs::AreaSpec area;
+            area.name = "Area " + std::to_string(i);
+            area.number = static_cast<std::int16_t>(100 + i);
+            area.downloadPath = "C:\\FILES\\A" + std::to_string(i) + "\\";
+            areas.push_back(area);
+        }
+        return areas;
+    }
+
+    std::uint8_t defaultAttribute() const { return attributeOf(app.settings.defaultColor); }
+    std::uint8_t barAttribute() const { return attributeOf(app.settings.barColor); }
+    std::uint8_t popupAttribute() const { return attributeOf(app.settings.popupColor); }
+
+    // The window row that carries the bar (0 when none does).
+    int barRow(const platform::Console& screen) const {
+        for (int row = 1; row <= 21; ++row) {
+            if (rowHasAttribute(screen, row, barAttribute())) return row;
+        }
+        return 0;
+    }
+
+    testbbs::TestBbs bbs;
+    App app;
+    platform::Console console;
+    ScreenRecorder keys;
+};
+
+}  // namespace bw::ui::test

@@ -1,0 +1,245 @@
+#include "testbbs/test_archives.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "testbbs/test_bbs.h"
+
+namespace bw::testbbs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch directory for one tool run, gone when the run is over.
+class Staging {
+public:
+    Staging() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-stage-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+        path_ = pattern;
+    }
+    ~Staging() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool packWith(const std::vector<std::string>& command, const std::string& extension, const std::string& hostPath,
+              const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    if (!toolAvailable(command.front())) return false;
+    Staging staging;
+    std::vector<std::string> argv = command;
+    const std::string archive = staging.path() + "/out" + extension;
+    argv.push_back(archive);
+    for (const ArchiveMember& member : members) {
+        writeFile(staging.path() + "/" + member.name, member.bytes);
+        argv.push_back(member.name);
+    }
+    if (!runQuietly(argv, staging.path()) || !fs::exists(archive)) return false;
+    writeFile(hostPath, readFile(archive), lastWrite);
+    return true;
+}
+
+void putLe(std::string& out, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint16_t crc16(const std::string& data) {
+    unsigned crc = 0;
+    for (unsigned char byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return static_cast<std::uint16_t>(crc);
+}
+
+std::uint32_t dosDateTime(std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    unsigned year = local.tm_year >= 80 ? static_cast<unsigned>(local.tm_year - 80) : 0;
+    unsigned date = (year << 9) | static_cast<unsigned>((local.tm_mon + 1) << 5) | static_cast<unsigned>(local.tm_mday);
+    unsigned time = static_cast<unsigned>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    return (date << 16) | time;
+}
+
+// The encoder's bytes for a plain gradient picture, or empty without an encoder.
+std::string encodeJpeg(int width, int height, bool progressive) {
+    Staging staging;
+    std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    ppm.reserve(ppm.size() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            ppm += static_cast<char>(x * 255 / width);
+            ppm += static_cast<char>(y * 255 / height);
+            ppm += static_cast<char>(((x / 16 + y / 16) % 2) ? 200 : 60);
+        }
+    }
+    const std::string in = staging.path() + "/in.ppm";
+    const std::string out = staging.path() + "/out.jpg";
+    writeFile(in, ppm);
+    bool made = false;
+    if (toolAvailable("cjpeg")) {
+        std::vector<std::string> argv = {"cjpeg", "-quality", "85"};
+        if (progressive) argv.push_back("-progressive");
+        argv.insert(argv.end(), {"-outfile", out, in});
+        made = runQuietly(argv, staging.path());
+    } else if (toolAvailable("convert")) {
+        std::vector<std::string> argv = {"convert", in};
+        if (progressive) argv.insert(argv.end(), {"-interlace", "Plane"});
+        argv.push_back(out);
+        made = runQuietly(argv, staging.path());
+    }
+    if (!made || !fs::exists(out)) return {};
+    return readFile(out);
+}
+
+void putBe16(std::string& out, std::size_t value) {
+    out += static_cast<char>((value >> 8) & 0xFF);
+    out += static_cast<char>(value & 0xFF);
+}
+
+void ifdEntry(std::string& out, std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+    putLe(out, tag, 2);
+    putLe(out, type, 2);
+    putLe(out, 1, 4);
+    putLe(out, value, 4);
+}
+
+// APP1 "Exif": IFD0 with an orientation, IFD1 pointing at a JPEG thumbnail.
+std::string exifSegment(const std::string& thumbnail) {
+    std::string tiff = "II*";
+    tiff += '\0';
+    putLe(tiff, 8, 4);                  // IFD0 right after the header
+    putLe(tiff, 1, 2);                  // one entry
+    ifdEntry(tiff, 0x0112, 3, 1);       // orientation: normal
+    putLe(tiff, 8 + 2 + 12 + 4, 4);     // IFD1 follows
+    putLe(tiff, 3, 2);
+    const std::uint32_t thumbnailAt = 26 + 2 + 3 * 12 + 4;
+    ifdEntry(tiff, 0x0103, 3, 6);       // compression: JPEG
+    ifdEntry(tiff, 0x0201, 4, thumbnailAt);
+    ifdEntry(tiff, 0x0202, 4, static_cast<std::uint32_t>(thumbnail.size()));
+    putLe(tiff, 0, 4);                  // no further IFD
+    tiff += thumbnail;
+    std::string body = std::string("Exif\0\0", 6) + tiff;
+    if (body.size() + 2 > 0xFFFF) throw std::runtime_error("Exif thumbnail too large");
+    std::string segment = "\xFF\xE1";
+    putBe16(segment, body.size() + 2);
+    return segment + body;
+}
+
+// Length of the JFIF APP0 segment after SOI, 0 when there is none.
+std::size_t app0Length(const std::string& jpeg) {
+    if (jpeg.size() < 6 || static_cast<unsigned char>(jpeg[2]) != 0xFF || static_cast<unsigned char>(jpeg[3]) != 0xE0)
+        return 0;
+    return 2 + (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[4])) << 8) +
+           static_cast<unsigned char>(jpeg[5]);
+}
+
+}  // namespace
+
+bool toolAvailable(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (!candidate.empty() && ::access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool runQuietly(const std::vector<std::string>& argv, const std::string& directory) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool packZip(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    return packWith({"zip", "-q", "-X"}, ".zip", hostPath, members, lastWrite);
+}
+
+bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    return packWith({"arj", "a", "-y"}, ".arj", hostPath, members, lastWrite);
+}
+
+void writeLzhArchive(const std::string& hostPath, const std::vector<ArchiveMember>& members, char osId,
+                     std::time_t lastWrite) {
+    const std::time_t stamp = lastWrite != 0 ? lastWrite : std::time(nullptr);
+    std::string out;
+    for (const ArchiveMember& member : members) {
+        if (member.name.size() > 200) throw std::runtime_error("LZH member name too long");
+        std::string header = "-lh0-";
+        putLe(header, static_cast<std::uint32_t>(member.bytes.size()), 4);  // packed: stored as is
+        putLe(header, static_cast<std::uint32_t>(member.bytes.size()), 4);
+        putLe(header, dosDateTime(stamp), 4);
+        header += '\x20';
+        header += '\x01';  // header level 1
+        header += static_cast<char>(member.name.size());
+        header += member.name;
+        putLe(header, crc16(member.bytes), 2);
+        header += osId;
+        putLe(header, 0, 2);  // no extended headers
+        unsigned sum = 0;
+        for (unsigned char c : header) sum += c;
+        out += static_cast<char>(header.size());
+        out += static_cast<char>(sum & 0xFF);
+        out += header;
+        out += member.bytes;
+    }
+    out += '\0';
+    writeFile(hostPath, out, lastWrite);
+}
+
+bool writeJpeg(const std::string& hostPath, int width, int height, JpegKind kind, std::time_t lastWrite) {
+    std::string picture = encodeJpeg(width, height, kind == JpegKind::Progressive);
+    if (picture.empty()) return false;
+    if (kind == JpegKind::JfifWithExifThumbnail || kind == JpegKind::ExifOnly) {
+        std::string thumbnail = encodeJpeg(160, 120, false);
+        if (thumbnail.empty()) return false;
+        std::size_t app0 = app0Length(picture);
+        std::string exif = exifSegment(thumbnail);
+        if (kind == JpegKind::JfifWithExifThumbnail)
+            picture = picture.substr(0, 2 + app0) + exif + picture.substr(2 + app0);
+        else
+            picture = picture.substr(0, 2) + exif + picture.substr(2 + app0);
+    }
+    writeFile(hostPath, picture, lastWrite);
+    return true;
+}
+
+}  // namespace bw::testbbs

@@ -1,0 +1,45 @@
+#pragma once
+// Real archives and pictures for tests and the demo, made by the real tools
+// (zip, arj, cjpeg or ImageMagick's convert) where Debian has them.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace bw::testbbs {
+
+// Whether `program` is an executable in PATH.
+bool toolAvailable(const std::string& program);
+// Runs argv (searched in PATH) in `directory` with all output discarded; true
+// when it exited with 0.
+bool runQuietly(const std::vector<std::string>& argv, const std::string& directory);
+
+struct ArchiveMember {
+    std::string name;
+    std::string bytes;
+};
+
+// These return false (and write nothing) when the tool is missing or fails.
+// Parents of hostPath are created; `lastWrite` 0 keeps the current time.
+bool packZip(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+
+// An LZH archive of stored (-lh0-) members with level-1 headers, written
+// here because Debian has no LZH packer (lhasa only unpacks). With osId 'U'
+// lha keeps the names' case; with 'M' (MS-DOS) or '2' (OS/2) lhasa lists and
+// extracts them in lower case, as it does for archives made on those systems.
+void writeLzhArchive(const std::string& hostPath, const std::vector<ArchiveMember>& members, char osId = 'U',
+                     std::time_t lastWrite = 0);
+
+enum class JpegKind {
+    Baseline,               // JFIF, baseline frame (0xFF 0xC0)
+    Progressive,            // JFIF, progressive frame (0xFF 0xC2) only
+    JfifWithExifThumbnail,  // JFIF, then an Exif block holding a 160x120 baseline thumbnail
+    ExifOnly,               // no JFIF block: an Exif block (with thumbnail) first
+};
+// A real JPEG of width x height from cjpeg (or convert); the Exif kinds are
+// the encoder's picture with an Exif APP1 block put in. False when no encoder.
+bool writeJpeg(const std::string& hostPath, int width, int height, JpegKind kind = JpegKind::Baseline,
+               std::time_t lastWrite = 0);
+
+}  // namespace bw::testbbs
