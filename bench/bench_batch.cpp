@@ -3,7 +3,10 @@
 // with a stat of every file), and measures peak memory for 100 and 300 areas
 // in fresh processes.
 //
-//   bench_batch [areas=300] [files=1000] [repeats=5]
+//   bench_batch [areas=300] [files=1000] [repeats=5] [directory]
+//
+// With a directory, the BBS is built there (or reused when it is already
+// there, with the same shape) and kept afterwards.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,6 +26,8 @@
 
 #include "app/app.h"
 #include "batch/command_line_mode.h"
+#include "bbs/area_record.h"
+#include "filelist/list_loader.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -130,6 +135,16 @@ int fileListRun(bw::App& app) {
     return code;
 }
 
+// The loader alone over every area: the share of the run that is not list writing.
+int loadOnly(bw::App& app) {
+    bw::AreaFile areas(bw::BbsLocation{app.settings.drives, app.settings.bbsDirectory});
+    int entries = 0;
+    for (int position = 1; position <= areas.count(); ++position) {
+        entries += bw::loadFileList(app.settings.drives, areas.read(position), app.settings.noDescription, app.table).count;
+    }
+    return entries;
+}
+
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long maxRssKb() {
@@ -186,14 +201,35 @@ int main(int argc, char** argv) {
     const int files = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-batch-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const std::string root = pattern;
+    std::string root;
+    const bool keep = argc > 4;
+    if (keep) {
+        root = argv[4];
+        bw::testbbs::makeDirectories(root);
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-batch-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return 1;
+        root = pattern;
+    }
 
     auto start = Clock::now();
-    const Bbs bbs = buildBbs(root, areas, files);
-    std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - start));
+    const std::string shape = root + "/SHAPE";
+    const std::string wanted = std::to_string(areas) + "x" + std::to_string(files);
+    Bbs bbs;
+    if (keep && std::filesystem::exists(shape) && bw::testbbs::readFile(shape) == wanted) {
+        bbs = Bbs{root, areas, files, {}};
+        for (int a = 1; a <= areas; ++a) {
+            std::string directory = root + "/FILES/" + areaDirectory(a).substr(6);
+            directory.pop_back();
+            bbs.directories.push_back(directory);
+        }
+        std::printf("synthetic BBS: %d areas x %d files reused from %s\n", areas, files, root.c_str());
+    } else {
+        bbs = buildBbs(root, areas, files);
+        if (keep) bw::testbbs::writeFile(shape, wanted);
+        std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - start));
+    }
 
     bw::App app;
     configure(app, root, "C:\\LORA\\");
@@ -205,6 +241,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> baseline;
     std::vector<double> real;
+    std::vector<double> loading;
     for (int r = 0; r < repeats; ++r) {
         start = Clock::now();
         sink = sink + rawBaseline(bbs);
@@ -212,13 +249,18 @@ int main(int argc, char** argv) {
         start = Clock::now();
         fileListRun(app);
         real.push_back(seconds(Clock::now() - start));
+        start = Clock::now();
+        sink = sink + static_cast<std::uint64_t>(loadOnly(app));
+        loading.push_back(seconds(Clock::now() - start));
     }
+    std::sort(loading.begin(), loading.end());
     std::sort(baseline.begin(), baseline.end());
     std::sort(real.begin(), real.end());
     const double baseMedian = baseline[baseline.size() / 2];
     const double realMedian = real[real.size() / 2];
     std::printf("raw baseline (read lists + scan + stat): median %.3f s (min %.3f)\n", baseMedian, baseline.front());
     std::printf("FileList run:                            median %.3f s (min %.3f)\n", realMedian, real.front());
+    std::printf("  of which loading the lists (loader alone): median %.3f s\n", loading[loading.size() / 2]);
     std::printf("ratio: %.2f x baseline (goal <= 1.5)\n", realMedian / baseMedian);
     std::printf("lists: all-files %ju bytes, new-files %ju bytes\n",
                 static_cast<std::uintmax_t>(std::filesystem::file_size(root + "/LISTS/ALLFILES.TXT")),
@@ -230,7 +272,9 @@ int main(int argc, char** argv) {
     std::printf("  %3d areas: %ld KiB -> %ld KiB\n", std::min(areas, 100), small.beforeKb, small.afterKb);
     std::printf("  %3d areas: %ld KiB -> %ld KiB\n", areas, large.beforeKb, large.afterKb);
 
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    if (!keep) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
     return 0;
 }

@@ -241,7 +241,7 @@ void picturesArea() {
 void colourArea() {
     Area& a = addArea("Colourful descriptions (AVATAR codes)", 4, "C:\\FILES\\COLOUR\\", 2, 0);
     comment(a, avatar(0x0E) + "Yellow comment line" + avatar(0x0B) + " back to cyan");
-    textFile(a, "RAINBOW.TXT", {avatar(0x0C) + "Red " + avatar(0x0A) + "green " + avatar(0x09) + "blue",
+    textFile(a, "RAINBOW.TXT", {avatar(0x0C) + "Red " + avatar(0x02) + "green " + avatar(0x09) + "blue",
                                 avatar(0x0F) + "white second line"},
              12);
     textFile(a, "BLINK.TXT", {avatar(0x8E) + "Blinking yellow" + avatar(0x03) + " and plain cyan"}, 40);

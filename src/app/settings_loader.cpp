@@ -179,25 +179,47 @@ bool applyBoundedText(std::string& field, std::string_view keyword, std::string_
 }
 
 // Feeds `text` to `onLine` as settings lines: CR bytes dropped, 0x1A ends the
-// text, lines longer than a piece split into pieces. Stops when onLine says so.
-bool forEachSettingsLine(std::string_view text, const std::function<bool(std::string_view)>& onLine) {
+// text, lines longer than a piece split into pieces. `cut` tells onLine that
+// the line goes on in the next piece. Stops when onLine says so.
+bool forEachSettingsLine(std::string_view text, const std::function<bool(std::string_view, bool cut)>& onLine) {
     std::string line;
-    for (char ch : text) {
-        if (ch == kEndOfText) break;
+    const std::size_t end = std::min(text.find(kEndOfText), text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        const char ch = text[i];
         if (ch == '\r') continue;
         if (ch == '\n') {
-            if (!onLine(line)) return false;
+            if (!onLine(line, false)) return false;
             line.clear();
             continue;
         }
         line.push_back(ch);
         if (line.size() == kLinePieceLength) {
-            if (!onLine(line)) return false;
+            std::size_t next = i + 1;
+            while (next < end && text[next] == '\r') ++next;
+            const bool cut = next < end && text[next] != '\n';
+            if (!onLine(line, cut)) return false;
             line.clear();
         }
     }
-    if (!line.empty()) return onLine(line);
+    if (!line.empty()) return onLine(line, false);
     return true;
+}
+
+// Keywords whose value is a path or a program: a piece boundary inside it
+// would silently name another file, so such a line is refused instead.
+constexpr std::string_view kWholeValueKeywords[] = {
+    "LoraConfig", "Drive", "JPG-View", "ArchiveShell", "unZIP", "ZIP", "ARJ", "RAR", "LZH",
+    "AllFilesList", "NewFilesList",
+};
+
+std::optional<std::string_view> wholeValueKeyword(std::string_view line) {
+    if (line.empty() || line[0] == ';') return std::nullopt;
+    std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    for (std::string_view keyword : kWholeValueKeywords) {
+        if (platform::equalsIgnoreCase(line.substr(0, blank), keyword)) return keyword;
+    }
+    return std::nullopt;
 }
 
 // The first bytes of CONFIG.DAT; nullopt when it cannot be opened.
@@ -232,7 +254,14 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
         return 1;
     }
     std::string message;
-    bool ok = forEachSettingsLine(text, [&](std::string_view line) {
+    bool ok = forEachSettingsLine(text, [&](std::string_view line, bool cut) {
+        if (cut) {
+            if (std::optional<std::string_view> keyword = wholeValueKeyword(line)) {
+                return fail(&message, "Error reading BRINDLEW.CFG -> Keyword " + std::string(*keyword) +
+                                          ": the line is longer than " + std::to_string(kLinePieceLength) +
+                                          " characters\n");
+            }
+        }
         return applySettingsLine(settings, line, &message);
     });
     if (!ok) {

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/std_output.h"
+#include "platform/terminal.h"
 #include "ui/help_viewer.h"
 #include "ui/interactive.h"
 #include "ui/main_frame.h"
@@ -49,22 +50,28 @@ bool terminalAttached() { return ::isatty(STDIN_FILENO) == 1 && platform::standa
 // started only when something is to be drawn.
 class Screen {
 public:
+    Screen() { console_.attach(&device_); }
     ~Screen() { stop(); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
 
-    // False when there is no terminal to draw on.
-    bool start() { return false; }
-    bool started() const { return started_; }
+    // False when there is no terminal to draw on (why: error()).
+    bool start() { return device_.start(); }
+    bool started() const { return device_.running(); }
+    const std::string& error() const { return device_.error(); }
     platform::Console& console() { return console_; }
     // Hands the terminal to an external program and takes it back.
-    void suspend() {}
-    void resume() {}
-    // Leaves the last screen readable in the terminal, the cursor where the
-    // console has it and in its normal shape.
-    void stop() { started_ = false; }
+    void suspend() { device_.suspend(); }
+    void resume() { device_.resume(); }
+    // Gives the terminal back with the console's last screen left readable on
+    // it and the cursor where the console has it.
+    void stop() {
+        if (device_.running()) device_.stop(console_);
+    }
 
 private:
+    platform::TerminalDevice device_;
     platform::Console console_;
-    bool started_ = false;
 };
 
 void printPlainHelp(const std::string& helpFilePath, int topic) {
@@ -111,6 +118,7 @@ int runCommandLine(App& app, const std::string& commandString) {
         screen.console().setCursorShape(platform::CursorShape::Normal);
         screen.stop();
     }
+    app.commands = nullptr;
     return result;
 }
 
@@ -122,7 +130,7 @@ int runInteractiveManager(App& app) {
     platform::flushOutput();
     Screen screen;
     if (!screen.start()) {
-        platform::writeMessage("Brindlewicket could not start the terminal for the interactive manager.\n");
+        platform::writeMessage("Brindlewicket could not start the terminal: " + screen.error() + ".\n");
         return fatalEnd();
     }
     platform::Console& console = screen.console();

@@ -26,6 +26,8 @@ public:
         platform::writeMessage(prefix);
         if (terminal_) {
             platform::writeGlyphs(area.name);
+            // The name stands while the list loads.
+            platform::flushOutput();
             return;
         }
         const std::size_t room = kCountColumn - 1 > prefix.size() ? kCountColumn - 1 - prefix.size() : 0;

@@ -1,6 +1,5 @@
 #include "batch/list_entry.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace bw::batch {
@@ -22,9 +21,21 @@ int daysBeforeMonth(int month) {
 }
 
 void appendTwoDigits(std::string& out, int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    out += text;
+    out += static_cast<char>('0' + (value / 10) % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// The size right-aligned in 8 columns (wider when it has more digits).
+void appendSize(std::string& out, std::int32_t size) {
+    char digits[12];
+    int count = 0;
+    auto value = static_cast<std::uint32_t>(size);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (count < 8) out.append(static_cast<std::size_t>(8 - count), ' ');
+    while (count > 0) out += digits[--count];
 }
 
 void buildPrefix(const FileRecord& entry, bool isNew, std::string& prefix) {
@@ -34,9 +45,8 @@ void buildPrefix(const FileRecord& entry, bool isNew, std::string& prefix) {
         prefix += kOffLine;
         return;
     }
-    char sizeText[16];
-    std::snprintf(sizeText, sizeof sizeText, "%8d ", static_cast<int>(entry.size));
-    prefix += sizeText;
+    appendSize(prefix, entry.size);
+    prefix += ' ';
     const auto date = static_cast<std::uint16_t>(entry.date);
     appendTwoDigits(prefix, date & 31);
     prefix += '-';
@@ -82,9 +92,11 @@ int dayNumberOfFatDate(std::uint16_t fatDate) {
 }
 
 void stripAvatarCodes(std::string& description) {
+    const std::size_t first = description.find(static_cast<char>(kAvatarCommand));
+    if (first == std::string::npos) return;
     const std::size_t length = description.size();
-    std::size_t write = 0;
-    std::size_t read = 0;
+    std::size_t write = first;
+    std::size_t read = first;
     while (read < length) {
         const auto byte = static_cast<unsigned char>(description[read]);
         if (byte != kAvatarCommand) {

@@ -80,14 +80,21 @@ void sortFileTable(FileTable& table, int key, int last) {
     for (int i = 0; i <= last; ++i) {
         const FileRecord& entry = table[i];
         if (entry.name.empty()) continue;
-        int j;
-        if (order.ascending) {
-            j = k;
-            while (j > 0 && compareWithColumn(entry, table[j - 1], order.field) <= 0) --j;
-        } else {
-            j = 0;
-            while (j < k && compareWithColumn(entry, table[j], order.field) <= 0) ++j;
+        // Ascending: right behind the last item whose key is smaller.
+        // Descending: in front of the first item whose key is smaller. The
+        // column is ordered, so a binary search finds the same place as a
+        // walk through it.
+        int low = 0, high = k;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const int c = compareWithColumn(entry, table[mid], order.field);
+            const bool before = order.ascending ? c <= 0 : c > 0;
+            if (before)
+                high = mid;
+            else
+                low = mid + 1;
         }
+        const int j = low;
         // Slot k's column item is empty; bubble it down to j, shifting the rest up.
         for (int m = k; m > j; --m) swapColumnItems(table[m], table[m - 1]);
         FileRecord& slot = table[j];

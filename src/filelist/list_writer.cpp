@@ -119,17 +119,19 @@ SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& ar
 
     // The rotation: the old list becomes the only backup. Renaming onto the
     // backup (found without regard to case) replaces an older one in one step.
-    const bool listExists = platform::isOrdinaryFile(*listHost);
-    if (listExists) {
+    if (platform::isOrdinaryFile(*listHost)) {
         if (!platform::renameFile(*listHost, *backupHost, &reason))
             return failure("Cannot rename " + listDos + " to " + backupDos, reason);
-    } else if (platform::isOrdinaryFile(*backupHost)) {
-        if (!platform::removeFile(*backupHost, &reason)) return failure("Cannot delete " + backupDos, reason);
-    }
-    if (!file.commit(&reason)) {
-        // Put the old list back where it was, so nothing is lost.
-        if (listExists) platform::renameFile(*backupHost, *listHost);
-        return failure("Cannot create " + listDos, reason);
+        if (!file.commit(&reason)) {
+            // Put the old list back where it was, so nothing is lost.
+            platform::renameFile(*backupHost, *listHost);
+            return failure("Cannot create " + listDos, reason);
+        }
+    } else {
+        // No previous list: a backup left from an earlier one is stale. It
+        // goes only once the new list stands, so a failure changes nothing.
+        if (!file.commit(&reason)) return failure("Cannot create " + listDos, reason);
+        if (platform::isOrdinaryFile(*backupHost)) platform::removeFile(*backupHost);
     }
     SaveResult result;
     result.ok = true;

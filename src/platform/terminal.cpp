@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -124,7 +125,8 @@ bool TerminalDevice::start() {
         error_ = "not a terminal";
         return false;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the character type: numbers and collation stay as the program expects them.
+    std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     struct termios found {};
@@ -221,6 +223,7 @@ void TerminalDevice::pushScreenRestore() {
     std::string bytes;
     if (const char* s = capability("sgr0")) bytes += s;
     if (const char* s = capability("cnorm")) bytes += s;
+    if (const char* s = capability("Se")) bytes += s;
     if (const char* s = capability("rmcup")) bytes += s;
     bytes += "\r\n";
     restoreBytesPushed_ = terminal_restore::pushBytes(options_.outputFd, bytes);
@@ -239,6 +242,9 @@ void TerminalDevice::stop(const Console& finalScreen) {
 }
 
 void TerminalDevice::leave(bool writeScreenOut) {
+    // Without an alternate screen the terminal keeps what was painted last:
+    // that must be the final screen, which may not have been presented yet.
+    if (writeScreenOut && !alternateScreen_ && !suspended_) paint();
     if (!suspended_) ::endwin();
     // endwin has done what the signal path would do; only the settings the
     // terminal was found with are still to be put back.
@@ -255,89 +261,70 @@ void TerminalDevice::leave(bool writeScreenOut) {
     if (activeDevice == this) activeDevice = nullptr;
 }
 
-// The last screen written out on the terminal's normal screen, so that it
-// stays readable once the alternate screen is gone; a terminal without one
-// still shows it, and only the cursor is put in its place.
+// The last screen drawn again on the terminal's normal screen, at the top
+// left as the program showed it, so that it stays readable once the alternate
+// screen is gone and whatever runs next starts at the console's cursor. A
+// terminal without an alternate screen still shows it: only the cursor is put
+// in its place.
 std::string TerminalDevice::screenDump() const {
     std::string out;
     const Picture& p = wanted_;
     const char* sgr0 = capability("sgr0");
-    if (!alternateScreen_) {
-        if (sgr0) out += sgr0;
-        if (const char* cup = capability("cup")) out += tiparm(cup, p.cursorY - 1, p.cursorX - 1);
-        return out;
-    }
-    const char* setaf = colours_ == Colours::None ? nullptr : capability("setaf");
-    const char* setab = colours_ == Colours::None ? nullptr : capability("setab");
-    const char* bold = capability("bold");
-    const char* blink = capability("blink");
-    const auto isPlain = [](const Cell& c) { return c.ch == ' ' && c.attribute == 0x07; };
-
-    int lastRow = 0;
-    for (int row = kScreenRows; row >= 1 && lastRow == 0; --row) {
-        for (const Cell& c : p.cells[static_cast<std::size_t>(row - 1)]) {
-            if (!isPlain(c)) {
-                lastRow = row;
-                break;
-            }
-        }
-    }
-    out += '\r';
-    for (int row = 1; row <= lastRow; ++row) {
-        const auto& cells = p.cells[static_cast<std::size_t>(row - 1)];
-        int lastColumn = kScreenColumns;
-        while (lastColumn > 0 && isPlain(cells[static_cast<std::size_t>(lastColumn - 1)])) --lastColumn;
-        int attribute = -1;
-        for (int column = 1; column <= lastColumn; ++column) {
-            const Cell& c = cells[static_cast<std::size_t>(column - 1)];
-            if (c.attribute != attribute) {
-                attribute = c.attribute;
-                if (sgr0) out += sgr0;
-                // Light grey on black is the PC's plain text: the terminal's own colours.
-                if (attribute != 0x07) {
-                    const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
-                    if (setaf && setab) {
-                        const int ansiFg = kAnsiOfPc[fg & 7] + (colours_ == Colours::Sixteen ? (fg & 8) : 0);
-                        out += tiparm(setaf, ansiFg);
-                        out += tiparm(setab, kAnsiOfPc[bg]);
+    const char* cup = capability("cup");
+    if (cup == nullptr) return out;
+    if (sgr0) out += sgr0;
+    if (const char* form = capability("Se")) out += form;  // the terminal's own cursor form again
+    if (alternateScreen_ && !tooSmall()) {
+        if (const char* clear = capability("clear")) out += clear;
+        const char* setaf = colours_ == Colours::None ? nullptr : capability("setaf");
+        const char* setab = colours_ == Colours::None ? nullptr : capability("setab");
+        const char* bold = capability("bold");
+        const char* blink = capability("blink");
+        const char* reverse = capability("rev");
+        const auto isPlain = [](const Cell& c) { return c.ch == ' ' && c.attribute == 0x07; };
+        for (int row = 1; row <= kScreenRows; ++row) {
+            const auto& cells = p.cells[static_cast<std::size_t>(row - 1)];
+            int lastColumn = kScreenColumns;
+            while (lastColumn > 0 && isPlain(cells[static_cast<std::size_t>(lastColumn - 1)])) --lastColumn;
+            if (lastColumn == 0) continue;
+            out += tiparm(cup, row - 1, 0);
+            int attribute = -1;
+            for (int column = 1; column <= lastColumn; ++column) {
+                const Cell& c = cells[static_cast<std::size_t>(column - 1)];
+                if (c.attribute != attribute) {
+                    attribute = c.attribute;
+                    if (sgr0) out += sgr0;
+                    // Light grey on black is the PC's plain text: the terminal's own colours.
+                    if (attribute != 0x07) {
+                        const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
+                        if (setaf && setab) {
+                            const int ansiFg = kAnsiOfPc[fg & 7] + (colours_ == Colours::Sixteen ? (fg & 8) : 0);
+                            out += tiparm(setaf, ansiFg);
+                            out += tiparm(setab, kAnsiOfPc[bg]);
+                        } else if (bg != 0 && reverse) {
+                            out += reverse;
+                        }
+                        if ((fg & 8) && colours_ != Colours::Sixteen && bold) out += bold;
+                        if ((attribute & 0x80) && blink) out += blink;
                     }
-                    if ((fg & 8) && (colours_ != Colours::Sixteen) && bold) out += bold;
-                    if ((attribute & 0x80) && blink) out += blink;
+                }
+                if (utf8_) {
+                    cp437::appendUtf8(out, cp437::glyph(c.ch));
+                } else {
+                    out += asciiStandIn(c.ch);
                 }
             }
-            if (utf8_) {
-                cp437::appendUtf8(out, cp437::glyph(c.ch));
-            } else {
-                out += asciiStandIn(c.ch);
-            }
-        }
-        if (sgr0) out += sgr0;
-        if (row < lastRow) out += "\r\n";
-    }
-    const int atRow = lastRow == 0 ? 1 : lastRow;
-    out += '\r';
-    if (p.cursorY > atRow) {
-        for (int i = atRow; i < p.cursorY; ++i) out += "\r\n";
-    } else if (p.cursorY < atRow) {
-        if (const char* cuu = capability("cuu")) {
-            out += tiparm(cuu, atRow - p.cursorY);
-        } else {
-            out += "\x1B[" + std::to_string(atRow - p.cursorY) + "A";
+            if (sgr0) out += sgr0;
         }
     }
-    if (p.cursorX > 1) {
-        if (const char* cuf = capability("cuf")) {
-            out += tiparm(cuf, p.cursorX - 1);
-        } else {
-            out += "\x1B[" + std::to_string(p.cursorX - 1) + "C";
-        }
-    }
+    out += tiparm(cup, p.cursorY - 1, p.cursorX - 1);
     return out;
 }
 
 void TerminalDevice::suspend() {
     if (!running() || suspended_) return;
     ::endwin();
+    if (const char* form = capability("Se")) writeAll(options_.outputFd, form);
     if (restoreBytesPushed_) terminal_restore::popTo(restoreMark_ + 1, false);
     restoreBytesPushed_ = false;
     if (const char* clear = capability("clear")) writeAll(options_.outputFd, clear);
@@ -372,6 +359,18 @@ void TerminalDevice::present(const Console& console) {
     if (running() && !suspended_) paint();
 }
 
+// ncurses learns of a new size through SIGWINCH; asking the terminal directly
+// also covers a resize whose signal went to a read that had already returned.
+void TerminalDevice::followTerminalSize() {
+    struct winsize size {};
+    if (::ioctl(options_.outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    if (size.ws_row == LINES && size.ws_col == COLS) return;
+    ::resizeterm(size.ws_row, size.ws_col);
+    shownValid_ = false;
+    ::clearok(curscr, TRUE);
+    paint();
+}
+
 bool TerminalDevice::tooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
 
 void TerminalDevice::paintTooSmall() {
@@ -379,7 +378,7 @@ void TerminalDevice::paintTooSmall() {
     shownShape_ = -1;
     ::wattrset(stdscr, A_NORMAL);
     ::werase(stdscr);
-    std::string line = "Brindlewicket needs a terminal of at least 80 x 25; this one is " + std::to_string(COLS) +
+    std::string line = "Brindlewicket needs 80 x 25 or more; this is " + std::to_string(COLS) +
                        " x " + std::to_string(LINES) + ".";
     if (static_cast<int>(line.size()) > COLS) line.resize(static_cast<std::size_t>(COLS > 0 ? COLS : 0));
     mvwaddnstr(stdscr, 0, 0, line.c_str(), static_cast<int>(line.size()));
@@ -460,7 +459,8 @@ void TerminalDevice::paint() {
     shownValid_ = true;
 
     const int shape = wanted_.shape == CursorShape::None ? 0 : wanted_.shape == CursorShape::Block ? 2 : 1;
-    if (shape != shownShape_) {
+    const bool newShape = shape != shownShape_;
+    if (newShape) {
         ::curs_set(shape);
         shownShape_ = shape;
     }
@@ -473,12 +473,20 @@ void TerminalDevice::paint() {
     }
     ::wnoutrefresh(stdscr);
     ::doupdate();
+    // Where the terminal can set the cursor's form, make it the PC's: a steady
+    // block, or the underline of the normal cursor. ncurses has sent all its
+    // output by now, so this goes straight to the terminal.
+    if (const char* form = capability("Ss"); newShape && form != nullptr && shape != 0) {
+        writeAll(options_.outputFd, tiparm(form, shape == 2 ? 2 : 4));
+    }
 }
 
 int TerminalDevice::readKey() {
     if (!running()) throw std::logic_error("the terminal has not been started");
     if (suspended_) resume();
+    int failedReads = 0;
     for (;;) {
+        followTerminalSize();
         if (decoder_.hasKey()) {
             const int key = decoder_.takeKey();
             if (showingTooSmall_) continue;  // the operator cannot see what a key would do
@@ -494,6 +502,9 @@ int TerminalDevice::readKey() {
             const std::int64_t left = *deadline - nowMs();
             waitMs = left > 0 ? static_cast<int>(left) : 0;
         }
+        // While the terminal is too small, look at its size now and then as
+        // well: a resize signal can be missed when it comes between two reads.
+        if (showingTooSmall_ && (waitMs < 0 || waitMs > 250)) waitMs = 250;
         ::wtimeout(stdscr, waitMs);
         const int ch = ::wgetch(stdscr);
         if (ch == KEY_RESIZE) {
@@ -503,16 +514,17 @@ int TerminalDevice::readKey() {
             continue;
         }
         if (ch == ERR) {
+            const int why = errno;
             decoder_.expire(nowMs());
-            if (waitMs < 0 && !decoder_.hasKey()) {
-                // A blocking read that failed: the terminal is gone (hang-up).
-                if (::isatty(options_.inputFd) == 0) {
-                    ::raise(SIGHUP);
-                    return 27;
-                }
+            // A blocking read that keeps failing means the terminal is gone
+            // (a hang-up whose signal we did not get): end as the hang-up would.
+            if (waitMs < 0 && why != EINTR && ++failedReads >= 100) {
+                ::raise(SIGHUP);
+                throw std::runtime_error("the terminal is gone");
             }
             continue;
         }
+        failedReads = 0;
         if (ch >= 0 && ch <= 0xFF) decoder_.feed(static_cast<unsigned char>(ch), nowMs());
     }
 }

@@ -65,6 +65,7 @@ private:
     void paintTooSmall();
     void putCell(int row, int column, const Cell& cell);
     bool tooSmall() const;
+    void followTerminalSize();
     void leave(bool writeScreenOut);
     std::string screenDump() const;
     void pushScreenRestore();

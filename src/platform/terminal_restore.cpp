@@ -46,16 +46,18 @@ bool installed = false;
 
 bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
 
-void onFatalSignal(int sig) {
+void onFatalSignal(int sig, siginfo_t* info, void*) {
     const int savedErrno = errno;
     runAll();
     for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
         if (kSignals[i] == sig) ::sigaction(sig, &previous[i], nullptr);
     }
     errno = savedErrno;
-    // A fault comes back by itself when the instruction runs again; the
-    // others are sent once more, now to their former handling.
-    if (!isFault(sig)) ::raise(sig);
+    // A fault comes back by itself when the instruction runs again, to the
+    // former handler with its own details; a signal that was sent is sent once
+    // more, now to its former handling.
+    const bool sentByTheKernel = info != nullptr && info->si_code > 0;
+    if (!(isFault(sig) && sentByTheKernel)) ::raise(sig);
 }
 
 }  // namespace
@@ -110,9 +112,9 @@ void installSignalHandlers() {
         previous[i] = current;
         if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
-        action.sa_handler = onFatalSignal;
+        action.sa_sigaction = onFatalSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_NODEFER;
+        action.sa_flags = SA_NODEFER | SA_SIGINFO;
         ::sigaction(kSignals[i], &action, nullptr);
     }
 }

@@ -3,8 +3,14 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "ui/browser_delete.h"
+#include "ui/browser_edit.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_navigation.h"
+#include "ui/browser_save.h"
+#include "ui/browser_sort.h"
+#include "ui/browser_summary.h"
+#include "ui/browser_touch.h"
 
 namespace bw::ui {
 
@@ -18,6 +24,7 @@ constexpr int kCtrlT = 20;
 // its own file.
 constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
     {true, scan::F1, showBrowserHelp},
+    {true, scan::F2, saveList},
     {true, scan::Up, moveUp},
     {true, scan::Down, moveDown},
     {true, scan::PgUp, pageUp},
@@ -28,6 +35,16 @@ constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
     {false, kCtrlT, untagAll},
     {false, ' ', toggleTagAndMoveDown},
     {false, 'T', toggleTagAndMoveDown},
+    {true, scan::AltD, deleteTagged},
+    {true, scan::AltR, removeTagged},
+    {true, scan::AltF, touchTagged},
+    {true, scan::Del, deleteEntry},
+    {false, kKeyEnter, editEntryDescription},
+    {false, '?', showAreaSummary},
+    {false, 'D', deleteEntry},
+    {false, 'R', removeEntry},
+    {false, 'F', touchEntry},
+    {false, 'S', sortList},
     {false, kKeyEscape, leaveArea},
     {false, 'Q', leaveArea},
 });

@@ -1,11 +1,23 @@
 #include "ui/browser_leave.h"
 
+#include "platform/popup.h"
+#include "ui/browser_save.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
 
-void leaveArea(BrowserState& s, KeyPress) { s.leave = true; }
+void leaveArea(BrowserState& s, KeyPress) {
+    while (s.isChanged()) {
+        platform::drawPopup(s.console, 23, 9,
+                            {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
+                            s.settings.popupColor);
+        const bool save = platform::askYesNo(s.console, platform::YesNoDefault::Yes);
+        s.console.setColors(s.settings.defaultColor);
+        if (!save || saveBrowserList(s)) break;
+    }
+    s.leave = true;
+}
 
 void showBrowserHelp(BrowserState& s, KeyPress) {
     showHelpTopic(s.console, s.settings, s.app.helpFilePath, 20);

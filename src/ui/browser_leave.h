@@ -4,7 +4,9 @@
 
 namespace bw::ui {
 
-// Esc, Q: ends the browser's key loop.
+// Esc, Q: when the list has changed, asks " Save modified FILES.BBS? [Y/n] "
+// and saves on Y or Enter; then ends the browser's key loop. A save that
+// fails asks again, so that changes are only dropped by answering no.
 void leaveArea(BrowserState& state, KeyPress key);
 // F1: help topic 20.
 void showBrowserHelp(BrowserState& state, KeyPress key);

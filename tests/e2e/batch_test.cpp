@@ -199,7 +199,7 @@ TEST_F(BatchRun, FileListOfEveryGroup) {
     const auto result = run({"FileList"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(afterBanner(result.output),
-              kEntering + consoleOf({"10 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
+              kEntering + consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
 
     std::vector<std::string> all = fileHeader();
     for (const auto& block : std::vector<std::vector<std::string>>{
@@ -232,7 +232,7 @@ TEST_F(BatchRun, GroupFilterAndYesterdayWithOneDay) {
     const auto result = run({"FileList", "Group:0"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(afterBanner(result.output),
-              kEntering + consoleOf({"10 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "(excluded)"}));
+              kEntering + consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "(excluded)"}));
 
     std::vector<std::string> all = fileHeader();
     for (const auto& block : std::vector<std::vector<std::string>>{
@@ -272,7 +272,24 @@ TEST_F(BatchRun, NoCdAndAnEmptyWordBetween) {
     settings(0);
     const auto result = run({"FILELIST", "", "NOCD"});
     EXPECT_EQ(afterBanner(result.output),
-              kEntering + consoleOf({"10 file(s)", "(excluded)", "(excluded)", "0 file(s)", "1 file(s)"}));
+              kEntering + consoleOf({"8 file(s)", "(excluded)", "(excluded)", "0 file(s)", "1 file(s)"}));
+}
+
+TEST_F(BatchRun, LongCommandLinesAreTakenWhole) {
+    settings(0);
+    const auto result = run({"FileList", std::string(400, 'x'), "Group:" + std::string(300, '0') + "2000"});
+    EXPECT_EQ(afterBanner(result.output),
+              kEntering + consoleOf({"(excluded)", "(excluded)", "(excluded)", "(excluded)", "1 file(s)"}));
+}
+
+TEST_F(BatchRun, MissingAreaFileIsTold) {
+    settings(0);
+    ASSERT_EQ(::unlink(bbs.host("C:\\LORA\\SYSFILE.DAT").c_str()), 0);
+    const auto result = run({"FileList"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(afterBanner(result.output), kEntering + "\aUnable to find the file-area description of LoraBBS!\n" +
+                                              "Please run Lora Setup, and re-configure your BBS.\n");
+    EXPECT_EQ(allFiles(), join(fileHeader(), closing("0 file(s) found, with a size of 0 bytes.")));
 }
 
 TEST_F(BatchRun, BestDownloadWritesNothing) {
@@ -281,7 +298,7 @@ TEST_F(BatchRun, BestDownloadWritesNothing) {
     const auto result = run({"BestDownload", "Compress:ZIP"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(afterBanner(result.output),
-              kEntering + consoleOf({"10 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
+              kEntering + consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
     EXPECT_EQ(allFiles(), "keep me");
     EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\NEWFILES.TXT")));
 }
@@ -319,7 +336,7 @@ TEST_F(BatchRun, AListThatCannotBeCreatedIsToldAndTheRunGoesOn) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(afterBanner(result.output),
               kEntering + "Unable to create the all-files list C:\\NOSUCH\\ALLFILES.TXT: No such file or directory\n" +
-                  consoleOf({"10 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
+                  consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
     EXPECT_NE(newFiles().find(" A total of 3 file(s) found, with a size of 126,690 bytes.\r\n"), std::string::npos);
 }
 
@@ -362,7 +379,7 @@ TEST_F(BatchRun, TheConsoleLineOnATerminal) {
     // on shows its last character behind the count.
     const std::string longLine = "   12 - " + kLongAreaName.substr(0, 59) + "0 file(s)" + kLongAreaName.substr(68);
     EXPECT_NE(screen.find(longLine), std::string::npos) << screen;
-    EXPECT_NE(screen.find("    1 - Utilities" + std::string(50, ' ') + "10 file(s)"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("    1 - Utilities" + std::string(50, ' ') + "8 file(s)"), std::string::npos) << screen;
 }
 
 class BatchPacking : public BatchRun {

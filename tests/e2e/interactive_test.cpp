@@ -99,16 +99,26 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     tmux.sendKeys({"Home"});
     ASSERT_TRUE(tmux.waitFor("\u2551   101 - Area 1 ")) << tmux.capture();
 
-    // The bar in the bar colours (cyan background), the other rows in the default ones (blue).
+    // The bar in the bar colours (bright yellow on cyan) across the window's
+    // width; the frame after it and the next rows in the default ones (bright
+    // cyan on blue). capture -e writes only where the colours change.
     tmux.sendKeys({"Down"});
     std::string coloured;
     for (int attempt = 0; attempt < 100; ++attempt) {
         coloured = tmux.capture(true);
-        if (contains(row(coloured, 4), "46m") || contains(row(coloured, 4), "46;")) break;
+        if (contains(row(coloured, 4), "46m")) break;
         usleep(50000);
     }
-    EXPECT_TRUE(contains(row(coloured, 4), "46")) << row(coloured, 4);
-    EXPECT_TRUE(contains(row(coloured, 5), "44")) << row(coloured, 5);
+    const std::string barRow = row(coloured, 4);
+    const std::size_t text = barRow.find("   102 - Area 2");
+    ASSERT_NE(text, std::string::npos) << barRow;
+    EXPECT_TRUE(contains(barRow.substr(0, text), "46m")) << barRow;
+    EXPECT_TRUE(contains(barRow.substr(0, text), "93m")) << barRow;
+    const std::size_t barEnd = barRow.find("\x1b[", text);
+    ASSERT_NE(barEnd, std::string::npos) << barRow;
+    EXPECT_EQ(barEnd - text, 78u) << "the bar spans the window";
+    EXPECT_TRUE(contains(barRow.substr(barEnd), "44m")) << barRow;
+    EXPECT_FALSE(contains(row(coloured, 5), "46m")) << row(coloured, 5);
 
     // F1: the selector's help, then back to the list.
     tmux.sendKeys({"F1"});

@@ -2,6 +2,7 @@
 // crafted BRINDLEW.CFG, its standard output compared byte for byte (UTF-8).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,9 @@ TEST(Startup, TooLongValuesAreRefused) {
     const std::pair<std::string, std::string> cases[] = {
         {"ZIP zip-with-a-long-name", "Keyword ZIP: the program name is longer than 12 characters\n"},
         {"JPG-View " + std::string(80, 'v'), "Keyword JPG-View: the value is longer than 79 characters\n"},
-        {"AllFilesList C:\\" + std::string(97, 'A'), "Keyword AllFilesList: the value is longer than 99 characters\n"},
+        {"ArchiveShell " + std::string(80, 's'), "Keyword ArchiveShell: the value is longer than 79 characters\n"},
+        // Past the 100 characters in which a line is read, a path would be cut: refused as well.
+        {"AllFilesList C:\\" + std::string(97, 'A'), "Keyword AllFilesList: the line is longer than 100 characters\n"},
     };
     for (const auto& [line, message] : cases) {
         bbs.writeSettings({line});
@@ -95,6 +98,19 @@ TEST(Startup, GoodSettingsReachTheCommandLineMode) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     ASSERT_EQ(result.output.rfind(kBanner, 0), 0u) << result.output;
     EXPECT_EQ(result.output.find("Exiting with error-level"), std::string::npos) << result.output;
+}
+
+TEST(Startup, SettingsFileNameInAnyCase) {
+    TestBbs bbs;
+    bbs.writeAreas({});
+    bbs.writeSettings({"ZIP much-too-long-a-name"});
+    std::filesystem::rename(bbs.runDirectory() + "/BRINDLEW.CFG", bbs.runDirectory() + "/brindlew.cfg");
+    auto result = run(bbs, {"FileList"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Error reading BRINDLEW.CFG -> Keyword ZIP: the program name is longer than 12 "
+                                 "characters\n" +
+                                 kExiting);
 }
 
 TEST(Startup, InteractiveRunNeedsATerminal) {

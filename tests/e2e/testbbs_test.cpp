@@ -125,6 +125,16 @@ TEST(Tmux, PaneIsTheWholeTerminalAndKeepsTheLastScreen) {
     EXPECT_TRUE(tmux.waitFor("got abc"));
 }
 
+TEST(Tmux, FinalScreenIsNotScrolledWhenTheProgramEnds) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    TmuxSession tmux("i=1; while [ $i -lt 25 ]; do echo row$i; i=$((i+1)); done; printf row25", dir.path());
+    EXPECT_EQ(tmux.waitForExit(), 0);
+    std::string screen = tmux.capture();
+    EXPECT_EQ(screen.substr(0, 5), "row1\n");
+    EXPECT_NE(screen.find("row24\nrow25"), std::string::npos) << screen;
+}
+
 TEST(Tmux, ColoursAreCapturedOnRequest) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;

@@ -68,17 +68,19 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& workingD
 
     // Our own configuration instead of the user's: no status line (the pane
     // is the whole 80x25), and the pane stays after its program ends so the
-    // last screen can still be read.
+    // last screen can still be read; without its "Pane is dead" line, which
+    // would scroll a screen whose cursor ended on the last row.
     const std::string config = pattern + "/tmux.conf";
     {
         std::ofstream out(config);
         out << "set -g remain-on-exit on\n"
+               "set -g remain-on-exit-format ''\n"
                "set -g status off\n"
                "set -g history-limit 100\n";
     }
 
     const std::string script = "LANG=C.UTF-8; LC_ALL=C.UTF-8; export LANG LC_ALL; unset TMUX; cd " +
-                               shellQuote(workingDirectory) + " || exit 126\n(\n" + command + "\n)\ncode=$?\necho $code > " +
+                               shellQuote(workingDirectory) + " && (\n" + command + "\n)\ncode=$?\necho $code > " +
                                shellQuote(exitFile_ + ".tmp") + " && mv " + shellQuote(exitFile_ + ".tmp") + " " +
                                shellQuote(exitFile_) + "\n";
     tmuxOrThrow(socket_, {"-f", config, "new-session", "-d", "-s", kSession, "-x", std::to_string(columns), "-y",

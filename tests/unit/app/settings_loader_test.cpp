@@ -344,6 +344,20 @@ TEST_F(SettingsFile, LineOfExactlyOnePiece) {
     EXPECT_EQ(settings.newFilesDays, 4);
 }
 
+TEST_F(SettingsFile, PathCutByThePieceLengthIsRefused) {
+    testbbs::writeFile(dir.file("c/LORA/CONFIG.DAT"), "abc");
+    for (const std::string keyword : {"AllFilesList", "JPG-View", "Drive", "LoraConfig", "unZIP"}) {
+        write(driveLine() + keyword + " " + std::string(100, 'a') + "\r\n");
+        EXPECT_EQ(load(), 1) << keyword;
+        EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword " + keyword +
+                              ": the line is longer than 100 characters\n");
+    }
+    // Exactly one piece, at the end of the file without a line end: nothing is cut.
+    write(driveLine() + "NewFilesList " + std::string(87, 'n'));
+    ASSERT_EQ(load(), 0) << output;
+    EXPECT_EQ(settings.newFilesList, std::string(87, 'N'));
+}
+
 TEST_F(SettingsFile, LoraConfigFailureStopsReading) {
     testbbs::writeFile(dir.file("c/LORA/CONFIG.DAT"), "abc");
     // The Drive line comes too late for the LoraConfig line before it.

@@ -12,11 +12,11 @@ namespace bw {
 namespace {
 
 testbbs::AreaSpec areaSpec(std::string name, std::int16_t number, std::string downloadPath) {
-    testbbs::AreaSpec spec;
-    spec.name = std::move(name);
-    spec.number = number;
-    spec.downloadPath = std::move(downloadPath);
-    return spec;
+    testbbs::AreaSpec definition;
+    definition.name = std::move(name);
+    definition.number = number;
+    definition.downloadPath = std::move(downloadPath);
+    return definition;
 }
 
 // A record built byte by byte here, independent of the test BBS writer, so
@@ -85,8 +85,8 @@ TEST(AreaRecordParse, CdRomIsBitZeroOnly) {
 }
 
 TEST(AreaRecordParse, AgreesWithTheTestBbsWriter) {
-    testbbs::AreaSpec spec{"Games", -7, "C:\\GAMES\\", "", 12, 5, 0};
-    const std::string bytes = testbbs::encodeAreaRecord(spec);
+    testbbs::AreaSpec definition{"Games", -7, "C:\\GAMES\\", "", 12, 5, 0};
+    const std::string bytes = testbbs::encodeAreaRecord(definition);
     const AreaRecord area = parse(bytes);
     EXPECT_EQ(area.name, "Games");
     EXPECT_EQ(area.number, -7);

@@ -218,6 +218,16 @@ TEST_F(SaveFileList, FailedRotationLeavesListAndBackupAsTheyWere) {
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
 }
 
+TEST_F(SaveFileList, ListNameTakenByADirectoryChangesNothing) {
+    testbbs::makeDirectories(areaHost("FILES.BBS"));
+    testbbs::writeFile(areaHost("FILES.BAK"), "backup\r\n");
+    const SaveResult result = save({file("NEW.ZIP", "new")});
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("FILES.BBS"), std::string::npos) << result.error;
+    EXPECT_EQ(backup(), "backup\r\n");
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
+}
+
 // The write really fails: a child process with a tiny file-size limit saves a
 // list larger than that limit.
 TEST_F(SaveFileList, FailedWriteLeavesListAndBackupByteForByte) {

@@ -1,0 +1,29 @@
+#include "fileops/archive_type.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace bw::fileops {
+
+std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), &std::fclose);
+    if (!file) return {};
+    std::string bytes(count, '\0');
+    const std::size_t got = std::fread(bytes.data(), 1, count, file.get());
+    bytes.resize(got);
+    return bytes;
+}
+
+int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow) {
+    const int last = std::min(settings.archiverLast, kArchiverRows - 1);
+    for (int row = std::max(firstRow, 0); row <= last; ++row) {
+        const ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(row)];
+        // A keyword given without a program would run the archive's path as a command.
+        if (entry.signature.empty() || entry.program.empty()) continue;
+        if (leadingBytes.find(entry.signature) != std::string_view::npos) return row;
+    }
+    return -1;
+}
+
+}  // namespace bw::fileops

@@ -1,0 +1,22 @@
+#pragma once
+// Recognising an archive by the signature bytes of the archiver table.
+#include <string>
+#include <string_view>
+
+#include "app/settings.h"
+
+namespace bw::fileops {
+
+// How many leading bytes a signature is looked for in.
+constexpr std::size_t kSignatureWindow = 10;
+
+// The first `count` bytes of a file (fewer when it is shorter); empty when it
+// cannot be opened.
+std::string readLeadingBytes(const std::string& hostPath, std::size_t count = kSignatureWindow);
+
+// The first row from `firstRow` to archiverLast whose signature occurs
+// anywhere within `leadingBytes`, or -1. A row counts only when it is
+// configured: a signature and a program to run.
+int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow);
+
+}  // namespace bw::fileops

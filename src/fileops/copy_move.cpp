@@ -1,0 +1,277 @@
+#include "fileops/copy_move.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "filelist/list_writer.h"
+#include "platform/files.h"
+#include "platform/popup.h"
+
+namespace bw::fileops {
+
+namespace {
+
+namespace fs = std::filesystem;
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+constexpr std::size_t kCopyBuffer = 1024;
+constexpr char kListName[] = "FILES.BBS";
+
+FilePtr openFile(const std::string& hostPath, const char* mode) {
+    return FilePtr(std::fopen(hostPath.c_str(), mode), &std::fclose);
+}
+
+void showSameAreaMessage(const Context& context, Transfer operation) {
+    const std::vector<std::string> lines = {
+        topBorder(42),
+        std::string("\xBA You can't ") + (operation == Transfer::Move ? "move" : "copy") +
+            " to the current file-area! \xBA",
+        bottomBorder(42),
+    };
+    platform::drawPopup(context.console, 17, 9, lines, context.settings.popupColor);
+    if (context.console.readKey() == 0) context.console.readKey();
+}
+
+bool askReplace(const Context& context, std::string_view name) {
+    static const std::vector<std::string> kLines = {
+        topBorder(40),
+        "\xBA Caution! The file              already \xBA",
+        "\xBA exists in the destination directory.   \xBA",
+        "\xBA Replace it with the new file? [Y/n]    \xBA",
+        bottomBorder(40),
+    };
+    drawPopupWithName(context, 18, 8, kLines, 38, 9, name);
+    return platform::askYesNo(context.console, platform::YesNoDefault::Yes);
+}
+
+void showProgressBox(const Context& context, Transfer operation, std::string_view name, std::int32_t size) {
+    const std::vector<std::string> lines = {
+        topBorder(40),
+        std::string("\xBA File              is being ") + (operation == Transfer::Move ? "moved. " : "copied.") +
+            "     \xBA",
+        "\xBA Total file-size      :                 \xBA",
+        "\xBA Total bytes processed:       0         \xBA",
+        bottomBorder(40),
+    };
+    drawPopupWithName(context, 18, 8, lines, 25, 9, name);
+    context.console.gotoXY(43, 10);
+    context.console.print("%7d", static_cast<int>(size));
+}
+
+void showProcessed(const Context& context, long long total) {
+    context.console.gotoXY(43, 11);
+    context.console.print("%7lld", total);
+}
+
+// What the list loader would make of the list's end: bytes 0x1A there end its
+// text, so an entry appended behind them would never be read; a last line
+// without its line end would swallow the entry's first line.
+struct ListTail {
+    std::uintmax_t keep = 0;   // bytes before any trailing 0x1A
+    bool needsLineEnd = false;
+};
+
+std::optional<ListTail> inspectListTail(const std::string& hostPath, std::string* error) {
+    ListTail tail;
+    std::error_code code;
+    if (!fs::exists(hostPath, code)) return tail;
+    FilePtr file = openFile(hostPath, "rb");
+    if (!file) {
+        *error = platform::lastErrorText();
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        *error = platform::lastErrorText();
+        return std::nullopt;
+    }
+    const long size = std::ftell(file.get());
+    if (size < 0) {
+        *error = platform::lastErrorText();
+        return std::nullopt;
+    }
+    // Trailing 0x1A bytes come one or a few; a long run is read in steps.
+    long end = size;
+    for (;;) {
+        const long start = end > 256 ? end - 256 : 0;
+        bytes.assign(static_cast<std::size_t>(end - start), '\0');
+        if (std::fseek(file.get(), start, SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+            *error = "cannot read the list";
+            return std::nullopt;
+        }
+        const auto last = bytes.find_last_not_of('\x1A');
+        if (last != std::string::npos) {
+            end = start + static_cast<long>(last) + 1;
+            tail.needsLineEnd = bytes[last] != '\n';
+            break;
+        }
+        end = start;
+        if (start == 0) break;
+    }
+    tail.keep = static_cast<std::uintmax_t>(end);
+    return tail;
+}
+
+bool appendToList(const std::string& hostPath, const std::string& entry, std::string* error) {
+    const auto tail = inspectListTail(hostPath, error);
+    if (!tail) return false;
+    std::error_code code;
+    const bool existed = fs::exists(hostPath, code);
+    if (existed && fs::file_size(hostPath, code) != tail->keep) {
+        fs::resize_file(hostPath, tail->keep, code);
+        if (code) {
+            *error = code.message();
+            return false;
+        }
+    }
+    const std::string bytes = (tail->needsLineEnd ? "\r\n" : "") + entry;
+    FilePtr file = openFile(hostPath, "ab");
+    bool ok = file != nullptr;
+    if (!ok) *error = platform::lastErrorText();
+    if (ok && (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+               std::fflush(file.get()) != 0)) {
+        *error = platform::lastErrorText();
+        ok = false;
+    }
+    if (file) {
+        // fclose can report a write that only failed when it was flushed.
+        if (std::fclose(file.release()) != 0 && ok) {
+            *error = platform::lastErrorText();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Half an entry would read back as a different entry.
+        if (existed)
+            fs::resize_file(hostPath, tail->keep, code);
+        else
+            fs::remove(hostPath, code);
+    }
+    return ok;
+}
+
+// Writes the copy under a temporary name and renames it onto `target` only
+// when every byte has been written, synced and dated.
+bool copyContents(const Context& context, std::FILE* source, const std::string& target, std::time_t lastWrite,
+                  std::string* error) {
+    platform::AtomicFile out(target);
+    if (!out.open(error)) return false;
+    char buffer[kCopyBuffer];
+    long long total = 0;
+    std::size_t got = 0;
+    do {
+        got = std::fread(buffer, 1, sizeof buffer, source);
+        if (got > 0 && !out.write(std::string_view(buffer, got), error)) return false;
+        total += static_cast<long long>(got);
+        showProcessed(context, total);
+    } while (got == sizeof buffer);
+    if (std::ferror(source)) {
+        *error = "reading the file failed";
+        return false;
+    }
+    if (!out.finish(error)) return false;
+    // A copy that lost its date is still a whole copy; the date is kept where the host allows.
+    platform::setLastWrite(out.temporaryPath(), lastWrite);
+    return out.commit(error);
+}
+
+}  // namespace
+
+std::string formatAppendedEntry(std::string_view name, std::string_view description) {
+    const char separator = static_cast<char>(kLineSeparator);
+    std::string out = formatNameColumn(name);
+    std::size_t end = description.find(separator);
+    out += description.substr(0, end);
+    out += "\r\n";
+    while (end != std::string_view::npos) {
+        description.remove_prefix(end + 1);
+        end = description.find(separator);
+        out += " >";
+        out += description.substr(0, end);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
+                   const DestinationChooser& chooseDestination) {
+    int destination = request.destination;
+    if (destination == 0 && chooseDestination) destination = chooseDestination(request.currentArea);
+    if (destination <= 0) return 0;
+    if (destination == request.currentArea) {
+        showSameAreaMessage(context, request.operation);
+        return 0;
+    }
+
+    const int position = entryPosition(table, first, row);
+    if (position < 0) return request.batchStep ? destination : 0;
+    FileRecord& record = table[position];
+    const std::string verb = request.operation == Transfer::Move ? "move" : "copy";
+    auto refuse = [&]() {
+        record.flags &= ~static_cast<std::int32_t>(kFlagTagged);
+        return request.batchStep ? destination : 0;
+    };
+    auto fail = [&](const std::string& reason) {
+        tellOperator(context, {"Unable to " + verb + " " + record.name + ".", reason});
+        return refuse();
+    };
+
+    // Only a file with a size is copied; an entry of size 0 or less (an empty
+    // file, or one missing from the disk) has its entry appended alone.
+    const bool copyFile = record.size > 0;
+    std::optional<std::string> source;
+    FilePtr sourceFile(nullptr, &std::fclose);
+    std::time_t lastWrite = 0;
+    std::string sourceProblem;
+    if (copyFile) {
+        source = locateAreaFile(context.settings, request.downloadPath, record.name);
+        if (!source) {
+            sourceProblem = "The file is not in the area's directory.";
+        } else {
+            if (auto info = platform::statFile(*source)) lastWrite = info->lastWrite;
+            sourceFile = openFile(*source, "rb");
+            if (!sourceFile) sourceProblem = "The file cannot be read: " + platform::lastErrorText() + ".";
+        }
+    }
+
+    const AreaRecord target = readAreaRecord(context.bbs, destination);
+    if (target.cdRom()) return refuse();
+    if (!sourceProblem.empty()) return fail(sourceProblem);
+
+    const auto directory = hostDirectoryOf(context.settings, target.downloadPath);
+    std::error_code code;
+    if (!directory || !fs::is_directory(*directory, code)) {
+        return fail("The destination directory " + target.downloadPath + " does not exist.");
+    }
+
+    const auto existing = platform::findInDirectory(*directory, record.name);
+    // Two areas may share a directory; replacing the file with itself and then
+    // deleting the source would lose it.
+    if (copyFile && existing && fs::equivalent(*source, *existing, code)) {
+        return fail("The destination directory holds this very file.");
+    }
+    if (existing && !askReplace(context, record.name)) return refuse();
+
+    showProgressBox(context, request.operation, record.name, record.size);
+    std::string error;
+    const std::string copyPath = existing ? *existing : joinHostPath(*directory, record.name);
+    if (copyFile && !copyContents(context, sourceFile.get(), copyPath, lastWrite, &error)) {
+        return fail("Writing the copy failed: " + error + ".");
+    }
+    sourceFile.reset();
+
+    const auto list = platform::findInDirectory(*directory, kListName);
+    const std::string listPath = list ? *list : joinHostPath(*directory, kListName);
+    if (!appendToList(listPath, formatAppendedEntry(record.name, record.description), &error)) {
+        // A new copy without its entry would lie unlisted in the area.
+        if (copyFile && !existing) platform::removeFile(copyPath);
+        return fail("Adding its entry to FILES.BBS failed: " + error + ".");
+    }
+    return destination;
+}
+
+}  // namespace bw::fileops

@@ -1,0 +1,63 @@
+#pragma once
+// Copy and move of one file into another file area: the file goes into the
+// destination's directory with its date and time, and its entry (name and
+// description) is appended to the destination's FILES.BBS. A move is the same
+// copy; deleting the source and removing its entry is the browser's work
+// afterwards (its Delete, without asking), and only when this returned
+// non-zero. Nothing here changes the source file, the source list or the
+// table, except that a refused file is untagged.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "fileops/context.h"
+
+namespace bw::fileops {
+
+enum class Transfer { Copy, Move };  // only the words of the messages differ
+
+// Opens the area selector in destination mode on `startPosition` (the current
+// area) and returns the chosen recordPosition, or 0 when the operator left it.
+// A negative result counts as 0.
+using DestinationChooser = std::function<int(int startPosition)>;
+
+struct TransferRequest {
+    Transfer operation = Transfer::Copy;
+    int currentArea = 0;            // recordPosition of the area being browsed
+    int destination = 0;            // recordPosition; 0: ask the operator through the chooser
+    std::string_view downloadPath;  // the current area's directory (DOS form)
+    bool batchStep = false;         // one step of a walk over tagged files
+};
+
+// Copies the entry (first, row) and returns where the caller stands:
+//
+//   copied (an entry of size 0 or less: only its entry appended)  destination
+//   no destination chosen                                          0
+//   destination is the current area (after its message and a key)  0
+//   refused, batch step                                            destination
+//   refused, single file                                           0
+//
+// Refused: a CD-ROM destination (silently), a replacement the operator
+// declined, and every copy that failed (the source cannot be read, the
+// destination directory is missing, the destination is the source itself, a
+// write or the list append failed). A failure is told in a popup that waits
+// for a key; a partly written copy never appears (the copy is written under a
+// temporary name in the destination directory and renamed when complete), and
+// no entry is appended for it. A refused file is untagged, so a batch move
+// never deletes it; a batch passes each result on as the next destination,
+// so the operator chooses once, and stops at 0.
+//
+// An existing file is found without regard to case, and a replacement
+// overwrites that file. The popups ("You can't ... to the current
+// file-area!", the replace question, the progress box) stay on the screen
+// until the browser redraws.
+int copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
+                   const DestinationChooser& chooseDestination);
+
+// The lines appended to the destination's list for an entry, each ending in
+// CR LF: the name column as the list writer makes it (padded to 14, or one
+// blank after a longer name) with the first description line, then " >" and
+// each further line.
+std::string formatAppendedEntry(std::string_view name, std::string_view description);
+
+}  // namespace bw::fileops

@@ -1,0 +1,154 @@
+#include "fileops/file_id_import.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "fileops/archive_type.h"
+#include "fileops/external_program.h"
+#include "platform/files.h"
+
+namespace bw::fileops {
+
+namespace {
+
+constexpr std::size_t kMaxLength = static_cast<std::size_t>(kMaxDescriptionLength);
+
+// Builds the description line by line as the bytes arrive, so that a huge
+// FILE_ID.DIZ is read only as far as the description can hold.
+class DizCollector {
+public:
+    // False once the description is complete: nothing further can change it.
+    bool feed(std::string_view bytes) {
+        for (char c : bytes) {
+            if (done_) return false;
+            if (c == '\x1A') {
+                finish();
+                return false;
+            }
+            if (c == '\r') continue;
+            if (c == '\n') {
+                endLine();
+            } else if (line_.size() <= kMaxLength) {  // one past the limit shows it was too long
+                line_ += c;
+            }
+        }
+        return !done_;
+    }
+
+    // The text after the last line end is a line of its own when it holds anything.
+    void finish() {
+        if (!done_ && !line_.empty()) endLine();
+        done_ = true;
+    }
+
+    const std::string& description() const { return description_; }
+
+private:
+    void endLine() {
+        const std::size_t needed = (lines_ > 0 ? description_.size() + 1 : 0) + line_.size();
+        if (needed <= kMaxLength) {
+            if (lines_ > 0) description_ += static_cast<char>(kLineSeparator);
+            description_ += line_;
+            ++lines_;
+            line_.clear();
+            return;
+        }
+        // Cut at the last line end that fits; only a first line that alone is
+        // too long has no such place and is cut at the limit.
+        if (lines_ == 0) description_ = line_.substr(0, kMaxLength);
+        done_ = true;
+    }
+
+    std::string description_;
+    std::string line_;
+    int lines_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace
+
+std::string descriptionFromDiz(std::string_view bytes) {
+    DizCollector collector;
+    collector.feed(bytes);
+    collector.finish();
+    return collector.description();
+}
+
+bool readDizFile(const std::string& hostPath, std::string& description) {
+    std::error_code error;
+    // An archive may carry FILE_ID.DIZ as a link to any file of the system;
+    // its target must not end up in a public file list.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(hostPath, error))) return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    DizCollector collector;
+    char buffer[4096];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got > 0 && !collector.feed(std::string_view(buffer, got))) break;
+        if (got < sizeof buffer) {
+            if (std::ferror(file.get())) return false;
+            break;
+        }
+    }
+    collector.finish();
+    description = collector.description();
+    return true;
+}
+
+bool removeFileIdDiz(const std::string& hostDirectory) {
+    // A link whose target is gone or is no file is not found by the search
+    // below, but an archiver would write through it.
+    std::error_code error;
+    const std::string exact = joinHostPath(hostDirectory, kFileIdDiz);
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(exact, error)) &&
+        !platform::removeFile(exact)) {
+        return false;
+    }
+    // Each pass removes one spelling; the bound only guards against a file
+    // system that reports success without removing.
+    for (int pass = 0; pass < 64; ++pass) {
+        auto found = platform::findInDirectory(hostDirectory, kFileIdDiz);
+        if (!found) return true;
+        if (!platform::removeFile(*found)) return false;
+    }
+    return false;
+}
+
+std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
+                            std::string_view downloadPath) {
+    const int position = entryPosition(table, first, row);
+    if (position < 0) return {};  // no such entry: nothing the caller could store it in
+    const FileRecord& record = table[position];
+    std::string result = record.description;
+
+    const auto archive = locateAreaFile(context.settings, downloadPath, record.name);
+    const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
+    const bool clean = removeFileIdDiz(context.workDirectory);
+    const int archiverRow = leading.empty() ? -1 : matchArchiverRow(context.settings, leading, kRowUnzip);
+
+    // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
+    if (archiverRow >= 0 && archiverRow != kRowZip && clean) {
+        static const std::vector<std::string> kPopup = {
+            topBorder(39),
+            "\xBA Reading FILE_ID.DIZ from              \xBA",
+            bottomBorder(39),
+        };
+        drawPopupWithName(context, 20, 9, kPopup, 47, 10, record.name);
+        context.console.gotoXY(1, 12);
+        const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
+        context.commands.run(fileIdDizCommand(archiver.program, archiverRow, *archive));
+
+        if (auto diz = platform::findInDirectory(context.workDirectory, kFileIdDiz)) {
+            std::string imported;
+            if (readDizFile(*diz, imported)) result = std::move(imported);
+        }
+        removeFileIdDiz(context.workDirectory);
+    }
+    context.console.setCursorShape(platform::CursorShape::None);
+    return result;
+}
+
+}  // namespace bw::fileops

@@ -1,0 +1,42 @@
+#pragma once
+// FILE_ID.DIZ: the description an archive carries for itself, taken out with
+// the archiver whose signature the file shows and turned into a description
+// (each line of the file one description line).
+#include <string>
+#include <string_view>
+
+#include "fileops/context.h"
+
+namespace bw::fileops {
+
+// The description a FILE_ID.DIZ's bytes give: its lines in order, each
+// without its line end, joined by 0xA7 (none before the first or after the
+// last). CR bytes are dropped and a byte 0x1A ends the text. A text longer
+// than a description holds (1535) is cut at the last line end that lets it
+// fit; a first line that alone is too long is cut at 1535.
+std::string descriptionFromDiz(std::string_view bytes);
+
+// Reads the FILE_ID.DIZ at `hostPath` into a description as above, reading no
+// more of it than the description can hold. False when it is not an ordinary
+// file (a link is not followed) or cannot be opened or read.
+bool readDizFile(const std::string& hostPath, std::string& description);
+
+// Removes every FILE_ID.DIZ (in any case of the name) from the host directory
+// (empty: the current directory). False when one could not be removed.
+bool removeFileIdDiz(const std::string& hostDirectory);
+
+// Imports the entry's FILE_ID.DIZ and returns the description to store: the
+// imported text when an archiver ran and left a FILE_ID.DIZ in the work
+// directory, otherwise the entry's current description unchanged. The table
+// is not changed; the caller compares and stores.
+//
+// On a match it shows the "Reading FILE_ID.DIZ from" popup, leaves the cursor
+// at window column 1, row 12 for what the archiver writes, runs the command
+// and waits. It always leaves the cursor hidden. A ZIP archive is extracted
+// only by the unZIP row: with only a ZIP packer configured it is left alone.
+// Any FILE_ID.DIZ in the work directory is removed before and after; when an
+// old one cannot be removed nothing is run, so a stale one is never read.
+std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
+                            std::string_view downloadPath);
+
+}  // namespace bw::fileops

@@ -1,0 +1,155 @@
+#include "ui/browser_delete.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/popup.h"
+#include "ui/browser_files.h"
+#include "ui/browser_message.h"
+#include "ui/screen_layout.h"
+
+namespace bw::ui {
+
+namespace {
+
+using platform::YesNoDefault;
+
+constexpr int kNameColumn = 33;
+// The blanks between the word and "?" that the name is written into.
+constexpr std::size_t kNameRoom = 13;
+
+// The entry's name as the question shows it: a name too long for its blanks
+// is cut with the "more" mark rather than written over the question.
+std::string nameForQuestion(const std::string& name) {
+    if (name.size() <= kNameRoom) return name;
+    return name.substr(0, kNameRoom - 1) + '\xAF';
+}
+
+bool askAboutEntry(BrowserState& s, const char* textLine) {
+    platform::drawPopup(s.console, 24, 9, {boxTop(29), textLine, boxBottom(29)}, s.settings.popupColor);
+    s.console.gotoXY(kNameColumn, 10);
+    s.console.writeGlyphs(nameForQuestion(s.barEntry().name));
+    return platform::askYesNo(s.console, YesNoDefault::No);
+}
+
+bool askAboutTagged(BrowserState& s, const char* textLine) {
+    platform::drawPopup(s.console, 25, 9, {boxTop(27), textLine, boxBottom(27)}, s.settings.popupColor);
+    return platform::askYesNo(s.console, YesNoDefault::No);
+}
+
+// The invariants of the movement keys, should a chain of removals ever leave
+// the window past the list's end.
+void keepBarOnList(BrowserState& s) {
+    if (s.last < kBrowserRows) s.top = 0;
+    if (s.top > 0 && s.top + kBrowserRows - 1 > s.last) s.top = s.last - (kBrowserRows - 1);
+    if (s.row < 1) s.row = 1;
+    if (s.row > kBrowserRows) s.row = kBrowserRows;
+    if (s.top + s.row - 1 > s.last) s.row = s.last - s.top + 1;
+}
+
+}  // namespace
+
+void applyWindowRule(BrowserState& s, int lastBefore) {
+    if (s.top + kBrowserRows > lastBefore && lastBefore >= kBrowserRows) {
+        --s.top;
+    } else if (s.row - 1 == lastBefore) {
+        --s.row;
+    }
+    s.last = lastBefore - 1;
+}
+
+void applyPlaceholderRule(BrowserState& s) {
+    if (s.last >= 0) return;
+    putPlaceholder(s);
+    ++s.row;
+    keepBarOnList(s);
+}
+
+void removeEntry(BrowserState& s, KeyPress) {
+    if (s.confirmed || askAboutEntry(s, "\xBA Remove              ? [y/N] \xBA")) {
+        const int lastBefore = s.last;
+        s.table.removeEntry(s.top, s.row, lastBefore);
+        applyWindowRule(s, lastBefore);
+        applyPlaceholderRule(s);
+        keepBarOnList(s);
+        s.markChanged();
+    }
+    s.console.setColors(s.settings.defaultColor);
+}
+
+void deleteEntry(BrowserState& s, KeyPress key) {
+    if (!s.confirmed && !askAboutEntry(s, "\xBA Delete              ? [y/N] \xBA")) {
+        s.console.setColors(s.settings.defaultColor);
+        return;
+    }
+    if (s.area.fileListPath.empty()) {
+        const std::string name = s.barEntry().name;
+        const FileOutcome result = deleteEntryFile(s, s.barPosition());
+        if (result.kind == FileOutcome::Failed) {
+            // The file is still there, so its entry must stay too.
+            showBrowserMessage(s, {"Unable to delete " + name + ": " + result.reason,
+                                   "Its entry stays in the list."});
+            return;
+        }
+        if (result.kind == FileOutcome::NotFound)
+            showBrowserMessage(s, {name + " is no longer in the directory; its entry is removed."});
+    }
+    s.confirmed = 1;
+    removeEntry(s, key);
+}
+
+void removeTagged(BrowserState& s, KeyPress) {
+    if (s.area.cdRom()) return;
+    if (s.confirmed || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
+        for (int position = s.last; position >= 0; --position) {
+            if (!s.table[position].tagged()) continue;
+            const int lastBefore = s.last;
+            s.table.removeEntry(position, 1, lastBefore);
+            applyWindowRule(s, lastBefore);
+        }
+        applyPlaceholderRule(s);
+        keepBarOnList(s);
+        s.markChanged();
+    }
+    s.confirmed = 0;
+    s.console.setColors(s.settings.defaultColor);
+}
+
+void deleteTagged(BrowserState& s, KeyPress key) {
+    if (!s.confirmed && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
+        s.console.setColors(s.settings.defaultColor);
+        return;
+    }
+    std::vector<std::string> problems;
+    if (s.area.fileListPath.empty()) {
+        int failed = 0;
+        int vanished = 0;
+        std::string firstFailure;
+        for (int position = 0; position <= s.last; ++position) {
+            FileRecord& entry = s.table[position];
+            if (!entry.tagged()) continue;
+            const FileOutcome result = deleteEntryFile(s, position);
+            if (result.kind == FileOutcome::Failed) {
+                // Untagged, the entry of a file still on disk survives Remove tagged.
+                entry.flags &= ~kFlagTagged;
+                if (failed++ == 0) firstFailure = entry.name + ": " + result.reason;
+            } else if (result.kind == FileOutcome::NotFound) {
+                ++vanished;
+            }
+        }
+        if (failed > 0) {
+            problems.push_back("Unable to delete " + std::to_string(failed) + " of the tagged files (" +
+                               firstFailure + (failed > 1 ? ", ..." : "") +
+                               "). Their entries stay in the list, untagged.");
+        }
+        if (vanished > 0) {
+            problems.push_back(std::to_string(vanished) + " of the tagged files " +
+                               (vanished > 1 ? "were" : "was") + " no longer in the directory.");
+        }
+    }
+    s.confirmed = 1;
+    removeTagged(s, key);
+    if (!problems.empty()) showBrowserMessage(s, problems);
+}
+
+}  // namespace bw::ui

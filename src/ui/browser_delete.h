@@ -1,0 +1,26 @@
+#pragma once
+// Deleting files and removing entries: one under the bar, or all tagged ones.
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// D, Del: asks " Delete <name> ? [y/N] " unless confirmed; on yes deletes the
+// file (only for an area without a fileListPath) and removes the entry
+// without asking again. A file that could not be deleted keeps its entry.
+void deleteEntry(BrowserState& state, KeyPress key);
+// R: asks " Remove <name> ? [y/N] " unless confirmed; takes the entry out of
+// the list. Nothing on disk is touched.
+void removeEntry(BrowserState& state, KeyPress key);
+// Alt-D: " Delete tagged files [y/N] ", then the files of the tagged entries
+// (not for an area with a fileListPath), then Remove tagged without asking.
+void deleteTagged(BrowserState& state, KeyPress key);
+// Alt-R: " Remove tagged files [y/N] "; nothing on a CD-ROM area.
+void removeTagged(BrowserState& state, KeyPress key);
+
+// After one entry has left a list whose last position was `lastBefore`: keeps
+// the window on the list and lowers last.
+void applyWindowRule(BrowserState& state, int lastBefore);
+// A list left without entries gets the placeholder at position 0.
+void applyPlaceholderRule(BrowserState& state);
+
+}  // namespace bw::ui

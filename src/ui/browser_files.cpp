@@ -1,0 +1,55 @@
+#include "ui/browser_files.h"
+
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+
+namespace bw::ui {
+
+namespace {
+
+// The host path of the entry's file as it exists in the area's directory.
+std::optional<std::string> existingFileOf(const BrowserState& s, const FileRecord& entry) {
+    if (!platform::isPlainFileName(entry.name)) return std::nullopt;
+    const auto directory = platform::hostPath(s.settings.drives, s.area.downloadPath);
+    if (!directory) return std::nullopt;
+    return platform::findInDirectory(*directory, entry.name);
+}
+
+FileOutcome outcome(FileOutcome::Kind kind, std::string reason = {}) {
+    FileOutcome result;
+    result.kind = kind;
+    result.reason = std::move(reason);
+    return result;
+}
+
+}  // namespace
+
+FileOutcome deleteEntryFile(const BrowserState& s, int position) {
+    const FileRecord& entry = s.table[position];
+    // An off-line entry names no file that the load found; deleting by its
+    // name could hit a file that arrived since under that name.
+    if (entry.size <= 0 || entry.name.empty()) return outcome(FileOutcome::Skipped);
+    const auto file = existingFileOf(s, entry);
+    if (!file) return outcome(FileOutcome::NotFound);
+    std::string reason;
+    if (!platform::removeFile(*file, &reason)) return outcome(FileOutcome::Failed, reason);
+    return outcome(FileOutcome::Done);
+}
+
+FileOutcome touchEntryFile(BrowserState& s, int position) {
+    FileRecord& entry = s.table[position];
+    if (entry.name.empty()) return outcome(FileOutcome::Skipped);
+    const auto file = existingFileOf(s, entry);
+    if (!file) return outcome(FileOutcome::NotFound);
+    std::string reason;
+    if (!platform::setLastWrite(*file, platform::currentTime(), &reason))
+        return outcome(FileOutcome::Failed, reason);
+    // The date shown is the one the directory now reports, as a load would see it.
+    const auto info = platform::statFile(*file);
+    if (!info) return outcome(FileOutcome::NotFound);
+    entry.date = info->fatDate;
+    return outcome(FileOutcome::Done);
+}
+
+}  // namespace bw::ui

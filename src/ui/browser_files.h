@@ -1,0 +1,30 @@
+#pragma once
+// What the browser does to one entry's file on disk: delete it, or give it
+// the current date and time. Move (copy, then delete) uses these as well.
+#include <string>
+
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+struct FileOutcome {
+    enum Kind {
+        Done,      // deleted, or touched and its new date stored
+        Skipped,   // nothing to act on: an entry of size 0, or one without a name
+        NotFound,  // the file is not in the area's directory (any more)
+        Failed,    // the file is there, but the host refused
+    };
+    Kind kind = Skipped;
+    std::string reason;  // for Failed
+};
+
+// Deletes downloadPath + name when the entry's size is above 0. The file is
+// looked up without regard to case; a name that is not a plain file name
+// never reaches the file system.
+FileOutcome deleteEntryFile(const BrowserState& state, int position);
+
+// Sets the file's last-write time to now and stores its new date word in
+// the entry. A file that is not in the directory leaves the date as it was.
+FileOutcome touchEntryFile(BrowserState& state, int position);
+
+}  // namespace bw::ui

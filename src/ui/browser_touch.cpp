@@ -1,0 +1,52 @@
+#include "ui/browser_touch.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/browser_files.h"
+#include "ui/browser_message.h"
+
+namespace bw::ui {
+
+// Re-dating changes the directory, not the list: the changed flag stays.
+void touchEntry(BrowserState& s, KeyPress) {
+    if (s.area.cdRom()) return;
+    const FileOutcome result = touchEntryFile(s, s.barPosition());
+    const std::string& name = s.barEntry().name;
+    if (result.kind == FileOutcome::Failed) {
+        showBrowserMessage(s, {"Unable to touch " + name + ": " + result.reason});
+    } else if (result.kind == FileOutcome::NotFound) {
+        showBrowserMessage(s, {name + " is not in the directory; its date stays as it was."});
+    }
+}
+
+void touchTagged(BrowserState& s, KeyPress) {
+    if (s.area.cdRom()) return;
+    int failed = 0;
+    int missing = 0;
+    std::string firstFailure;
+    for (int position = 0; position <= s.last; ++position) {
+        FileRecord& entry = s.table[position];
+        if (!entry.tagged()) continue;
+        const FileOutcome result = touchEntryFile(s, position);
+        if (result.kind == FileOutcome::Failed) {
+            if (failed++ == 0) firstFailure = entry.name + ": " + result.reason;
+        } else if (result.kind == FileOutcome::NotFound) {
+            ++missing;
+        }
+        entry.flags &= ~kFlagTagged;
+    }
+    std::vector<std::string> problems;
+    if (failed > 0) {
+        problems.push_back("Unable to touch " + std::to_string(failed) + " of the tagged files (" + firstFailure +
+                           (failed > 1 ? ", ..." : "") + ").");
+    }
+    if (missing > 0) {
+        problems.push_back(std::to_string(missing) + " of the tagged files " + (missing > 1 ? "are" : "is") +
+                           " not in the directory; " +
+                           (missing > 1 ? "their dates stay as they were." : "its date stays as it was."));
+    }
+    if (!problems.empty()) showBrowserMessage(s, problems);
+}
+
+}  // namespace bw::ui

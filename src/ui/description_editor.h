@@ -1,0 +1,21 @@
+#pragma once
+// The description editor: a full-window line editor for one entry's
+// description. It works on a private copy and hands back the edited text;
+// storing it, and redrawing the browser, is the caller's business.
+#include <string>
+
+#include "app/settings.h"
+#include "filelist/file_table.h"
+#include "platform/console.h"
+
+namespace bw::ui {
+
+constexpr int kEditorHelpTopic = 30;
+
+// Draws in the current window (the working window, 78 x 21) and runs until
+// Esc; returns the text joined with the separator byte. The cursor is hidden
+// again on return.
+std::string editDescription(platform::Console& console, const Settings& settings,
+                            const std::string& helpFilePath, const FileRecord& entry);
+
+}  // namespace bw::ui

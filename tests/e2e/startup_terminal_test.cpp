@@ -1,0 +1,109 @@
+// Start-up and the end of a run in a real terminal (tmux, 80 x 25): the help
+// of the command line, the closing screen it leaves behind, and the refusal
+// of an interactive run whose keyboard is not a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/tmux_session.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& screen) {
+    std::vector<std::string> result;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::string kBoxTop = "\u2554";     // ╔
+const std::string kBoxBottom = "\u255A";  // ╚
+
+class StartupTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
+                                   std::filesystem::copy_options::overwrite_existing);
+        bbs.writeSettings();
+        bbs.writeAreas({});
+    }
+    std::string command(const std::string& arguments) const {
+        return shellQuote(BW_BINARY) + (arguments.empty() ? "" : " " + arguments);
+    }
+    testbbs::TestBbs bbs;
+};
+
+TEST_F(StartupTerminal, HelpShowsItsTopicInTheMainScreenThenTheClosingScreen) {
+    TmuxSession tmux(command("hElP"), bbs.runDirectory());
+    ASSERT_TRUE(tmux.waitFor("Press any key to continue...")) << tmux.capture();
+    const std::vector<std::string> screen = lines(tmux.capture());
+    ASSERT_GE(screen.size(), 25u);
+    EXPECT_EQ(screen[0].rfind("   Brindlewicket version 0.25\u00DF", 0), 0u) << screen[0];
+    EXPECT_TRUE(contains(screen[24], "F1 = Help")) << screen[24];
+    // The help box in the working window: one column in, one row down.
+    EXPECT_EQ(screen[3].rfind("\u2551 " + kBoxTop, 0), 0u) << screen[3];
+
+    // Every page waits for a key; the closing screen that follows does not.
+    int code = -1;
+    for (int page = 0; page < 30 && code < 0; ++page) {
+        tmux.sendKeys({"Space"});
+        code = tmux.waitForExit(400);
+    }
+    ASSERT_EQ(code, 0) << tmux.capture();
+
+    // The closing text stays readable, in a box without the main frame, and
+    // the shell's next line comes out right below it.
+    const std::string finalScreen = tmux.capture();
+    EXPECT_FALSE(contains(finalScreen, "Press any key")) << finalScreen;
+    EXPECT_FALSE(contains(finalScreen, "F1 = Help")) << finalScreen;
+    const std::vector<std::string> rows = lines(finalScreen);
+    int top = -1, bottom = -1;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (rows[static_cast<std::size_t>(i)].rfind("  " + kBoxTop, 0) == 0 && top < 0) top = i;
+        if (rows[static_cast<std::size_t>(i)].rfind("  " + kBoxBottom, 0) == 0) bottom = i;
+    }
+    ASSERT_GE(top, 0) << finalScreen;
+    EXPECT_EQ(bottom - top, 18) << finalScreen;
+    std::string text;
+    for (int i = top + 1; i < bottom; ++i) text += rows[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(contains(text, "0.25\u00DF")) << finalScreen;
+}
+
+TEST_F(StartupTerminal, HelpWithMoreWordsGetsNoHelpAndNoClosingScreen) {
+    TmuxSession tmux(command("Help me"), bbs.runDirectory());
+    ASSERT_EQ(tmux.waitForExit(), 0) << tmux.capture();
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, "General failure! No command arguments entered.")) << screen;
+    EXPECT_FALSE(contains(screen, kBoxTop)) << screen;
+}
+
+TEST_F(StartupTerminal, InteractiveRunRefusesAKeyboardThatIsNoTerminal) {
+    TmuxSession tmux(command("< /dev/null"), bbs.runDirectory());
+    ASSERT_EQ(tmux.waitForExit(), 1) << tmux.capture();
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, "Brindlewicket needs a terminal for the interactive manager.\n"
+                                 "Exiting with error-level 1...")) << screen;
+}
+
+TEST_F(StartupTerminal, SettingsFailureEndsBeforeTheScreenIsTaken) {
+    bbs.writeSettingsRaw("LoraConfig C:\\NOWHERE\\CONFIG.DAT\r\n");
+    TmuxSession tmux(command(""), bbs.runDirectory());
+    ASSERT_EQ(tmux.waitForExit(), 1) << tmux.capture();
+    const std::vector<std::string> screen = lines(tmux.capture());
+    ASSERT_GE(screen.size(), 6u);
+    EXPECT_EQ(screen[0], "");
+    EXPECT_EQ(screen[1], "Brindlewicket version 0.25\u00DF");
+    EXPECT_EQ(screen[4], "Error reading BRINDLEW.CFG -> Keyword LoraConfig");
+    EXPECT_EQ(screen[5], "Exiting with error-level 1...");
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,85 @@
+#include "support/console_pty.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+namespace bw::test {
+
+namespace {
+long long nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+ConsolePty::ConsolePty(int columns, int rows) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    lastByteAtMs_ = nowMs();
+    reader_ = std::thread([this] { drain(); });
+}
+
+ConsolePty::~ConsolePty() {
+    stop_ = true;
+    reader_.join();
+    ::close(slave_);
+    ::close(master_);
+}
+
+void ConsolePty::drain() {
+    char buffer[4096];
+    while (!stop_) {
+        struct pollfd p {master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            ::usleep(10000);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.append(buffer, static_cast<std::size_t>(n));
+        lastByteAtMs_ = nowMs();
+    }
+}
+
+std::string ConsolePty::takeOutput(int quietMs) {
+    const long long start = nowMs();
+    for (;;) {
+        const long long now = nowMs();
+        if (now - lastByteAtMs_ >= quietMs && now - start >= quietMs) break;
+        ::usleep(5000);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string out;
+    out.swap(received_);
+    return out;
+}
+
+void ConsolePty::type(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ConsolePty::resize(int columns, int rows) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+}  // namespace bw::test

@@ -1,0 +1,307 @@
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal_restore.h"
+#include "support/console_pty.h"
+
+namespace bw::platform {
+namespace {
+
+using bw::test::ConsolePty;
+
+TerminalOptions optionsFor(const ConsolePty& pty, const char* type = "xterm-256color") {
+    TerminalOptions options;
+    options.inputFd = pty.slave();
+    options.outputFd = pty.slave();
+    options.terminalType = type;
+    options.guardProcess = false;
+    return options;
+}
+
+bool contains(const std::string& haystack, const std::string& needle) {
+    return haystack.find(needle) != std::string::npos;
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("LC_ALL", "C.UTF-8", 1); }
+};
+
+TEST_F(Terminal, StartFailsCleanlyWithoutATerminal) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    TerminalOptions options;
+    options.inputFd = fds[0];
+    options.outputFd = fds[1];
+    options.guardProcess = false;
+    TerminalDevice device(options);
+    EXPECT_FALSE(device.start());
+    EXPECT_FALSE(device.running());
+    EXPECT_EQ(device.error(), "not a terminal");
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+TEST_F(Terminal, ShowsCp437AsUnicodeAndSendsNothingForAnUnchangedScreen) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    console.setCursorShape(CursorShape::None);
+    console.setColors({14 + 128, 4});
+    console.write("\xC9\xCD\xBB\xBA \xAF \xFB \xE1 ");
+    console.writeGlyphs("\x07\x1B");  // text from a file: pictures, never controls
+    device.present(console);
+    const std::string first = pty.takeOutput();
+    EXPECT_TRUE(contains(first, "\u2554\u2550\u2557\u2551 \u00BB \u221A \u00DF")) << first;
+    EXPECT_TRUE(contains(first, "\u2022\u2190"));
+    EXPECT_FALSE(contains(first, "\a"));
+    EXPECT_TRUE(contains(first, "[5m") || contains(first, ";5m")) << "blink";
+    EXPECT_TRUE(contains(first, "93m")) << "bright yellow";
+    EXPECT_TRUE(contains(first, "41m")) << "red background";
+
+    device.present(console);
+    EXPECT_EQ(pty.takeOutput(), "");
+
+    console.gotoXY(1, 2);
+    console.write("x");
+    device.present(console);
+    const std::string change = pty.takeOutput();
+    EXPECT_TRUE(contains(change, "x"));
+    EXPECT_LT(change.size(), 80u) << change;
+    device.stop();
+}
+
+TEST_F(Terminal, EightColourTerminalsShowBrightColoursInBold) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty, "linux"));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    console.setColors({9, 0});
+    console.write("bright blue");
+    device.present(console);
+    const std::string out = pty.takeOutput();
+    EXPECT_TRUE(contains(out, "bright blue"));
+    EXPECT_TRUE(contains(out, "\x1B[1m") || contains(out, ";1m") || contains(out, "[1;")) << out;
+    device.stop();
+}
+
+TEST_F(Terminal, ReadsKeysAsPcCodes) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    pty.type("\x1B[Bq\x1BOP\x1Bt\x13\x7F\r\xC3\x9F");
+    const int expected[] = {0, 80, 'q', 0, 59, 0, 20, 19, 8, 13, 0xE1};
+    for (int key : expected) EXPECT_EQ(device.readKey(), key);
+    pty.type("\x1B");
+    EXPECT_EQ(device.readKey(), 27);  // decided by the pause
+    device.stop();
+}
+
+TEST_F(Terminal, StopRestoresTheSettingsAndLeavesTheLastScreenReadable) {
+    ConsolePty pty(80, 25);
+    struct termios before {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    console.write("Thank you for using it");
+    device.present(console);
+    struct termios during {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &during), 0);
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(during.c_iflag & IXON, 0u);
+    pty.takeOutput();
+
+    console.gotoXY(1, 22);
+    device.stop(console);
+    EXPECT_FALSE(device.running());
+    const std::string out = pty.takeOutput();
+    const auto leaving = out.find("\x1B[?1049l");
+    ASSERT_NE(leaving, std::string::npos) << out;
+    const auto text = out.find("Thank you for using it", leaving);
+    EXPECT_NE(text, std::string::npos) << "the last screen is written out after the alternate screen is left";
+    EXPECT_TRUE(contains(out.substr(text), "\x1B[22;1H")) << "the cursor goes to row 22";
+    struct termios after {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(terminal_restore::depth(), 0u);
+}
+
+TEST_F(Terminal, SuspendHandsTheTerminalOverAndResumeRepaints) {
+    ConsolePty pty(80, 25);
+    struct termios before {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    console.write("the browser");
+    device.present(console);
+    pty.takeOutput();
+    device.suspend();
+    struct termios handedOver {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &handedOver), 0);
+    EXPECT_EQ(handedOver.c_lflag, before.c_lflag);
+    EXPECT_TRUE(contains(pty.takeOutput(), "\x1B[?1049l"));
+    device.resume();
+    const std::string repaint = pty.takeOutput();
+    EXPECT_TRUE(contains(repaint, "the browser")) << repaint;
+    device.stop();
+}
+
+TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
+    ConsolePty pty(60, 20);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    console.write("the selector");
+    device.present(console);
+    const std::string small = pty.takeOutput();
+    EXPECT_TRUE(contains(small, "Brindlewicket needs 80 x 25 or more; this is 60 x 20.")) << small;
+    EXPECT_FALSE(contains(small, "the selector"));
+
+    int key = -1;
+    std::thread reader([&] { key = device.readKey(); });
+    pty.type("n");  // dropped: the operator could not see what it would do
+    pty.takeOutput(100);
+    pty.resize(80, 25);
+    std::string repaint;
+    for (int i = 0; i < 40 && !contains(repaint, "the selector"); ++i) repaint += pty.takeOutput(50);
+    EXPECT_TRUE(contains(repaint, "the selector"));
+    pty.type("k");
+    reader.join();
+    EXPECT_EQ(key, 'k');
+    device.stop();
+}
+
+// The restore stack is tested in children: their signals end them, not the test.
+int runChild(void (*body)(int fd), int fd) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // As a fresh process has them (a terminal started in this test process may have set its own).
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT}) ::signal(sig, SIG_DFL);
+        body(fd);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string readAll(int fd) {
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(TerminalRestore, AFatalSignalRunsTheStepsNewestFirstAndThenEndsTheProcess) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int status = runChild(
+        [](int fd) {
+            terminal_restore::installSignalHandlers();
+            terminal_restore::pushBytes(fd, "first ");
+            terminal_restore::pushBytes(fd, "second ");
+            ::raise(SIGTERM);
+            ::write(fd, "survived", 8);
+        },
+        fds[1]);
+    ::close(fds[1]);
+    EXPECT_EQ(readAll(fds[0]), "second first ");
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST(TerminalRestore, ASignalPutsTheTerminalSettingsBack) {
+    ConsolePty pty(80, 25);
+    struct termios before {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    const int status = runChild(
+        [](int fd) {
+            struct termios saved {};
+            ::tcgetattr(fd, &saved);
+            terminal_restore::installSignalHandlers();
+            terminal_restore::pushTermios(fd, saved);
+            struct termios raw = saved;
+            ::cfmakeraw(&raw);
+            ::tcsetattr(fd, TCSANOW, &raw);
+            ::raise(SIGHUP);
+        },
+        pty.slave());
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    struct termios after {};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST(TerminalRestore, ACrashRestoresToo) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int status = runChild(
+        [](int fd) {
+            terminal_restore::installSignalHandlers();
+            terminal_restore::pushBytes(fd, "restored");
+            std::abort();
+        },
+        fds[1]);
+    ::close(fds[1]);
+    EXPECT_EQ(readAll(fds[0]).substr(0, 8), "restored");
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+}
+
+TEST(TerminalRestore, AnIgnoredSignalStaysIgnored) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int status = runChild(
+        [](int fd) {
+            ::signal(SIGHUP, SIG_IGN);
+            terminal_restore::installSignalHandlers();
+            terminal_restore::pushBytes(fd, "ran ");
+            ::raise(SIGHUP);
+            ::write(fd, "alive", 5);
+        },
+        fds[1]);
+    ::close(fds[1]);
+    EXPECT_EQ(readAll(fds[0]), "alive");
+    ::close(fds[0]);
+    EXPECT_TRUE(WIFEXITED(status));
+}
+
+TEST(TerminalRestore, PopRunsOrDropsTheStepsAboveTheMark) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::size_t mark = terminal_restore::depth();
+    terminal_restore::pushBytes(fds[1], "a");
+    terminal_restore::pushBytes(fds[1], "b");
+    terminal_restore::pushBytes(fds[1], "c");
+    terminal_restore::popTo(mark + 2, false);
+    terminal_restore::popTo(mark, true);
+    EXPECT_EQ(terminal_restore::depth(), mark);
+    EXPECT_FALSE(terminal_restore::pushBytes(fds[1], std::string(terminal_restore::kMaxBytes + 1, 'x')));
+    ::close(fds[1]);
+    EXPECT_EQ(readAll(fds[0]), "ba");
+    ::close(fds[0]);
+}
+
+}  // namespace
+}  // namespace bw::platform

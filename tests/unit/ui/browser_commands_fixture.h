@@ -1,0 +1,205 @@
+#pragma once
+// Shared set-up of the browser command tests: one area "Utilities" (number
+// 12) on a test BBS, the browser opened on it with keys from a script, and
+// the files on disk read back byte for byte.
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "testbbs/test_bbs.h"
+#include "ui/area_browser.h"
+#include "ui/screen_layout.h"
+#include "ui_fixture.h"
+
+namespace bw::ui::test {
+
+namespace scan = platform::scan;
+
+inline std::int32_t dateWord(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
+
+inline std::time_t localNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The window's 21 rows, one line each.
+inline std::string windowLines(const platform::Console& screen) {
+    std::string text;
+    for (int row = 1; row <= 21; ++row) text += windowRow(screen, row) + "\n";
+    return text;
+}
+
+inline std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// A list line: the name padded to 14, then the text.
+inline std::string entryLine(const std::string& name, const std::string& text) {
+    return name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ') + text;
+}
+
+class CommandsTest : public UiTest {
+protected:
+    CommandsTest() {
+        app.table.allocate();
+        area.name = "Utilities";
+        area.number = 12;
+        area.downloadPath = "C:\\FILES\\UTIL\\";
+    }
+
+    // SYSFILE.DAT with the area, and its list.
+    void writeArea(const std::vector<std::string>& lines) {
+        bbs.writeAreas({area});
+        bbs.writeList(area, lines);
+    }
+    void writeFile(const std::string& name, int size, std::time_t lastWrite = localNoon(1999, 12, 31)) {
+        bbs.writeAreaFile(area, name, std::string(static_cast<std::size_t>(size), 'x'), lastWrite);
+    }
+
+    std::string areaHost(const std::string& name) const { return bbs.host(area.downloadPath) + name; }
+    std::string listHost() const {
+        return area.fileListPath.empty() ? areaHost("FILES.BBS") : bbs.host(area.fileListPath);
+    }
+    bool onDisk(const std::string& name) const { return ::access(areaHost(name).c_str(), F_OK) == 0; }
+    std::string readHost(const std::string& hostPath) const {
+        return ::access(hostPath.c_str(), F_OK) == 0 ? testbbs::readFile(hostPath) : std::string("<none>");
+    }
+
+    BrowserState& open() {
+        state = std::make_unique<BrowserState>(app, 1);
+        openArea(*state);
+        firstKeyScreen = keys.screens.size();
+        return *state;
+    }
+    // The screen as it stood when the browser's i-th key read was made (0 is
+    // the first); both halves of an extended key count.
+    const platform::Console& atKey(std::size_t i) const { return keys.screens.at(firstKeyScreen + i); }
+    std::size_t keyReads() const { return keys.screens.size() - firstKeyScreen; }
+    // Runs the key loop on the opened area until a command leaves; every
+    // key of the script must have been read by then.
+    void run() {
+        runBrowserLoop(*state);
+        EXPECT_TRUE(keys.empty()) << "keys left over";
+    }
+    // Opens the area and runs the script.
+    BrowserState& browse() {
+        open();
+        run();
+        return *state;
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (int position = 0; position <= state->last; ++position) result.push_back(app.table[position].name);
+        return result;
+    }
+
+    // The first screen (as it stood at a key read) whose window shows `text`.
+    const platform::Console* screenWith(const std::string& text) const {
+        for (const auto& screen : keys.screens) {
+            if (contains(windowLines(screen), text)) return &screen;
+        }
+        return nullptr;
+    }
+    bool anyScreenShows(const std::string& text) const { return screenWith(text) != nullptr; }
+
+    // The popup lines at a window position with the popup colours on every cell.
+    ::testing::AssertionResult popupAt(const platform::Console& screen, int column, int row,
+                                       const std::vector<std::string>& lines) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int r = row + static_cast<int>(i);
+            const int width = static_cast<int>(lines[i].size());
+            const std::string shown = windowText(screen, column, r, width);
+            if (shown != lines[i])
+                return ::testing::AssertionFailure() << "row " << r << ": '" << shown << "' not '" << lines[i] << "'";
+            for (int c = column; c < column + width; ++c) {
+                if (screen.cell(c + 1, r + 2).attribute != popupAttribute())
+                    return ::testing::AssertionFailure() << "colour at column " << c << ", row " << r;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Lets an unprivileged user read the BBS tree (mkdtemp makes its root private).
+    void openTreeToOthers() const {
+        for (const std::string& dir : {bbs.root(), bbs.root() + "/c", bbs.root() + "/c/LORA",
+                                       bbs.root() + "/c/FILES", bbs.host(area.downloadPath)})
+            ::chmod(dir.c_str(), 0755);
+    }
+
+    struct ChildLimits {
+        bool unprivileged = false;   // run as nobody: the host refuses deletes and touches
+        long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes
+    };
+    // Runs `body` in a forked child and returns its report: the only way to
+    // make the host refuse for real while the tests run as root. "SKIP" when
+    // the child could not drop its privileges.
+    static std::string inChild(const std::function<std::string()>& body, ChildLimits limits) {
+        int fds[2];
+        if (::pipe(fds) != 0) return "pipe failed";
+        const pid_t pid = ::fork();
+        if (pid < 0) return "fork failed";
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::string report;
+            bool ready = true;
+            if (limits.fileSizeLimit >= 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit{static_cast<rlim_t>(limits.fileSizeLimit),
+                                    static_cast<rlim_t>(limits.fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (limits.unprivileged && ::geteuid() == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                    report = "SKIP";
+                    ready = false;
+                }
+            }
+            if (ready) {
+                try {
+                    report = body();
+                } catch (const std::exception& e) {
+                    report = std::string("exception: ") + e.what();
+                }
+            }
+            (void)!::write(fds[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status)) report += "\nchild did not exit normally";
+        return report;
+    }
+
+    testbbs::AreaSpec area;
+    std::unique_ptr<BrowserState> state;
+    std::size_t firstKeyScreen = 0;  // screens presented while the list was read come first
+};
+
+}  // namespace bw::ui::test
