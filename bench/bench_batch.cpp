@@ -147,6 +147,51 @@ int loadOnly(bw::App& app) {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// User and system CPU time of this process so far, in seconds.
+struct CpuTime {
+    double user = 0;
+    double system = 0;
+};
+
+CpuTime cpuNow() {
+    struct rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return CpuTime{toSeconds(usage.ru_utime), toSeconds(usage.ru_stime)};
+}
+
+// Wall and CPU time of each repeat of one phase; medians reported.
+struct Phase {
+    std::vector<double> wall, user, system;
+
+    template <typename F>
+    void time(F&& f) {
+        const CpuTime cpu = cpuNow();
+        const auto start = Clock::now();
+        f();
+        const double elapsed = seconds(Clock::now() - start);
+        const CpuTime after = cpuNow();
+        wall.push_back(elapsed);
+        user.push_back(after.user - cpu.user);
+        system.push_back(after.system - cpu.system);
+    }
+
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+    static double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+    double cpuMedian() const {
+        std::vector<double> total;
+        for (std::size_t i = 0; i < user.size(); ++i) total.push_back(user[i] + system[i]);
+        return median(total);
+    }
+    void print(const char* label) const {
+        std::printf("%-42s wall median %.3f s (min %.3f)  cpu median %.3f s (user %.3f + sys %.3f)\n", label,
+                    median(wall), minimum(wall), cpuMedian(), median(user), median(system));
+    }
+};
+
 long maxRssKb() {
     struct rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -239,29 +284,20 @@ int main(int argc, char** argv) {
     volatile std::uint64_t sink = rawBaseline(bbs);
     if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
 
-    std::vector<double> baseline;
-    std::vector<double> real;
-    std::vector<double> loading;
+    Phase baseline, real, loading;
     for (int r = 0; r < repeats; ++r) {
-        start = Clock::now();
-        sink = sink + rawBaseline(bbs);
-        baseline.push_back(seconds(Clock::now() - start));
-        start = Clock::now();
-        fileListRun(app);
-        real.push_back(seconds(Clock::now() - start));
-        start = Clock::now();
-        sink = sink + static_cast<std::uint64_t>(loadOnly(app));
-        loading.push_back(seconds(Clock::now() - start));
+        baseline.time([&] { sink = sink + rawBaseline(bbs); });
+        real.time([&] { fileListRun(app); });
+        loading.time([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
     }
-    std::sort(loading.begin(), loading.end());
-    std::sort(baseline.begin(), baseline.end());
-    std::sort(real.begin(), real.end());
-    const double baseMedian = baseline[baseline.size() / 2];
-    const double realMedian = real[real.size() / 2];
-    std::printf("raw baseline (read lists + scan + stat): median %.3f s (min %.3f)\n", baseMedian, baseline.front());
-    std::printf("FileList run:                            median %.3f s (min %.3f)\n", realMedian, real.front());
-    std::printf("  of which loading the lists (loader alone): median %.3f s\n", loading[loading.size() / 2]);
-    std::printf("ratio: %.2f x baseline (goal <= 1.5)\n", realMedian / baseMedian);
+    baseline.print("raw baseline (read lists + scan + stat):");
+    real.print("FileList run:");
+    loading.print("  loading the lists alone:");
+    std::printf("ratio, wall: run %.2f x baseline, loader %.2f x (goal <= 1.5)\n",
+                Phase::median(real.wall) / Phase::median(baseline.wall),
+                Phase::median(loading.wall) / Phase::median(baseline.wall));
+    std::printf("ratio, cpu:  run %.2f x baseline, loader %.2f x\n", real.cpuMedian() / baseline.cpuMedian(),
+                loading.cpuMedian() / baseline.cpuMedian());
     std::printf("lists: all-files %ju bytes, new-files %ju bytes\n",
                 static_cast<std::uintmax_t>(std::filesystem::file_size(root + "/LISTS/ALLFILES.TXT")),
                 static_cast<std::uintmax_t>(std::filesystem::file_size(root + "/LISTS/NEWFILES.TXT")));

@@ -74,7 +74,7 @@ struct ListTail {
     bool needsLineEnd = false;
 };
 
-std::optional<ListTail> inspectListTail(const std::string& hostPath, std::string* error) {
+std::optional<ListTail> examineListTail(const std::string& hostPath, std::string* error) {
     ListTail tail;
     std::error_code code;
     if (!fs::exists(hostPath, code)) return tail;
@@ -117,7 +117,7 @@ std::optional<ListTail> inspectListTail(const std::string& hostPath, std::string
 }
 
 bool appendToList(const std::string& hostPath, const std::string& entry, std::string* error) {
-    const auto tail = inspectListTail(hostPath, error);
+    const auto tail = examineListTail(hostPath, error);
     if (!tail) return false;
     std::error_code code;
     const bool existed = fs::exists(hostPath, code);

@@ -73,10 +73,6 @@ const cchar_t* lineDrawing(unsigned char byte) {
         case 0xC2: return WACS_TTEE;
         case 0xC1: return WACS_BTEE;
         case 0xC5: return WACS_PLUS;
-        case 0xB0:
-        case 0xB1:
-        case 0xB2: return WACS_CKBOARD;
-        case 0xDB: return WACS_BLOCK;
         case 0xF8: return WACS_DEGREE;
         case 0xF1: return WACS_PLMINUS;
         case 0xF2: return WACS_GEQUAL;
@@ -97,12 +93,28 @@ char asciiStandIn(unsigned char byte) {
         case 0x10: return '>';
         case 0x11: return '<';
         case 0xFE: return '*';
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+        case 0xDB: return '#';
         case 0xFA:
         case 0xF9: return '.';
         case 0x00:
         case 0xFF: return ' ';
         default: return '?';
     }
+}
+
+// Whether the environment names a UTF-8 locale, the first of the three that is set.
+bool asksForUtf8() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string lower(value);
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+    }
+    return false;
 }
 
 TerminalDevice* activeDevice = nullptr;
@@ -128,6 +140,10 @@ bool TerminalDevice::start() {
     // Only the character type: numbers and collation stay as the program expects them.
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!utf8_ && asksForUtf8()) {
+        // A UTF-8 locale that is named but not installed: the terminal still speaks UTF-8.
+        utf8_ = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
 
     struct termios found {};
     if (::tcgetattr(options_.outputFd, &found) != 0) {

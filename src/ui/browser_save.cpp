@@ -9,7 +9,7 @@ bool saveBrowserList(BrowserState& s) {
     if (s.listIncomplete) {
         showBrowserMessage(s, {"FILES.BBS cannot be saved: it did not fit in memory when it was read (more than "
                                "2048 entries, or a description longer than 1535 characters).",
-                               "Saving it would lose what did not fit, so the file on disk stays as it was."});
+                               "Saving it would lose what did not fit; the file on disk stays as it was."});
         return false;
     }
     const SaveResult result = saveFileList(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription);

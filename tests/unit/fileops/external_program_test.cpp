@@ -17,7 +17,8 @@ struct ExtractCase {
 TEST(FileIdDizCommand, KeepsTheFormOfEveryRowWithHostPathsQuoted) {
     const ExtractCase cases[] = {
         // The example of the import: UNZIP -e C:\FILES\DEMO.ZIP FILE_ID.DIZ > NUL
-        {kRowUnzip, "UNZIP", "/srv/bbs/c/FILES/DEMO.ZIP", "UNZIP -e '/srv/bbs/c/FILES/DEMO.ZIP' FILE_ID.DIZ > /dev/null"},
+        {kRowUnzip, "UNZIP", "/srv/bbs/c/FILES/DEMO.ZIP",
+         "UNZIP -e '/srv/bbs/c/FILES/DEMO.ZIP' FILE_ID.DIZ > /dev/null"},
         // The packer row has no extract word: the path follows the program directly.
         {kRowZip, "PKZIP", "/f/DEMO.ZIP", "PKZIP'/f/DEMO.ZIP' FILE_ID.DIZ > /dev/null"},
         {kRowArj, "arj", "/f/DEMO.ARJ", "arj e '/f/DEMO.ARJ' FILE_ID.DIZ > /dev/null"},

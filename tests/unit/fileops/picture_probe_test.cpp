@@ -123,7 +123,8 @@ TEST_F(PictureProbeTest, FindsTheFrameBehindFillBytesAndPastLookalikes) {
     EXPECT_EQ(probe("FILLED.JPG", "x"), "320x200 x");
 
     // A comment that holds the bytes of a frame header is a comment.
-    const std::size_t afterApp0 = 2 + 2 + ((static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]));
+    const std::size_t afterApp0 =
+        4 + ((static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]));
     const std::string comment("\xFF\xFE\x00\x0D\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01", 15);
     std::string commented = bytes;
     commented.insert(afterApp0, comment);

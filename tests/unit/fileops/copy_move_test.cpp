@@ -1,0 +1,415 @@
+#include "fileops/copy_move.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fileops_fixture.h"
+#include "platform/files.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::fileops {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string S(1, static_cast<char>(kLineSeparator));
+constexpr std::time_t kDate = 1589718896;  // 17 May 2020, 12:34:56 UTC
+
+enum Area { kSource = 1, kDest = 2, kCdRom = 3, kNoDirectory = 4, kSameDirectory = 5 };
+
+class CopyMoveTest : public test::FileOpsTest {
+protected:
+    CopyMoveTest() {
+        areas = {
+            makeArea("Source", "C:\\FILES\\SRC\\"),
+            makeArea("Destination", "C:\\FILES\\DST\\"),
+            makeArea("CD-ROM", "C:\\FILES\\CD\\", 1),
+            makeArea("Vanished", "C:\\FILES\\GONE\\"),
+            makeArea("Same place", "c:\\files\\src\\"),
+        };
+        bbs.writeAreas(areas);
+        fs::remove_all(dir(kNoDirectory));
+        // The fifth area names the source's directory in other case; only one exists.
+        fs::remove_all(bbs.driveC() + "/files");
+    }
+
+    static testbbs::AreaSpec makeArea(const std::string& name, const std::string& path, std::uint8_t flags = 0) {
+        testbbs::AreaSpec area;
+        area.name = name;
+        area.downloadPath = path;
+        area.flags = flags;
+        return area;
+    }
+
+    std::string dir(int area) const { return bbs.host(areas[static_cast<std::size_t>(area - 1)].downloadPath); }
+    std::string list(int area) const { return dir(area) + "FILES.BBS"; }
+    std::string listText(int area) const { return fs::exists(list(area)) ? testbbs::readFile(list(area)) : "<none>"; }
+
+    // A file in the source area and its entry at table position `position`.
+    FileRecord& sourceFile(int position, const std::string& name, const std::string& bytes,
+                           const std::string& description) {
+        testbbs::writeFile(dir(kSource) + name, bytes, kDate);
+        return entry(position, name, static_cast<std::int32_t>(bytes.size()), description);
+    }
+
+    // Copy or move of table position `position`; `chosen` is what the selector returns.
+    int transfer(int position, Transfer operation, int destination, bool batch, int chosen = kDest) {
+        platform::RecordingCommandRunner runner;
+        const Context ctx = context(runner);
+        TransferRequest request;
+        request.operation = operation;
+        request.currentArea = kSource;
+        request.destination = destination;
+        request.downloadPath = areas[kSource - 1].downloadPath;
+        request.batchStep = batch;
+        return copyOrMoveFile(ctx, table, position, 1, request, [&](int start) {
+            chooserStarts.push_back(start);
+            return chosen;
+        });
+    }
+
+    // Names in a directory that no directory search shows (a copy's temporary file).
+    std::vector<std::string> hiddenFiles(int area) const {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(dir(area))) {
+            const std::string name = item.path().filename().string();
+            if (name.front() == '.') names.push_back(name);
+        }
+        return names;
+    }
+
+    std::vector<testbbs::AreaSpec> areas;
+    std::vector<int> chooserStarts;
+};
+
+TEST_F(CopyMoveTest, CopiesTheFileWithItsDateAndAppendsItsEntry) {
+    std::string bytes;
+    for (int i = 0; i < 2500; ++i) bytes += static_cast<char>(i * 7);
+    sourceFile(0, "DEMO.ZIP", bytes, "Line one" + S + "Line two" + S + "Line three");
+    testbbs::writeFile(list(kDest), "OLD.ZIP       Was here\r\n");
+
+    EXPECT_EQ(transfer(0, Transfer::Copy, 0, false), kDest);
+    EXPECT_EQ(chooserStarts, std::vector<int>{kSource});
+    EXPECT_EQ(testbbs::readFile(dir(kDest) + "DEMO.ZIP"), bytes);
+    const auto copied = platform::statFile(dir(kDest) + "DEMO.ZIP");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->lastWrite, kDate);
+    EXPECT_EQ(listText(kDest),
+              "OLD.ZIP       Was here\r\n"
+              "DEMO.ZIP      Line one\r\n"
+              " >Line two\r\n"
+              " >Line three\r\n");
+    EXPECT_TRUE(hiddenFiles(kDest).empty());
+    // The source, its list and the table are the browser's.
+    EXPECT_EQ(testbbs::readFile(dir(kSource) + "DEMO.ZIP"), bytes);
+    EXPECT_FALSE(fs::exists(list(kSource)));
+    EXPECT_EQ(table[0].description, "Line one" + S + "Line two" + S + "Line three");
+
+    EXPECT_EQ(test::windowText(console, 18, 8, 42), topBorder(40));
+    EXPECT_EQ(test::windowText(console, 18, 9, 42), "\xBA File DEMO.ZIP     is being copied.     \xBA");
+    EXPECT_EQ(test::windowText(console, 18, 10, 42), "\xBA Total file-size      :    2500         \xBA");
+    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:    2500         \xBA");
+    EXPECT_EQ(test::windowText(console, 18, 12, 42), bottomBorder(40));
+    EXPECT_EQ(keys.reads(), 0u);  // a copy that works asks nothing
+}
+
+TEST_F(CopyMoveTest, AMoveIsTheSameCopyInOtherWords) {
+    sourceFile(0, "DEMO.ZIP", std::string(2048, 'x'), "Demo");
+    EXPECT_EQ(transfer(0, Transfer::Move, 0, false), kDest);
+    EXPECT_EQ(test::windowText(console, 18, 9, 42), "\xBA File DEMO.ZIP     is being moved.      \xBA");
+    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:    2048         \xBA");
+    EXPECT_TRUE(fs::exists(dir(kSource) + "DEMO.ZIP"));  // deleting it is the browser's Delete
+    EXPECT_EQ(listText(kDest), "DEMO.ZIP      Demo\r\n");
+}
+
+TEST_F(CopyMoveTest, AppendedLinesFollowTheListWritersNameColumn) {
+    const struct {
+        std::string name;
+        std::string description;
+        std::string expected;
+    } cases[] = {
+        {"A.ZIP", "One", "A.ZIP         One\r\n"},
+        {"ABCDEFGH.ZIP", "Twelve", "ABCDEFGH.ZIP  Twelve\r\n"},
+        {"ABCDEFGHI.ZIP", "Thirteen", "ABCDEFGHI.ZIP Thirteen\r\n"},
+        // A name that fills the column still gets a blank, or its description would join it.
+        {"ABCDEFGHIJ.ZIP", "Fourteen", "ABCDEFGHIJ.ZIP Fourteen\r\n"},
+        {"A_RATHER_LONG_NAME.TAR.GZ", "Long", "A_RATHER_LONG_NAME.TAR.GZ Long\r\n"},
+        {"EMPTY.ZIP", "", "EMPTY.ZIP     \r\n"},
+        {"TRAIL.ZIP", "One" + S, "TRAIL.ZIP     One\r\n >\r\n"},
+        {"LEAD.ZIP", S + "Two", "LEAD.ZIP      \r\n >Two\r\n"},
+        {"CP437.ZIP", "\xC9\xCD\xBB \x81" + S + "\xB0\xB1", "CP437.ZIP     \xC9\xCD\xBB \x81\r\n >\xB0\xB1\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatAppendedEntry(c.name, c.description), c.expected) << c.name;
+}
+
+TEST_F(CopyMoveTest, TheCurrentAreaAsDestinationIsRefusedWithItsMessage) {
+    sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
+    const struct {
+        Transfer operation;
+        const char* text;
+    } cases[] = {
+        {Transfer::Copy, "\xBA You can't copy to the current file-area! \xBA"},
+        {Transfer::Move, "\xBA You can't move to the current file-area! \xBA"},
+    };
+    for (const auto& c : cases) {
+        keys.pushExtended(platform::scan::Down);  // an extended key is read whole
+        EXPECT_EQ(transfer(0, c.operation, 0, false, kSource), 0);
+        EXPECT_TRUE(keys.empty());
+        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 9, 44), topBorder(42));
+        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 10, 44), c.text);
+        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 11, 44), bottomBorder(42));
+    }
+    // A batch that is handed the current area stops too.
+    keys.push('x');
+    EXPECT_EQ(transfer(0, Transfer::Copy, kSource, true), 0);
+    EXPECT_FALSE(fs::exists(dir(kSource) + "FILES.BBS"));
+    EXPECT_EQ(testbbs::readFile(dir(kSource) + "DEMO.ZIP"), "bytes");
+}
+
+TEST_F(CopyMoveTest, NoDestinationChosenDoesNothing) {
+    sourceFile(0, "DEMO.ZIP", "bytes", "Demo").flags = kFlagTagged;
+    EXPECT_EQ(transfer(0, Transfer::Copy, 0, true, 0), 0);
+    EXPECT_EQ(transfer(0, Transfer::Move, 0, false, -1), 0);  // the selector's "SYSFILE.DAT is missing"
+    EXPECT_TRUE(table[0].tagged());
+    EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP"));
+    EXPECT_EQ(listText(kDest), "<none>");
+}
+
+TEST_F(CopyMoveTest, ACdRomDestinationIsRefusedSilently) {
+    for (bool batch : {false, true}) {
+        sourceFile(0, "DEMO.ZIP", "bytes", "Demo").flags = kFlagTagged;
+        EXPECT_EQ(transfer(0, Transfer::Move, kCdRom, batch), batch ? kCdRom : 0);
+        EXPECT_FALSE(table[0].tagged());
+        EXPECT_EQ(keys.reads(), 0u);
+        EXPECT_FALSE(fs::exists(dir(kCdRom) + "DEMO.ZIP"));
+        EXPECT_EQ(listText(kCdRom), "<none>");
+    }
+}
+
+TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
+    sourceFile(0, "DEMO.ZIP", "new bytes", "New");
+    testbbs::writeFile(dir(kDest) + "demo.zip", "old");  // another case: the same file to the BBS
+    testbbs::writeFile(list(kDest), "DEMO.ZIP      Old\r\n");
+
+    struct Declined {
+        const char* what;
+        std::vector<int> keys;
+        bool batch;
+    };
+    const Declined declined[] = {
+        {"N", {'n'}, false},
+        {"Esc", {27}, true},
+        {"an extended key", {0, platform::scan::Down}, false},
+    };
+    for (const auto& d : declined) {
+        table[0].flags = kFlagTagged;
+        for (int key : d.keys) keys.push(key);
+        EXPECT_EQ(transfer(0, Transfer::Move, kDest, d.batch), d.batch ? kDest : 0) << d.what;
+        EXPECT_TRUE(keys.empty()) << d.what;
+        EXPECT_FALSE(table[0].tagged()) << d.what;
+        EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "old") << d.what;
+        EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\n") << d.what;
+    }
+    const platform::Console& question = keys.screens.back();
+    EXPECT_EQ(test::windowText(question, 18, 8, 42), topBorder(40));
+    EXPECT_EQ(test::windowText(question, 18, 9, 42), "\xBA Caution! The file DEMO.ZIP     already \xBA");
+    EXPECT_EQ(test::windowText(question, 18, 10, 42), "\xBA exists in the destination directory.   \xBA");
+    EXPECT_EQ(test::windowText(question, 18, 11, 42), "\xBA Replace it with the new file? [Y/n]    \xBA");
+    EXPECT_EQ(test::windowText(question, 18, 12, 42), bottomBorder(40));
+
+    for (int yes : {13, static_cast<int>('y')}) {
+        keys.push(yes);
+        EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
+        EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "new bytes");
+        EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP")) << "no second file in another case";
+    }
+    // Every replacement appends an entry; the earlier ones stay.
+    EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\nDEMO.ZIP      New\r\nDEMO.ZIP      New\r\n");
+}
+
+TEST_F(CopyMoveTest, AnEntryWithoutSizeIsAppendedWithoutACopy) {
+    entry(0, "OFFLINE.ZIP", 0, "On CD only");
+    EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
+    EXPECT_FALSE(fs::exists(dir(kDest) + "OFFLINE.ZIP"));
+    EXPECT_EQ(listText(kDest), "OFFLINE.ZIP   On CD only\r\n");
+    EXPECT_EQ(test::windowText(console, 18, 10, 42), "\xBA Total file-size      :       0         \xBA");
+    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:       0         \xBA");
+}
+
+// A copy that cannot be made is a refused file, told in a popup.
+TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int destination;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"source gone since the list was read", [&] { fs::remove(dir(kSource) + "DEMO.ZIP"); }, kDest,
+         "The file is not in the area's directory."},
+        {"source is a directory",
+         [&] {
+             fs::remove(dir(kSource) + "DEMO.ZIP");
+             fs::create_directory(dir(kSource) + "DEMO.ZIP");
+         },
+         kDest, "The file is not in the area's directory."},
+        {"destination directory missing", [] {}, kNoDirectory,
+         "The destination directory C:\\FILES\\GONE\\ does not exist."},
+        {"destination is a record that is not there", [] {}, 9, "The destination directory  does not exist."},
+        {"two areas share the directory", [] {}, kSameDirectory,
+         "The destination directory holds this very file."},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir(kSource));
+        fs::create_directories(dir(kSource));
+        sourceFile(0, "DEMO.ZIP", "precious", "Demo").flags = kFlagTagged;
+        c.arrange();
+        for (bool batch : {false, true}) {
+            keys.push(' ');
+            EXPECT_EQ(transfer(0, Transfer::Move, c.destination, batch), batch ? c.destination : 0) << c.what;
+            EXPECT_TRUE(keys.empty()) << c.what << ": the popup waits for a key";
+            EXPECT_FALSE(table[0].tagged()) << c.what;
+            const platform::Console& popup = keys.screens.back();
+            bool told = false;
+            for (int row = 1; row <= 21; ++row) {
+                if (popup.rowText(row + 2).find(c.reason) != std::string::npos) told = true;
+            }
+            EXPECT_TRUE(told) << c.what;
+            table[0].flags = kFlagTagged;
+        }
+        EXPECT_EQ(listText(kDest), "<none>") << c.what;
+        EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP")) << c.what;
+        EXPECT_FALSE(fs::exists(dir(kNoDirectory))) << c.what;
+    }
+    // The shared directory kept its file.
+    EXPECT_EQ(testbbs::readFile(dir(kSource) + "DEMO.ZIP"), "precious");
+    EXPECT_FALSE(fs::exists(list(kSource)));
+}
+
+TEST_F(CopyMoveTest, AListThatCannotBeWrittenUndoesTheNewCopy) {
+    sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
+    fs::create_directory(list(kDest));  // FILES.BBS that is no file
+    keys.push(' ');
+    EXPECT_EQ(transfer(0, Transfer::Move, kDest, false), 0);
+    EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP"));
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(CopyMoveTest, TheEntryIsAppendedWhereTheLoaderWillReadIt) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"ends with 0x1A", "A.ZIP         A\r\n\x1A", "A.ZIP         A\r\nDEMO.ZIP      Demo\r\n"},
+        {"ends with several 0x1A", "A.ZIP         A\r\n\x1A\x1A\x1A", "A.ZIP         A\r\nDEMO.ZIP      Demo\r\n"},
+        {"last line without its line end", "A.ZIP         A", "A.ZIP         A\r\nDEMO.ZIP      Demo\r\n"},
+        {"0x1A after an open line", "A.ZIP         A\x1A", "A.ZIP         A\r\nDEMO.ZIP      Demo\r\n"},
+        {"empty list", "", "DEMO.ZIP      Demo\r\n"},
+        {"only 0x1A", "\x1A", "DEMO.ZIP      Demo\r\n"},
+    };
+    for (const auto& c : cases) {
+        entry(0, "DEMO.ZIP", 0, "Demo");
+        testbbs::writeFile(dir(kDest) + "files.bbs", c.before);  // found in any case
+        EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest) << c.what;
+        EXPECT_EQ(testbbs::readFile(dir(kDest) + "files.bbs"), c.after) << c.what;
+        EXPECT_FALSE(fs::exists(list(kDest))) << c.what;
+    }
+}
+
+// A write that really fails: the child runs the copy under a file-size limit.
+TEST_F(CopyMoveTest, AShortWriteLeavesNoCopyAndNoEntry) {
+    sourceFile(0, "BIG.ZIP", std::string(20000, 'b'), "Big").flags = kFlagTagged;
+    testbbs::writeFile(list(kDest), "OLD.ZIP       Old\r\n");
+    keys.push(' ');
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
+        struct rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        try {
+            const int result = transfer(0, Transfer::Move, kDest, false);
+            bool told = false;
+            for (int row = 1; row <= 21; ++row) {
+                if (keys.screens.back().rowText(row + 2).find("File too large") != std::string::npos) told = true;
+            }
+            code = (result == 0 ? 0 : 1) | (told ? 0 : 2) | (table[0].tagged() ? 4 : 0) | (keys.empty() ? 0 : 8);
+        } catch (...) {
+            code = 16;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 result, 2 no popup, 4 still tagged, 8 no key read, 16 exception";
+    EXPECT_FALSE(fs::exists(dir(kDest) + "BIG.ZIP"));
+    EXPECT_TRUE(hiddenFiles(kDest).empty()) << "the partial copy is removed";
+    EXPECT_EQ(listText(kDest), "OLD.ZIP       Old\r\n");
+    EXPECT_EQ(testbbs::readFile(dir(kSource) + "BIG.ZIP"), std::string(20000, 'b'));
+}
+
+// The browser's walk over tagged files: the previous result is the next destination.
+class BatchChainTest : public CopyMoveTest {
+protected:
+    int walk(Transfer operation) {
+        int destination = 0;
+        for (int position = 0; position <= 2; ++position) {
+            if (!table[position].tagged() || table[position].name.empty()) continue;
+            destination = transfer(position, operation, destination, true);
+            if (destination == 0) break;
+            if (operation == Transfer::Copy && table[position].tagged()) table[position].flags &= ~kFlagTagged;
+        }
+        return destination;
+    }
+
+    void threeTagged() {
+        sourceFile(0, "ONE.ZIP", "one", "First").flags = kFlagTagged;
+        sourceFile(1, "TWO.ZIP", "two", "Second").flags = kFlagTagged;
+        sourceFile(2, "THREE.ZIP", "three", "Third").flags = kFlagTagged;
+    }
+};
+
+TEST_F(BatchChainTest, AMoveWithTheSecondDeclinedCopiesTheOthersAndSparesIt) {
+    threeTagged();
+    testbbs::writeFile(dir(kDest) + "TWO.ZIP", "theirs");
+    keys.push('n');
+    EXPECT_EQ(walk(Transfer::Move), kDest);
+    EXPECT_EQ(chooserStarts, std::vector<int>{kSource}) << "the destination is asked once";
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(testbbs::readFile(dir(kDest) + "ONE.ZIP"), "one");
+    EXPECT_EQ(testbbs::readFile(dir(kDest) + "TWO.ZIP"), "theirs");
+    EXPECT_EQ(testbbs::readFile(dir(kDest) + "THREE.ZIP"), "three");
+    EXPECT_EQ(listText(kDest), "ONE.ZIP       First\r\nTHREE.ZIP     Third\r\n");
+    // What is still tagged is what the browser's Delete tagged then deletes.
+    EXPECT_TRUE(table[0].tagged());
+    EXPECT_FALSE(table[1].tagged());
+    EXPECT_TRUE(table[2].tagged());
+}
+
+TEST_F(BatchChainTest, ACopyLeavesEveryCopiedEntryUntagged) {
+    threeTagged();
+    EXPECT_EQ(walk(Transfer::Copy), kDest);
+    EXPECT_EQ(chooserStarts.size(), 1u);
+    for (int position = 0; position <= 2; ++position) EXPECT_FALSE(table[position].tagged());
+    EXPECT_EQ(listText(kDest), "ONE.ZIP       First\r\nTWO.ZIP       Second\r\nTHREE.ZIP     Third\r\n");
+}
+
+TEST_F(BatchChainTest, ACancelledDestinationEndsTheWalkAtOnce) {
+    threeTagged();
+    int destination = transfer(0, Transfer::Move, 0, true, 0);
+    EXPECT_EQ(destination, 0);
+    for (int position = 0; position <= 2; ++position) EXPECT_TRUE(table[position].tagged());
+    EXPECT_EQ(listText(kDest), "<none>");
+}
+
+}  // namespace
+}  // namespace bw::fileops
