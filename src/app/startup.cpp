@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -157,6 +158,9 @@ int runInteractiveManager(App& app) {
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+    // A file-size limit must turn into a failed write that is reported, not a
+    // signal that kills the program halfway through a copy or a list.
+    std::signal(SIGXFSZ, SIG_IGN);
     App app;
     if (loadSettings(app.settings) != 0) return fatalEnd();
 

@@ -131,7 +131,7 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     tmux.sendKeys({"s"});
     ASSERT_TRUE(tmux.waitFor("\u2551 D - Date     ^D \u2500 Date     \u2551")) << tmux.capture();
     tmux.sendKeys({"d"});
-    ASSERT_TRUE(waitForRow(tmux, 3, "F25.ZIP         125  1- 1- 3 Description 25")) << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 3, "F25.ZIP          125  1- 1- 3 Description 25")) << tmux.capture();
 
     // F01 is now the last entry, below the first window: End scrolls to it.
     tmux.sendKeys({"End"});

@@ -78,6 +78,12 @@ TEST_F(ViewersTest, ThePictureViewerOpensOnlyJfifPictures) {
     EXPECT_TRUE(view("CAMERA.JPG").empty());
     EXPECT_TRUE(view("A.TXT").empty());
     EXPECT_TRUE(view("GONE.JPG").empty());
+    // Neither path leaves the file open.
+    auto openFiles = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    const auto before = openFiles();
+    view("A.TXT");
+    view("PIC.JPG");
+    EXPECT_EQ(openFiles(), before);
     settings.jpgView.clear();
     EXPECT_TRUE(view("PIC.JPG").empty());
 }

@@ -153,7 +153,7 @@ protected:
     };
     // Runs `body` in a forked child and returns its report: the only way to
     // make the host refuse for real while the tests run as root. "SKIP" when
-    // the child could not drop its privileges.
+    // an unprivileged child cannot be had.
     static std::string inChild(const std::function<std::string()>& body, ChildLimits limits) {
         int fds[2];
         if (::pipe(fds) != 0) return "pipe failed";
@@ -169,8 +169,11 @@ protected:
                                     static_cast<rlim_t>(limits.fileSizeLimit)};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
-            if (limits.unprivileged && ::geteuid() == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            if (limits.unprivileged) {
+                // Without root there is no other user to become, and the
+                // owner of the files may delete and re-date them.
+                if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
+                    ::setuid(65534) != 0) {
                     report = "SKIP";
                     ready = false;
                 }

@@ -200,9 +200,10 @@ TEST_F(SaveCommands, F2ThatCannotWriteSaysWhyAndKeepsBothFiles) {
                    (screen ? windowLines(*screen) : "no message\n") + "questions:" + std::to_string(questionsAsked());
         },
         {.fileSizeLimit = 4096});
-    EXPECT_TRUE(contains(report, "changed\n")) << report;
+    EXPECT_EQ(report.rfind("changed\n", 0), 0u) << report;
     // The reason runs on in a second line of the box rather than past the window.
-    EXPECT_TRUE(contains(report, "\xBA Unable to save FILES.BBS: Cannot write C:\\FILES\\UTIL\\FILES.BBS: File too \xBA"))
+    EXPECT_TRUE(contains(report,
+                         "\xBA Unable to save FILES.BBS: Cannot write C:\\FILES\\UTIL\\FILES.BBS: File too \xBA"))
         << report;
     EXPECT_TRUE(contains(report, "\xBA large" + std::string(68, ' ') + "\xBA")) << report;
     EXPECT_TRUE(contains(report, "questions:1")) << report;

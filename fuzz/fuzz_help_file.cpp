@@ -1,0 +1,92 @@
+// Shows topics of an arbitrary BRINDLEW.HLP in the working window. The viewer
+// must draw inside its box only, leave the box's frame whole, and never read
+// past the file. Keys come from a short script; running out of keys ends a
+// topic that keeps asking.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/console.h"
+#include "platform/scripted_keys.h"
+#include "ui/help_viewer.h"
+
+namespace {
+
+std::string privateDirectory;
+
+const std::string& helpFile() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bw-fuzz-help-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        privateDirectory = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(privateDirectory, ignored);
+        });
+        return pattern + "/BRINDLEW.HLP";
+    }();
+    return path;
+}
+
+void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    if (std::fclose(file) != 0) std::abort();
+}
+
+// The working window of the interactive screens.
+constexpr int kLeft = 2, kTop = 3, kRight = 79, kBottom = 23;
+// The box, in screen positions: window columns 2-77, rows 2-20.
+constexpr int kBoxLeft = kLeft + 1, kBoxRight = kLeft + 76, kBoxTop = kTop + 1, kBoxBottom = kTop + 19;
+
+void checkScreen(const bw::platform::Console& console) {
+    const bw::platform::Cell blank{};
+    for (int row = 1; row <= bw::platform::kScreenRows; ++row) {
+        for (int column = 1; column <= bw::platform::kScreenColumns; ++column) {
+            const unsigned char ch = console.cell(column, row).ch;
+            const bool inBox = column >= kBoxLeft && column <= kBoxRight && row >= kBoxTop && row <= kBoxBottom;
+            if (!inBox) {
+                if (!(console.cell(column, row) == blank)) std::abort();
+                continue;
+            }
+            unsigned char frame = 0;
+            if (row == kBoxTop) frame = column == kBoxLeft ? 0xC9 : column == kBoxRight ? 0xBB : 0xCD;
+            else if (row == kBoxBottom) frame = column == kBoxLeft ? 0xC8 : column == kBoxRight ? 0xBC : 0xCD;
+            else if (column == kBoxLeft || column == kBoxRight) frame = 0xBA;
+            if (frame != 0 && ch != frame) std::abort();
+        }
+    }
+}
+
+void show(const std::string& path, int topic) {
+    bw::Settings settings;
+    bw::platform::Console console;
+    bw::platform::ScriptedKeys keys({27, 13, 0, 59, 13, 27, 32, 13});
+    console.attach(&keys);
+    console.setWindow(kLeft, kTop, kRight, kBottom);
+    try {
+        bw::ui::showHelpTopic(console, settings, path, topic);
+    } catch (const bw::platform::ScriptExhausted&) {
+    }
+    checkScreen(console);
+    // Topics from 90 on are shown without waiting for a key.
+    if (topic >= 90 && keys.presents != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = helpFile();
+    writeFile(path, data, size);
+    for (int topic : {5, 10, 20, 30, 91}) show(path, topic);
+    // The topic of the first index entry, so that every number can be reached.
+    if (size >= 2) show(path, static_cast<std::int16_t>(data[0] | data[1] << 8));
+    return 0;
+}
