@@ -1,13 +1,10 @@
 // Applies arbitrary settings lines, one after another, to one Settings. No
 // field may ever hold more than its width allows, and a refused line must say
-// why. Relative paths in LoraConfig lines are looked up in a private, empty
-// directory.
-#include <unistd.h>
-
+// why. A LoraConfig line looks its path up (stat and directory reads only),
+// as it does at start-up.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,22 +12,6 @@
 #include "app/settings_loader.h"
 
 namespace {
-
-std::string privateDirectory;
-
-void enterPrivateDirectory() {
-    static const bool entered = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bw-fuzz-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
-        privateDirectory = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(privateDirectory, ignored);
-        });
-        return true;
-    }();
-    (void)entered;
-}
 
 void within(const std::string& field, int width) {
     if (field.size() > static_cast<std::size_t>(width - 1)) std::abort();
@@ -53,7 +34,6 @@ void checkFields(const bw::Settings& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    enterPrivateDirectory();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     bw::Settings settings;
     std::size_t start = 0;

@@ -75,7 +75,8 @@ int runCommandLineMode(App& app, const std::string& commandString, const HelpDis
     }
     platform::flushOutput();
 
-    if (fileList && scan.areaFileMissing) return 1;
+    // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
+    if (scan.areaFileMissing) return 1;
     return exitCode();
 }
 

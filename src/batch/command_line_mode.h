@@ -10,7 +10,8 @@ namespace bw::batch {
 // the plain printer otherwise).
 using HelpDisplay = std::function<void(int topic)>;
 
-// The command-line mode. Returns 0, or 1 when a list could not be written.
+// The command-line mode. Returns 0, or 1 when a list could not be written or
+// SYSFILE.DAT could not be read.
 int runCommandLineMode(App& app, const std::string& commandString, const HelpDisplay& showHelp);
 
 }  // namespace bw::batch

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -24,36 +25,69 @@ void clearSortFields(FileRecord& record) {
 }
 
 // Reads FILES.BBS pieces out of the list's bytes the way a text-mode reader
-// would: CR dropped, LF ends a piece, the text stops at Ctrl-Z.
+// would: CR dropped, LF ends a piece, the text stops at Ctrl-Z. Pieces point
+// into the text where they can; only a line with a CR inside it or one longer
+// than a piece is copied.
 class PieceReader {
 public:
     explicit PieceReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfText))) {}
 
-    // Fills `piece` (without its LF). Returns false when nothing was left to
-    // read. `reachedEnd` tells that the data ran out while reading this piece.
-    bool next(std::string& piece, bool& reachedEnd) {
-        piece.clear();
+    // Sets `piece` (without its LF), valid until the next call. Returns false
+    // when nothing was left to read. `reachedEnd` tells that the data ran out
+    // while reading this piece.
+    bool next(std::string_view& piece, bool& reachedEnd) {
         reachedEnd = false;
+        const std::size_t available = text_.size() - pos_;
+        if (available == 0) {
+            reachedEnd = true;
+            return false;
+        }
+        const char* start = text_.data() + pos_;
+        const void* lineFeed = std::memchr(start, '\n', available);
+        const std::size_t raw = lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
+        std::size_t length = raw;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        if (std::memchr(start, '\r', length) == nullptr) {
+            if (lineFeed && length + 1 <= kPieceLength) {
+                piece = std::string_view(start, length);
+                pos_ += raw + 1;
+                return true;
+            }
+            if (!lineFeed && length < kPieceLength) {
+                piece = std::string_view(start, length);
+                pos_ = text_.size();
+                reachedEnd = true;
+                return length > 0;
+            }
+        }
+        return nextCopied(piece, reachedEnd);
+    }
+
+private:
+    // The general case, a character at a time.
+    bool nextCopied(std::string_view& piece, bool& reachedEnd) {
+        std::size_t length = 0;
         std::size_t taken = 0;
         bool readSomething = false;
         while (taken < kPieceLength) {
             if (pos_ >= text_.size()) {
                 reachedEnd = true;
-                return readSomething;
+                break;
             }
             const char c = text_[pos_++];
             if (c == '\r') continue;
             readSomething = true;
             ++taken;
-            if (c == '\n') return true;
-            piece.push_back(c);
+            if (c == '\n') break;
+            scratch_[length++] = c;
         }
-        return true;
+        piece = std::string_view(scratch_, length);
+        return readSomething;
     }
 
-private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    char scratch_[kPieceLength];
 };
 
 enum class LineKind { File, Continuation, Comment };
@@ -121,8 +155,7 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
     LoadResult result;
     result.opened = true;
     PieceReader reader(text);
-    std::string line;
-    line.reserve(kPieceLength);
+    std::string_view line;
     const int capacity = table.capacity();
     int current = 0;
     bool made = false;
@@ -149,7 +182,7 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
         const LineKind kind = kindOf(line);
         if (kind == LineKind::Continuation) {
             // Continuation lines before the first entry belong to nothing.
-            if (made && !appendContinuation(table[current].description, std::string_view(line).substr(2)))
+            if (made && !appendContinuation(table[current].description, line.substr(2)))
                 result.cut = true;
         } else {
             FileRecord* record = nextEntry();
@@ -167,29 +200,37 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
 
 LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
                         std::string_view noDescription, FileTable& table, const LineProgress& progress) {
+    // The list's bytes and the directory index are kept from one load to the
+    // next, so that loading area after area allocates nothing once the
+    // largest list and directory have been seen.
+    struct Scratch {
+        std::string bytes;
+        platform::DirectoryIndex index;
+    };
+    thread_local Scratch scratch;
+
     LoadResult result;
     const auto listHost = platform::hostPath(drives, listPathOf(area));
     if (!listHost || !platform::isOrdinaryFile(*listHost)) return result;
-    std::string bytes;
+    std::string& bytes = scratch.bytes;
     if (!platform::readWholeFile(*listHost, bytes)) return result;
 
     // One scan of the area's directory serves every line of the list.
-    std::string directory;
+    platform::DirectoryIndex& index = scratch.index;
     if (area.downloadPath.empty()) {
-        directory = ".";
+        index.rescan(".");
     } else if (const auto host = platform::hostPath(drives, area.downloadPath)) {
-        directory = host->empty() ? std::string(".") : *host;
+        index.rescan(host->empty() ? std::string(".") : *host);
+    } else {
+        index.clear();
     }
-    const platform::DirectoryIndex index =
-        directory.empty() ? platform::DirectoryIndex{} : platform::DirectoryIndex::scan(directory);
 
     result = parseFileList(bytes, noDescription, table, progress);
     for (int position = 0; position < result.count; ++position) {
         FileRecord& record = table[position];
         if (record.comment() || record.name.empty()) continue;
-        const platform::FileInfo* info =
-            platform::isPlainFileName(record.name) ? index.find(record.name) : nullptr;
-        if (info) {
+        // find() refuses names that are no plain file name.
+        if (const platform::FileInfo* info = index.find(record.name)) {
             record.size = clampedSize(info->size);
             record.date = info->fatDate;
         } else {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "platform/dos_path.h"
@@ -82,6 +83,133 @@ mode_t defaultCreationMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+    const std::int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+struct CivilDate {
+    std::int64_t year;
+    int month;
+    int day;
+};
+
+// The proleptic Gregorian date of a count of days since 1970-01-01.
+CivilDate civilFromDays(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = floorDivide(days, 146097);
+    const auto dayOfEra = static_cast<std::uint32_t>(days - era * 146097);
+    const std::uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::uint32_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 is March
+    const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return CivilDate{static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+std::uint16_t fatDateFrom(std::int64_t year, int month, int day) {
+    // A FAT date holds 1980 to 2107 only.
+    if (year < 1980 || year > 2107) return 0;
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+// FAT dates for a directory scan at the cost of a few localtime calls per
+// distinct day rather than one per file (localtime takes a lock and walks the
+// zone's transitions every time). A UTC day whose offset from local time is
+// the same at its start, middle and end, and where localtime agrees with
+// plain arithmetic (no leap seconds in the zone), gets its dates by
+// arithmetic; any other day goes to localtime for every file.
+class LocalDayCache {
+public:
+    // Forgets everything when the TZ variable changed since the last scan.
+    void checkZone() {
+        const char* zone = std::getenv("TZ");
+        const bool zoneSet = zone != nullptr;
+        if (zoneSet == zoneSet_ && (!zoneSet || zone_ == zone)) return;
+        zoneSet_ = zoneSet;
+        zone_ = zoneSet ? zone : "";
+        for (Slot& slot : slots_) slot.day = kNoDay;
+    }
+
+    std::uint16_t fatDate(std::time_t t) {
+        const auto seconds = static_cast<std::int64_t>(t);
+        // Far outside the FAT range the arithmetic is not worth the care.
+        if (seconds < 0 || seconds > (std::int64_t{1} << 33)) return fatDateOf(t);
+        const std::int64_t day = seconds / kSecondsPerDay;
+        Slot& slot = slots_[static_cast<std::size_t>(day) % kSlots];
+        if (slot.day != day) {
+            slot.day = day;
+            slot.offset = steadyOffset(day);
+        }
+        if (slot.offset == kUnsteady) return fatDateOf(t);
+        const CivilDate date = civilFromDays(floorDivide(seconds + slot.offset, kSecondsPerDay));
+        return fatDateFrom(date.year, date.month, date.day);
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;  // direct-mapped: over eleven years without a clash
+    static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kUnsteady = std::numeric_limits<std::int64_t>::min();
+
+    struct Slot {
+        std::int64_t day = kNoDay;
+        std::int64_t offset = 0;  // seconds east of UTC, or kUnsteady
+    };
+
+    static std::int64_t steadyOffset(std::int64_t day) {
+        const std::int64_t start = day * kSecondsPerDay;
+        std::int64_t offset = kUnsteady;
+        for (const std::int64_t at : {start, start + kSecondsPerDay / 2, start + kSecondsPerDay - 1}) {
+            const auto t = static_cast<std::time_t>(at);
+            struct tm local{};
+            if (::localtime_r(&t, &local) == nullptr) return kUnsteady;
+            const std::int64_t thisOffset = local.tm_gmtoff;
+            if (offset != kUnsteady && thisOffset != offset) return kUnsteady;
+            offset = thisOffset;
+            const std::int64_t localSeconds = at + thisOffset;
+            const std::int64_t localDay = floorDivide(localSeconds, kSecondsPerDay);
+            const CivilDate date = civilFromDays(localDay);
+            const std::int64_t secondOfDay = localSeconds - localDay * kSecondsPerDay;
+            if (date.year != local.tm_year + 1900 || date.month != local.tm_mon + 1 || date.day != local.tm_mday ||
+                secondOfDay != local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) {
+                return kUnsteady;
+            }
+        }
+        return offset;
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    bool zoneSet_ = false;
+    std::string zone_;
+};
+
+LocalDayCache& localDays() {
+    thread_local LocalDayCache cache;
+    return cache;
+}
+
+char foldChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// FNV-1a over the folded bytes, so a name and its folded form hash alike.
+std::uint32_t foldedHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(foldChar(c));
+        hash *= 16777619u;
+    }
+    return hash ^ (hash >> 16);
+}
+
+bool equalsFolded(std::string_view folded, std::string_view name) {
+    if (folded.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (folded[i] != foldChar(name[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string lastErrorText() { return std::strerror(errno); }
@@ -89,10 +217,7 @@ std::string lastErrorText() { return std::strerror(errno); }
 std::uint16_t fatDateOf(std::time_t t) {
     struct tm local{};
     if (::localtime_r(&t, &local) == nullptr) return 0;
-    int year = local.tm_year + 1900;
-    // A FAT date holds 1980 to 2107 only.
-    if (year < 1980 || year > 2107) return 0;
-    return static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    return fatDateFrom(std::int64_t{local.tm_year} + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 std::optional<FileInfo> statFile(const std::string& hostPath) {
@@ -107,49 +232,115 @@ bool isOrdinaryFile(const std::string& hostPath) { return statFile(hostPath).has
 
 DirectoryIndex DirectoryIndex::scan(const std::string& hostDirectory) {
     DirectoryIndex index;
-    DIR* dir = openDirectory(hostDirectory);
-    if (dir == nullptr) return index;
-    int fd = ::dirfd(dir);
-    std::vector<FileInfo> found;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (isHiddenName(name)) continue;
-        // d_type would save the stat for directories, but size and date are needed anyway.
-        struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back(infoFrom(std::string(name), st));
-    }
-    ::closedir(dir);
-
-    std::vector<std::string> folded;
-    folded.reserve(found.size());
-    for (const auto& info : found) folded.push_back(upperAscii(info.name));
-    std::vector<std::size_t> order(found.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (folded[a] != folded[b]) return folded[a] < folded[b];
-        return found[a].name < found[b].name;
-    });
-    index.files_.reserve(found.size());
-    index.folded_.reserve(found.size());
-    for (std::size_t i : order) {
-        index.files_.push_back(std::move(found[i]));
-        index.folded_.push_back(std::move(folded[i]));
-    }
+    index.rescan(hostDirectory);
     return index;
 }
 
-const FileInfo* DirectoryIndex::find(std::string_view name) const {
-    if (!isPlainFileName(name)) return nullptr;
-    std::string key = upperAscii(name);
-    auto range = std::equal_range(folded_.begin(), folded_.end(), key);
-    if (range.first == range.second) return nullptr;
-    auto first = static_cast<std::size_t>(range.first - folded_.begin());
-    auto last = static_cast<std::size_t>(range.second - folded_.begin());
-    for (std::size_t i = first; i < last; ++i) {
-        if (files_[i].name == name) return &files_[i];
+void DirectoryIndex::clear() {
+    files_.clear();
+    folded_.clear();
+    foldedEnd_.clear();
+    slots_.clear();
+}
+
+std::string_view DirectoryIndex::foldedName(std::size_t file) const {
+    const std::uint32_t start = file == 0 ? 0 : foldedEnd_[file - 1];
+    return std::string_view(folded_).substr(start, foldedEnd_[file] - start);
+}
+
+void DirectoryIndex::rescan(const std::string& hostDirectory) {
+    names_.clear();
+    entries_.clear();
+    DIR* dir = openDirectory(hostDirectory);
+    if (dir == nullptr) {
+        clear();
+        return;
     }
-    return &files_[first];
+    int fd = ::dirfd(dir);
+    // folded_ holds the folded names in the order found until the sort is done.
+    folded_.clear();
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (isHiddenName(name)) continue;
+        // Only these can be, or lead to, an ordinary file; the rest need no stat.
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        Entry found;
+        found.nameStart = static_cast<std::uint32_t>(names_.size());
+        found.nameLength = static_cast<std::uint32_t>(name.size());
+        names_.append(name);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const char c = i < name.size() ? foldChar(name[i]) : '\0';
+            found.foldedPrefix = (found.foldedPrefix << 8) | static_cast<unsigned char>(c);
+        }
+        for (char c : name) folded_.push_back(foldChar(c));
+        found.size = static_cast<std::int64_t>(st.st_size);
+        found.lastWrite = st.st_mtime;
+        entries_.push_back(found);
+    }
+    ::closedir(dir);
+
+    const std::string_view names = names_;
+    std::swap(folded_, foldedScratch_);
+    const std::string_view foldedFound = foldedScratch_;
+    auto nameOf = [&](const Entry& e) { return names.substr(e.nameStart, e.nameLength); };
+    auto foldedOf = [&](const Entry& e) { return foldedFound.substr(e.nameStart, e.nameLength); };
+
+    const std::size_t count = entries_.size();
+    order_.resize(count);
+    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Entry& x = entries_[a];
+        const Entry& y = entries_[b];
+        if (x.foldedPrefix != y.foldedPrefix) return x.foldedPrefix < y.foldedPrefix;
+        if (const int byFolded = foldedOf(x).compare(foldedOf(y)); byFolded != 0) return byFolded < 0;
+        return nameOf(x) < nameOf(y);
+    });
+
+    LocalDayCache& days = localDays();
+    days.checkZone();
+    files_.resize(count);
+    folded_.clear();
+    foldedEnd_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Entry& e = entries_[order_[k]];
+        FileInfo& info = files_[k];
+        info.name.assign(nameOf(e));
+        info.size = e.size;
+        info.lastWrite = e.lastWrite;
+        info.fatDate = days.fatDate(e.lastWrite);
+        folded_.append(foldedOf(e));
+        foldedEnd_[k] = static_cast<std::uint32_t>(folded_.size());
+    }
+
+    // Each run of names that fold alike is entered once, by its first file.
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * count) slotCount *= 2;
+    slots_.assign(slotCount, 0);
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view folded = foldedName(k);
+        if (k > 0 && folded == foldedName(k - 1)) continue;
+        std::size_t slot = foldedHash(folded) & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<std::uint32_t>(k + 1);
+    }
+}
+
+const FileInfo* DirectoryIndex::find(std::string_view name) const {
+    if (slots_.empty() || !isPlainFileName(name)) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = foldedHash(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t first = slots_[slot] - 1;
+        const std::string_view folded = foldedName(first);
+        if (!equalsFolded(folded, name)) continue;
+        for (std::size_t k = first; k < files_.size() && foldedName(k) == folded; ++k) {
+            if (files_[k].name == name) return &files_[k];
+        }
+        return &files_[first];
+    }
+    return nullptr;
 }
 
 std::optional<std::string> findInDirectory(const std::string& hostDirectory, std::string_view name) {
@@ -180,13 +371,18 @@ bool readWholeFile(const std::string& hostPath, std::string& out, std::string* e
     out.clear();
     int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failWithErrno(error);
+    // Read straight into `out`, sized one byte past the file so that the
+    // usual case is one read for the bytes and one that sees the end.
+    std::size_t room = 65536;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        out.reserve(static_cast<std::size_t>(st.st_size));
+        room = static_cast<std::size_t>(st.st_size) + 1;
     }
-    char buffer[65536];
+    std::size_t used = 0;
+    out.resize(room);
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == out.size()) out.resize(out.size() * 2);
+        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             int saved = errno;
@@ -196,8 +392,9 @@ bool readWholeFile(const std::string& hostPath, std::string& out, std::string* e
             return failWithErrno(error);
         }
         if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    out.resize(used);
     ::close(fd);
     return true;
 }

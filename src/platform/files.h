@@ -31,14 +31,35 @@ bool isOrdinaryFile(const std::string& hostPath);
 class DirectoryIndex {
 public:
     static DirectoryIndex scan(const std::string& hostDirectory);
+    // Replaces the contents with a scan of `hostDirectory`, reusing this
+    // index's memory: a loader that keeps one index allocates nothing per
+    // directory once it has seen its largest one.
+    void rescan(const std::string& hostDirectory);
+    void clear();
     // Exact spelling first, then without regard to case; nullptr when absent
     // or when the name is not a plain file name.
     const FileInfo* find(std::string_view name) const;
     const std::vector<FileInfo>& files() const { return files_; }
 
 private:
-    std::vector<FileInfo> files_;  // sorted by folded name
-    std::vector<std::string> folded_;
+    struct Entry {  // one file as the scan found it, before sorting
+        std::uint32_t nameStart = 0;
+        std::uint32_t nameLength = 0;
+        std::uint64_t foldedPrefix = 0;  // first 8 folded bytes, big-endian, for a cheap first comparison
+        std::int64_t size = 0;
+        std::time_t lastWrite = 0;
+    };
+    std::string_view foldedName(std::size_t file) const;
+
+    std::vector<FileInfo> files_;       // sorted by folded name, then by name
+    std::string folded_;                // the folded names in files_ order, back to back
+    std::vector<std::uint32_t> foldedEnd_;  // end of each folded name in folded_
+    std::vector<std::uint32_t> slots_;  // open-addressing hash of folded names: first file of each + 1, 0 empty
+    // Scratch of the scan, kept for the next one.
+    std::string names_;
+    std::string foldedScratch_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> order_;
 };
 
 // The host path of `name` in `hostDirectory` as it exists (case-insensitive),

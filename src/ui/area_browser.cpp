@@ -2,6 +2,7 @@
 
 #include "filelist/list_loader.h"
 #include "platform/popup.h"
+#include "ui/area_selector.h"
 #include "ui/browser_keys.h"
 #include "ui/browser_view.h"
 #include "ui/key_input.h"
@@ -83,7 +84,7 @@ int browseArea(App& app, int recordPosition) {
     BrowserState state(app, recordPosition);
     openArea(state);
     runBrowserLoop(state);
-    return 0;
+    return state.areaFileMissing ? kAreaFileMissing : 0;
 }
 
 }  // namespace bw::ui

@@ -7,7 +7,9 @@
 namespace bw::ui {
 
 // Opens the area at recordPosition, runs the key loop until a command leaves,
-// and returns 0.
+// and returns 0, or kAreaFileMissing (area_selector.h) when a command found
+// SYSFILE.DAT missing: its three lines are on the console and the run must
+// end with exit code 1.
 int browseArea(App& app, int recordPosition);
 
 // The steps before the key loop: the header, the list loaded with the

@@ -84,9 +84,7 @@ void writeMissingAreaFile(platform::Console& console) {
 
 void paint(platform::Console& console, const Settings& settings, const AreaPage& page, int highlight) {
     for (int i = 1; i <= kPageRows; ++i) {
-        // An empty list has no record to stand on, so it shows no bar either.
-        const bool bar = i == highlight && page.count() > 0;
-        console.setColors(bar ? settings.barColor : settings.defaultColor);
+        console.setColors(i == highlight ? settings.barColor : settings.defaultColor);
         std::string text;
         if (i <= page.rowsShown()) {
             char number[16];

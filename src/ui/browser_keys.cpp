@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "ui/browser_delete.h"
 #include "ui/browser_edit.h"
+#include "ui/browser_file_commands.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_navigation.h"
 #include "ui/browser_save.h"
@@ -45,6 +46,17 @@ constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
     {false, 'R', removeEntry},
     {false, 'F', touchEntry},
     {false, 'S', sortList},
+    {true, scan::AltC, copyTagged},
+    {true, scan::AltM, moveTagged},
+    {true, scan::AltP, readTaggedPictureSizes},
+    {true, scan::AltI, importTaggedFileIds},
+    {false, 'C', copyEntry},
+    {false, 'M', moveEntry},
+    {false, 'O', addUnlistedFiles},
+    {false, 'I', importEntryFileId},
+    {false, 'P', readEntryPictureSize},
+    {false, 'V', viewEntryPicture},
+    {false, 'A', openEntryArchive},
     {false, kKeyEscape, leaveArea},
     {false, 'Q', leaveArea},
 });

@@ -38,6 +38,10 @@ struct BrowserState {
     // description past its buffer): saving it back would lose lines.
     bool listIncomplete = false;
     bool leave = false;  // set by the command that leaves the area
+    // SYSFILE.DAT vanished while a command needed the area selector: the
+    // browser leaves at once, without a save question, and the run ends
+    // with exit code 1.
+    bool areaFileMissing = false;
 
     // The entry under the bar.
     int barPosition() const { return top + row - 1; }

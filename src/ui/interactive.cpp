@@ -15,7 +15,7 @@ int runInteractive(App& app) {
         if (chosen == 0) return 0;
         // The selector opens again on the area just left.
         position = chosen;
-        browseArea(app, position);
+        if (browseArea(app, position) == kAreaFileMissing) return 1;
     }
 }
 

@@ -290,6 +290,12 @@ TEST_F(BatchRun, MissingAreaFileIsTold) {
     EXPECT_EQ(afterBanner(result.output), kEntering + "\aUnable to find the file-area description of LoraBBS!\n" +
                                               "Please run Lora Setup, and re-configure your BBS.\n");
     EXPECT_EQ(allFiles(), join(fileHeader(), closing("0 file(s) found, with a size of 0 bytes.")));
+
+    // BestDownload writes no list, but it saw no area either.
+    const auto scanOnly = run({"BestDownload"});
+    EXPECT_EQ(scanOnly.exitCode, 1);
+    EXPECT_EQ(afterBanner(scanOnly.output), kEntering + "\aUnable to find the file-area description of LoraBBS!\n" +
+                                                "Please run Lora Setup, and re-configure your BBS.\n");
 }
 
 TEST_F(BatchRun, BestDownloadWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,34 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     EXPECT_TRUE(contains(screen, "Brindlewicket version 0.25\u00DF")) << screen;
     EXPECT_FALSE(contains(screen, "Quit Brindlewicket")) << screen;
     EXPECT_FALSE(contains(screen, "Area 1")) << screen;
+}
+
+// The shell around the program notes the terminal's settings before and after
+// it and prints a mark where the program left the cursor.
+TEST_F(InteractiveRun, ClosingScreenLeavesTheCursorOnRow22AndTheTerminalAsFound) {
+    writeBbs();
+    const std::string before = bbs.runDirectory() + "/stty-before";
+    const std::string after = bbs.runDirectory() + "/stty-after";
+    TmuxSession tmux("stty -g > " + shellQuote(before) + "; " + command() + "; code=$?; stty -g > " +
+                         shellQuote(after) + "; printf '@@'; exit $code",
+                     bbs.runDirectory());
+
+    ASSERT_TRUE(tmux.waitFor("   101 - Area 1")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    EXPECT_EQ(tmux.waitForExit(), 0);
+
+    const std::string screen = tmux.capture();
+    // Help topic 91 in its box, from column 3 of row 3, and the cursor at column 1 of row 22.
+    EXPECT_TRUE(contains(row(screen, 3), "  \u2554\u2550")) << screen;
+    EXPECT_TRUE(contains(screen, "Brindlewicket version 0.25\u00DF")) << screen;
+    EXPECT_EQ(row(screen, 22).rfind("@@", 0), 0u) << screen;
+    std::string settingsBefore, settingsAfter;
+    std::ifstream(before) >> settingsBefore;
+    std::ifstream(after) >> settingsAfter;
+    EXPECT_FALSE(settingsBefore.empty());
+    EXPECT_EQ(settingsAfter, settingsBefore) << "the terminal's settings are put back";
 }
 
 TEST_F(InteractiveRun, MissingAreaFileShowsThreeLinesAndExitsWithOne) {

@@ -173,9 +173,13 @@ TEST_F(AreaSelectorTest, EmptyAreaFileShowsEmptyListAndIgnoresEnter) {
     keys.push('y');
     EXPECT_EQ(selectArea(app, 1, SelectorMode::Interactive), 0);
     const auto& beforeEscape = keys.screens.at(1);
+    // The bar stands on row 1 as always, over a blank row.
+    EXPECT_TRUE(rowHasAttribute(beforeEscape, 1, barAttribute()));
     for (int row = 1; row <= 21; ++row) {
         EXPECT_EQ(windowRow(beforeEscape, row), "");
-        EXPECT_TRUE(rowHasAttribute(beforeEscape, row, defaultAttribute()));
+        if (row > 1) {
+            EXPECT_TRUE(rowHasAttribute(beforeEscape, row, defaultAttribute()));
+        }
     }
 }
 
@@ -185,7 +189,7 @@ TEST_F(AreaSelectorTest, EmptyAreaFileIgnoresMovementKeys) {
     keys.push(13);
     keys.push(27);
     EXPECT_EQ(selectArea(app, 4, SelectorMode::Destination), 0);
-    EXPECT_EQ(barRow(keys.last()), 0);
+    EXPECT_EQ(barRow(keys.last()), 1);
 }
 
 TEST_F(AreaSelectorTest, TrailingPartialRecordIsNotAnArea) {

@@ -1,0 +1,46 @@
+#pragma once
+// The browser's commands that hand a file, or each tagged file, to the file
+// operations (copy and move, the FILE_ID.DIZ import, the picture probes, the
+// viewers) and decide what to do with the result, and the directory scan
+// that adds the files the list does not name.
+#include "fileops/context.h"
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// C: copies the entry under the bar into an area chosen in the selector.
+void copyEntry(BrowserState& state, KeyPress key);
+// M: the same copy; when it was made, deletes the file and removes the entry
+// without asking (Delete with the confirmed flag set).
+void moveEntry(BrowserState& state, KeyPress key);
+// Alt-C: copies every tagged file, asking for the destination once, and
+// untags each one copied. A cancelled destination ends the walk.
+void copyTagged(BrowserState& state, KeyPress key);
+// Alt-M: the walk of Alt-C, then Delete tagged without asking, unless the
+// walk was cancelled (then everything copied so far stays in both areas).
+void moveTagged(BrowserState& state, KeyPress key);
+
+// I: the FILE_ID.DIZ of the file under the bar as its description.
+void importEntryFileId(BrowserState& state, KeyPress key);
+// Alt-I: the same for every tagged file; each one that got a new description is untagged.
+void importTaggedFileIds(BrowserState& state, KeyPress key);
+// P: the picture's width and height in front of the description.
+void readEntryPictureSize(BrowserState& state, KeyPress key);
+// Alt-P: the same for every tagged entry; each one that changed is untagged.
+void readTaggedPictureSizes(BrowserState& state, KeyPress key);
+// V: the picture in JPG-View.
+void viewEntryPicture(BrowserState& state, KeyPress key);
+// A: the archive in ArchiveShell.
+void openEntryArchive(BrowserState& state, KeyPress key);
+
+// O: every file of the area's directory that the list does not name (FILES.BBS
+// and FILES.BAK aside) is appended, named in upper case, with its FILE_ID.DIZ,
+// or else the noDescription text with the picture size in front when it is a
+// picture. What the table has no room for is counted and told.
+void addUnlistedFiles(BrowserState& state, KeyPress key);
+
+// The file operations' view of the browser: its settings, console and
+// external programs, the archivers extracting into the current directory.
+fileops::Context fileOperationsContext(BrowserState& state);
+
+}  // namespace bw::ui

@@ -1,0 +1,83 @@
+#include <string>
+
+#include "fileops/file_id_import.h"
+#include "fileops/picture_probe.h"
+#include "fileops/viewers.h"
+#include "ui/browser_file_commands.h"
+#include "ui/main_frame.h"
+
+namespace bw::ui {
+
+namespace {
+
+// An entry that names a file with contents on disk; off-line entries,
+// comments and blank entries have none to look into.
+bool hasFileOnDisk(const FileRecord& entry) { return !entry.name.empty() && entry.size > 0; }
+
+// Stores a description an operation returned when it differs; true when it did.
+bool storeIfDifferent(BrowserState& s, FileRecord& entry, std::string description) {
+    if (description == entry.description) return false;
+    entry.description = std::move(description);
+    s.markChanged();
+    return true;
+}
+
+// An external program may have written anywhere on the screen.
+void redrawFrame(BrowserState& s) { drawMainFrame(s.console, s.settings, true); }
+
+void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor); }
+
+}  // namespace
+
+void importEntryFileId(BrowserState& s, KeyPress) {
+    FileRecord& entry = s.barEntry();
+    if (!hasFileOnDisk(entry)) return;
+    const fileops::Context context = fileOperationsContext(s);
+    storeIfDifferent(s, entry, fileops::importFileIdDiz(context, s.table, s.top, s.row, s.area.downloadPath));
+    redrawFrame(s);
+}
+
+void importTaggedFileIds(BrowserState& s, KeyPress) {
+    const fileops::Context context = fileOperationsContext(s);
+    for (int position = 0; position <= s.last; ++position) {
+        FileRecord& entry = s.table[position];
+        if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
+        if (storeIfDifferent(s, entry, fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath)))
+            entry.flags &= ~kFlagTagged;
+    }
+    if (s.isChanged()) redrawFrame(s);
+    backToList(s);
+}
+
+void readEntryPictureSize(BrowserState& s, KeyPress) {
+    FileRecord& entry = s.barEntry();
+    if (entry.size <= 0) return;
+    const fileops::Context context = fileOperationsContext(s);
+    storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.top, s.row, s.area.downloadPath));
+    backToList(s);
+}
+
+void readTaggedPictureSizes(BrowserState& s, KeyPress) {
+    const fileops::Context context = fileOperationsContext(s);
+    for (int position = 0; position <= s.last; ++position) {
+        FileRecord& entry = s.table[position];
+        if (!entry.tagged()) continue;
+        if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath)))
+            entry.flags &= ~kFlagTagged;
+    }
+    backToList(s);
+}
+
+void viewEntryPicture(BrowserState& s, KeyPress) {
+    if (s.barEntry().size <= 0 || s.settings.jpgView.empty()) return;
+    fileops::viewPicture(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
+    redrawFrame(s);
+}
+
+void openEntryArchive(BrowserState& s, KeyPress) {
+    if (s.barEntry().size <= 0 || s.settings.archiveShell.empty()) return;
+    fileops::openArchiveShell(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
+    redrawFrame(s);
+}
+
+}  // namespace bw::ui

@@ -1,0 +1,241 @@
+// The browser's file commands as the operator meets them: the real binary in
+// tmux (80 x 25) on a test BBS, the real archivers and pictures, and the files
+// and lists on disk afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tmux_session.h"
+#include "testbbs/test_archives.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+using testbbs::AreaSpec;
+
+std::time_t localNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string screenRow(const std::string& screen, int number) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int i = 0; i < number && std::getline(in, line); ++i) {
+    }
+    return line;
+}
+
+bool waitForRow(const TmuxSession& tmux, int number, const std::string& text, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!contains(screenRow(tmux.capture(), number), text)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+const std::string kNoDesc = "<No description available>";
+// A FILE_ID.DIZ as uploaders write them, CP437 box characters included.
+const std::string kDiz = "Super Tool 1.0\r\n\xB3 Does things \xB3\r\n";
+
+class BrowserFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        for (const char* tool : {"zip", "unzip", "arj"}) {
+            if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
+        }
+        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
+                                   std::filesystem::copy_options::overwrite_existing);
+        // The archivers as an operator of this host configures them.
+        bbs.writeSettings({"unZIP unzip", "ZIP zip", "ARJ arj", "LZH lha", "JPG-View ./show-picture"});
+        utilities.name = "Utilities";
+        utilities.number = 12;
+        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        archive.name = "Archive";
+        archive.number = 20;
+        archive.downloadPath = "C:\\FILES\\ARCH\\";
+        bbs.writeAreas({utilities, archive});
+    }
+
+    std::string hostOf(const AreaSpec& area, const std::string& name) const {
+        return bbs.host(area.downloadPath) + name;
+    }
+    std::string read(const AreaSpec& area, const std::string& name) const {
+        const std::string path = hostOf(area, name);
+        return std::filesystem::exists(path) ? testbbs::readFile(path) : "<none>";
+    }
+    bool onDisk(const AreaSpec& area, const std::string& name) const {
+        return std::filesystem::exists(hostOf(area, name));
+    }
+
+    // Starts the program and opens Utilities; its first row shows `firstName`.
+    void openUtilities(TmuxSession& tmux, const std::string& firstName) {
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+        ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
+    }
+    // Leaves the browser saving the list, then quits the program.
+    void saveLeaveAndQuit(TmuxSession& tmux) {
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        EXPECT_EQ(tmux.waitForExit(), 0);
+    }
+
+    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
+
+    testbbs::TestBbs bbs;
+    AreaSpec utilities;
+    AreaSpec archive;
+};
+
+TEST_F(BrowserFiles, ImportFromZipAndArjThroughTheRealArchivers) {
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "TOOL.ZIP"), {{"TOOL.EXE", "MZ"}, {"FILE_ID.DIZ", kDiz}},
+                                 localNoon(2003, 5, 17)));
+    ASSERT_TRUE(testbbs::packArj(hostOf(utilities, "TOOL.ARJ"), {{"TOOL.EXE", "MZ"}, {"FILE_ID.DIZ", kDiz}},
+                                 localNoon(2003, 5, 18)));
+    bbs.writeList(utilities, {"TOOL.ZIP      Old zip", "TOOL.ARJ      Old arj"});
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "TOOL.ZIP");
+    tmux.sendKeys({"i"});
+    ASSERT_TRUE(waitForRow(tmux, 3, "Super Tool 1.0")) << tmux.capture();
+    tmux.sendKeys({"Down", "i"});
+    ASSERT_TRUE(waitForRow(tmux, 4, "Super Tool 1.0")) << tmux.capture();
+    // The frame is whole again after the archivers ran.
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screenRow(screen, 1), "Brindlewicket version")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 2), "[ 12 - Utilities ]")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "\u00BB")) << "the second line is there to see\n" << screen;
+    saveLeaveAndQuit(tmux);
+
+    EXPECT_EQ(read(utilities, "FILES.BBS"), crlf({"TOOL.ZIP      Super Tool 1.0", " >\xB3 Does things \xB3",
+                                                  "TOOL.ARJ      Super Tool 1.0", " >\xB3 Does things \xB3"}));
+    EXPECT_FALSE(std::filesystem::exists(bbs.runDirectory() + "/FILE_ID.DIZ"));
+    EXPECT_FALSE(std::filesystem::exists(bbs.runDirectory() + "/TOOL.EXE"));
+}
+
+TEST_F(BrowserFiles, AddUnlistedFilesWithTheirDescriptions) {
+    bbs.writeList(utilities, {"OLD.TXT       Listed before"});
+    bbs.writeAreaFile(utilities, "OLD.TXT", "old", localNoon(1999, 12, 31));
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "new.zip"), {{"FILE_ID.DIZ", kDiz}}, localNoon(2003, 5, 17)));
+    const bool jpeg = testbbs::writeJpeg(hostOf(utilities, "photo.jpg"), 640, 480, testbbs::JpegKind::Baseline,
+                                         localNoon(2003, 5, 18));
+    bbs.writeAreaFile(utilities, "notes.txt", "some notes", localNoon(2003, 5, 19));
+    bbs.writeAreaFile(utilities, "FILES.BAK", "OLD.TXT  older\r\n");
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "OLD.TXT");
+    tmux.sendKeys({"o"});
+    ASSERT_TRUE(waitForRow(tmux, 4, "NEW.ZIP")) << tmux.capture();
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screenRow(screen, 4), "17- 5- 3 Super Tool 1.0")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 5), "NOTES.TXT")) << screen;
+    if (jpeg) {
+        EXPECT_TRUE(contains(screenRow(screen, 6), "PHOTO.JPG")) << screen;
+        EXPECT_TRUE(contains(screenRow(screen, 6), "640x480 " + kNoDesc)) << screen;
+    }
+    EXPECT_FALSE(contains(screen, "FILES.BAK")) << screen;
+    saveLeaveAndQuit(tmux);
+
+    std::vector<std::string> expected = {"OLD.TXT       Listed before", "NEW.ZIP       Super Tool 1.0",
+                                         " >\xB3 Does things \xB3", "NOTES.TXT     " + kNoDesc};
+    if (jpeg) expected.push_back("PHOTO.JPG     640x480 " + kNoDesc);
+    EXPECT_EQ(read(utilities, "FILES.BBS"), crlf(expected));
+}
+
+TEST_F(BrowserFiles, MoveATaggedBatchIntoAnotherArea) {
+    bbs.writeList(utilities, {"ONE.ZIP       First", "TWO.ZIP       Second", " >with more", "THREE.ZIP     Third",
+                              "FOUR.ZIP      Stays"});
+    bbs.writeList(archive, {"OTHER.ZIP     Already there"});
+    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string(1111, '1'), localNoon(2001, 1, 1));
+    bbs.writeAreaFile(utilities, "TWO.ZIP", std::string(2222, '2'), localNoon(2002, 2, 2));
+    bbs.writeAreaFile(utilities, "THREE.ZIP", std::string(3333, '3'), localNoon(2003, 3, 3));
+    bbs.writeAreaFile(utilities, "FOUR.ZIP", "4", localNoon(2004, 4, 4));
+    bbs.writeAreaFile(archive, "OTHER.ZIP", "o");
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "ONE.ZIP");
+    tmux.sendKeys({"Space", "Space", "Space"});
+    ASSERT_TRUE(waitForRow(tmux, 5, "\u221ATHREE.ZIP")) << tmux.capture();
+    tmux.sendKeys({"M-m"});
+    // The destination is asked once, in the area selector.
+    ASSERT_TRUE(tmux.waitFor("    20 - Archive")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(waitForRow(tmux, 3, "FOUR.ZIP")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "[y/N]")) << tmux.capture();
+    saveLeaveAndQuit(tmux);
+
+    for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP"}) {
+        EXPECT_FALSE(onDisk(utilities, name)) << name;
+        EXPECT_TRUE(onDisk(archive, name)) << name;
+    }
+    EXPECT_EQ(read(archive, "TWO.ZIP"), std::string(2222, '2'));
+    struct stat st {};
+    ASSERT_EQ(::stat(hostOf(archive, "THREE.ZIP").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, localNoon(2003, 3, 3)) << "the copy keeps its date";
+    EXPECT_EQ(read(utilities, "FILES.BBS"), crlf({"FOUR.ZIP      Stays"}));
+    EXPECT_EQ(read(archive, "FILES.BBS"), crlf({"OTHER.ZIP     Already there", "ONE.ZIP       First",
+                                                "TWO.ZIP       Second", " >with more", "THREE.ZIP     Third"}));
+}
+
+TEST_F(BrowserFiles, TheViewerGetsTheTerminalAndGivesItBack) {
+    if (!testbbs::writeJpeg(hostOf(utilities, "PIC.JPG"), 64, 48)) GTEST_SKIP() << "no JPEG encoder";
+    bbs.writeList(utilities, {"PIC.JPG       A picture"});
+    const std::string viewer = bbs.runDirectory() + "/show-picture";
+    testbbs::writeFile(viewer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > viewed.txt\necho 'viewer was here'\n");
+    ::chmod(viewer.c_str(), 0755);
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "PIC.JPG");
+    tmux.sendKeys({"v"});
+    const std::string viewed = bbs.runDirectory() + "/viewed.txt";
+    for (int attempt = 0; attempt < 200 && !std::filesystem::exists(viewed); ++attempt) usleep(50000);
+    ASSERT_TRUE(std::filesystem::exists(viewed));
+    // The browser is back, whole, over whatever the viewer wrote.
+    ASSERT_TRUE(waitForRow(tmux, 3, "PIC.JPG")) << tmux.capture();
+    for (int attempt = 0; attempt < 100 && contains(tmux.capture(), "viewer was here"); ++attempt) usleep(50000);
+    const std::string screen = tmux.capture();
+    EXPECT_FALSE(contains(screen, "viewer was here")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 1), "Brindlewicket version")) << screen;
+    EXPECT_EQ(testbbs::readFile(viewed), hostOf(utilities, "PIC.JPG") + "\n");
+
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace bw::test
