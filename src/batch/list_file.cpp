@@ -8,7 +8,7 @@
 namespace bw::batch {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBufferSize = 1 << 18;
 
 }  // namespace
 
@@ -43,7 +43,8 @@ bool ListFile::open(const char* mode, std::string_view action) {
     }
     file_ = std::fopen(hostPath_.c_str(), mode);
     if (file_ == nullptr) return failFromErrno(action);
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     return true;
 }
 

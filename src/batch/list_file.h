@@ -3,6 +3,7 @@
 // on standard output with the file's name and the reason; after that the list
 // takes no more writes, so a list with holes in it is never made.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ private:
     std::string hostPath_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    // The stream's buffer: given to setvbuf, or the C library would use a
+    // block-sized one and write a large list in thousands of small writes.
+    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace bw::batch

@@ -38,7 +38,8 @@ bool endedByMissingAreaFile(BrowserState& s) {
     return true;
 }
 
-int transfer(BrowserState& s, int position, fileops::Transfer operation, int destination, bool batchStep) {
+// A single file is the one under the bar, (top, row); a walk passes (position, 1).
+int transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination, bool batchStep) {
     fileops::TransferRequest request;
     request.operation = operation;
     request.currentArea = s.recordPosition;
@@ -46,9 +47,6 @@ int transfer(BrowserState& s, int position, fileops::Transfer operation, int des
     request.downloadPath = s.area.downloadPath;
     request.batchStep = batchStep;
     const fileops::Context context = fileOperationsContext(s);
-    // A single file is the one under the bar, (top, row); a walk passes (position, 1).
-    const int first = batchStep ? position : s.top;
-    const int row = batchStep ? 1 : s.row;
     const int result = fileops::copyOrMoveFile(context, s.table, first, row, request, destinationChooser(s));
     // The selector may have run; the list is drawn in the working window again.
     selectWorkingWindow(s.console);
@@ -64,7 +62,7 @@ int transferTagged(BrowserState& s, fileops::Transfer operation) {
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
-        destination = transfer(s, position, operation, destination, true);
+        destination = transfer(s, position, 1, operation, destination, true);
         if (destination == 0) break;
         if (operation == fileops::Transfer::Copy) entry.flags &= ~kFlagTagged;
     }
@@ -81,13 +79,13 @@ fileops::Context fileOperationsContext(BrowserState& s) {
 
 void copyEntry(BrowserState& s, KeyPress) {
     if (s.barEntry().name.empty()) return;
-    transfer(s, s.barPosition(), fileops::Transfer::Copy, 0, false);
+    transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false);
     endedByMissingAreaFile(s);
 }
 
 void moveEntry(BrowserState& s, KeyPress key) {
     if (s.barEntry().name.empty()) return;
-    const int destination = transfer(s, s.barPosition(), fileops::Transfer::Move, 0, false);
+    const int destination = transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false);
     if (endedByMissingAreaFile(s) || destination == 0) return;
     s.confirmed = 1;
     deleteEntry(s, key);

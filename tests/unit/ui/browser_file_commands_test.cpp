@@ -478,7 +478,8 @@ TEST_F(FileCommands, ImportRunsTheRealArchiversOnZipAndArj) {
     keys.push('Q');
     keys.push('n');
     browse();
-    for (int position : {0, 1}) EXPECT_EQ(app.table[position].description, "Super Tool 1.0" + S + "\xB3 Does things \xB3");
+    const std::string imported = "Super Tool 1.0" + S + "\xB3 Does things \xB3";
+    for (int position : {0, 1}) EXPECT_EQ(app.table[position].description, imported) << position;
     EXPECT_FALSE(fs::exists(bbs.runDirectory() + "/FILE_ID.DIZ"));
     EXPECT_FALSE(fs::exists(bbs.runDirectory() + "/TOOL.EXE"));
 }
@@ -572,7 +573,9 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
         keys.push(c.key);
         keys.push('Q');
         run();
-        EXPECT_EQ(runner.commands, c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command});
+        const std::vector<std::string> expected =
+            c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command};
+        EXPECT_EQ(runner.commands, expected);
         EXPECT_EQ(marked(lastScreen()), !c.redraw);
         EXPECT_FALSE(state->isChanged());
     }
