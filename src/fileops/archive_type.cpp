@@ -15,15 +15,27 @@ std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
     return bytes;
 }
 
-int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow) {
+namespace {
+
+int scanRows(const Settings& settings, std::string_view leadingBytes, int firstRow, bool needsProgram) {
     const int last = std::min(settings.archiverLast, kArchiverRows - 1);
     for (int row = std::max(firstRow, 0); row <= last; ++row) {
         const ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(row)];
-        // A keyword given without a program would run the archive's path as a command.
-        if (entry.signature.empty() || entry.program.empty()) continue;
+        if (entry.signature.empty() || (needsProgram && entry.program.empty())) continue;
         if (leadingBytes.find(entry.signature) != std::string_view::npos) return row;
     }
     return -1;
+}
+
+}  // namespace
+
+int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow) {
+    // A keyword given without a program would run the archive's path as a command.
+    return scanRows(settings, leadingBytes, firstRow, true);
+}
+
+int recogniseArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow) {
+    return scanRows(settings, leadingBytes, firstRow, false);
 }
 
 }  // namespace bw::fileops

@@ -19,4 +19,9 @@ std::string readLeadingBytes(const std::string& hostPath, std::size_t count = kS
 // configured: a signature and a program to run.
 int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow);
 
+// The same scan for recognising an archive without running the row's
+// archiver (the archive shell): a row counts when it has a signature, whether
+// or not a program is named with it.
+int recogniseArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow);
+
 }  // namespace bw::fileops

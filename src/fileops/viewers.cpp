@@ -22,7 +22,7 @@ void openArchiveShell(const Context& context, const FileTable& table, int first,
     if (!context.settings.archiveShell.empty()) {
         const auto archive = entryFile(context, table, first, row, downloadPath);
         const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
-        if (!leading.empty() && matchArchiverRow(context.settings, leading, kRowZip) >= 0) {
+        if (!leading.empty() && recogniseArchiverRow(context.settings, leading, kRowZip) >= 0) {
             context.commands.run(viewerCommand(context.settings.archiveShell, *archive));
         }
     }

@@ -59,6 +59,11 @@ TEST_F(ViewersTest, TheArchiveShellOpensWhatTheRowsFromZipOnRecognise) {
     EXPECT_TRUE(shell("A.TXT").empty());
     EXPECT_TRUE(shell("GONE.ZIP").empty());
 
+    // The shell is the program that runs; the row only recognises the archive,
+    // so its keyword given without a program is enough.
+    settings.archivers[kRowZip].program.clear();
+    EXPECT_EQ(shell("A.ZIP").size(), 1u);
+
     // The unZIP row is not consulted: without the packer a ZIP archive is not opened.
     settings.archivers[kRowZip] = {};
     EXPECT_TRUE(shell("A.ZIP").empty());
