@@ -2,6 +2,7 @@
 
 #include "platform/popup.h"
 #include "ui/browser_save.h"
+#include "ui/browser_view.h"
 #include "ui/help_viewer.h"
 #include "ui/screen_layout.h"
 
@@ -15,6 +16,9 @@ void leaveArea(BrowserState& s, KeyPress) {
         const bool save = platform::askYesNo(s.console, platform::YesNoDefault::Yes);
         s.console.setColors(s.settings.defaultColor);
         if (!save || saveBrowserList(s)) break;
+        // The question comes again over the list, not over what is left of
+        // the failure's message box.
+        redrawBrowser(s);
     }
     s.leave = true;
 }

@@ -239,6 +239,11 @@ TEST_F(SaveCommands, LeavingAfterAFailedSaveAsksAgain) {
     const platform::Console* screen = screenWith("Unable to save FILES.BBS: Cannot create a new");
     ASSERT_NE(screen, nullptr) << windowLines(keys.screens.back());
     EXPECT_TRUE(contains(windowLines(*screen), "No such file or directory")) << windowLines(*screen);
+    // Asked again (the 8th key read: Down is two) over the list, with nothing
+    // of the message box left around it.
+    EXPECT_TRUE(popupAt(atKey(7), 23, 9, {boxTop(32), kSaveQuestion, boxBottom(32)}));
+    EXPECT_FALSE(contains(windowLines(atKey(7)), "Unable to save")) << windowLines(atKey(7));
+    EXPECT_TRUE(contains(windowRow(atKey(7), 3), "BAR.ZIP")) << windowLines(atKey(7));
     EXPECT_TRUE(state->isChanged());
     EXPECT_EQ(list(), original);
     EXPECT_EQ(backup(), "OLD.ZIP       the backup\r\n");
