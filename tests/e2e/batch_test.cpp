@@ -35,15 +35,7 @@ std::string join(std::vector<std::string> a, const std::vector<std::string>& b) 
     return crlf(a);
 }
 
-std::time_t localNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using bw::testbbs::localNoon;
 
 // Today and yesterday at noon, local time, and how the lists write them.
 struct Days {

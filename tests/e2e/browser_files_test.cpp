@@ -22,15 +22,7 @@ namespace {
 
 using testbbs::AreaSpec;
 
-std::time_t localNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using bw::testbbs::localNoon;
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string text;

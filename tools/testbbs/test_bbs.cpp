@@ -186,4 +186,14 @@ void TestBbs::writeAreaFile(const AreaSpec& area, const std::string& name, const
     writeFile(host(area.downloadPath + name), bytes, lastWrite);
 }
 
+std::time_t localNoon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
 }  // namespace bw::testbbs

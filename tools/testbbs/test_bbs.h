@@ -33,6 +33,8 @@ void writeFile(const std::string& hostPath, const std::string& bytes, std::time_
 // A sparse file of `size` bytes (for big areas without using disk).
 void writeSparseFile(const std::string& hostPath, std::int64_t size, std::time_t lastWrite = 0);
 std::string readFile(const std::string& hostPath);
+// Noon of a local calendar day: a file time whose date no time zone shift can move.
+std::time_t localNoon(int year, int month, int day);
 void makeDirectories(const std::string& hostPath);
 
 // A fresh temporary directory holding one BBS: drive C: maps to root()/c,

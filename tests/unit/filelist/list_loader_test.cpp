@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "testbbs/test_bbs.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -12,15 +13,7 @@ namespace {
 
 using namespace filelist_test;
 
-std::time_t localNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using bw::testbbs::localNoon;
 
 std::int32_t fatDate(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
 

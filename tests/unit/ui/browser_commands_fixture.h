@@ -28,15 +28,7 @@ namespace scan = platform::scan;
 
 inline std::int32_t dateWord(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
 
-inline std::time_t localNoon(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using bw::testbbs::localNoon;
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
