@@ -1,7 +1,9 @@
 // Times a FileList run of the command-line mode over a synthetic BBS beside a
 // raw baseline on the same data (every list's bytes read, one directory scan
 // with a stat of every file), and measures peak memory for 100 and 300 areas
-// in fresh processes.
+// in fresh processes. Each phase reports the median wall time and the median
+// CPU time (user + system) of its repeats: on a shared machine the CPU time
+// is the steadier figure.
 //
 //   bench_batch [areas=300] [files=1000] [repeats=5] [directory]
 //
@@ -156,7 +158,9 @@ struct CpuTime {
 CpuTime cpuNow() {
     struct rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    auto toSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto toSeconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return CpuTime{toSeconds(usage.ru_utime), toSeconds(usage.ru_stime)};
 }
 

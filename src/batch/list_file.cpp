@@ -8,7 +8,7 @@
 namespace bw::batch {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 

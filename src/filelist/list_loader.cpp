@@ -44,7 +44,8 @@ public:
         }
         const char* start = text_.data() + pos_;
         const void* lineFeed = std::memchr(start, '\n', available);
-        const std::size_t raw = lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
+        const std::size_t raw =
+            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
         std::size_t length = raw;
         if (length > 0 && start[length - 1] == '\r') --length;
         if (std::memchr(start, '\r', length) == nullptr) {

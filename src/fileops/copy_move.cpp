@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr std::size_t kCopyBuffer = 1024;
-constexpr char kListName[] = "FILES.BBS";
 
 FilePtr openFile(const std::string& hostPath, const char* mode) {
     return FilePtr(std::fopen(hostPath.c_str(), mode), &std::fclose);
@@ -248,6 +247,13 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
         return fail("The destination directory " + target.downloadPath + " does not exist.");
     }
 
+    // The entry goes into the list the BBS and the loader read for that
+    // area: one appended to a FILES.BBS that a fileListPath overrides would
+    // be lost with its description.
+    const std::string listDos = listPathOf(target);
+    const auto listPath = platform::hostPath(context.settings.drives, listDos);
+    if (!listPath) return fail("The destination list " + listDos + " is on a drive without a mapping.");
+
     const auto existing = platform::findInDirectory(*directory, record.name);
     // Two areas may share a directory; replacing the file with itself and then
     // deleting the source would lose it.
@@ -264,12 +270,10 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
     }
     sourceFile.reset();
 
-    const auto list = platform::findInDirectory(*directory, kListName);
-    const std::string listPath = list ? *list : joinHostPath(*directory, kListName);
-    if (!appendToList(listPath, formatAppendedEntry(record.name, record.description), &error)) {
+    if (!appendToList(*listPath, formatAppendedEntry(record.name, record.description), &error)) {
         // A new copy without its entry would lie unlisted in the area.
         if (copyFile && !existing) platform::removeFile(copyPath);
-        return fail("Adding its entry to FILES.BBS failed: " + error + ".");
+        return fail("Adding its entry to " + listDos + " failed: " + error + ".");
     }
     return destination;
 }

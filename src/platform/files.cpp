@@ -137,7 +137,7 @@ public:
         const auto seconds = static_cast<std::int64_t>(t);
         // Far outside the FAT range the arithmetic is not worth the care.
         if (seconds < 0 || seconds > (std::int64_t{1} << 33)) return fatDateOf(t);
-        const std::int64_t day = seconds / kSecondsPerDay;
+        const auto day = static_cast<std::int32_t>(seconds / kSecondsPerDay);
         Slot& slot = slots_[static_cast<std::size_t>(day) % kSlots];
         if (slot.day != day) {
             slot.day = day;
@@ -150,22 +150,24 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 4096;  // direct-mapped: over eleven years without a clash
-    static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
-    static constexpr std::int64_t kUnsteady = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int32_t kNoDay = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::int32_t kUnsteady = std::numeric_limits<std::int32_t>::min();
 
     struct Slot {
-        std::int64_t day = kNoDay;
-        std::int64_t offset = 0;  // seconds east of UTC, or kUnsteady
+        std::int32_t day = kNoDay;
+        std::int32_t offset = 0;  // seconds east of UTC, or kUnsteady
     };
 
-    static std::int64_t steadyOffset(std::int64_t day) {
-        const std::int64_t start = day * kSecondsPerDay;
-        std::int64_t offset = kUnsteady;
+    static std::int32_t steadyOffset(std::int32_t day) {
+        const std::int64_t start = std::int64_t{day} * kSecondsPerDay;
+        std::int32_t offset = kUnsteady;
         for (const std::int64_t at : {start, start + kSecondsPerDay / 2, start + kSecondsPerDay - 1}) {
             const auto t = static_cast<std::time_t>(at);
             struct tm local{};
             if (::localtime_r(&t, &local) == nullptr) return kUnsteady;
-            const std::int64_t thisOffset = local.tm_gmtoff;
+            // Offsets are within a day; anything else is not worth trusting.
+            if (local.tm_gmtoff <= -kSecondsPerDay || local.tm_gmtoff >= kSecondsPerDay) return kUnsteady;
+            const auto thisOffset = static_cast<std::int32_t>(local.tm_gmtoff);
             if (offset != kUnsteady && thisOffset != offset) return kUnsteady;
             offset = thisOffset;
             const std::int64_t localSeconds = at + thisOffset;
@@ -257,8 +259,6 @@ void DirectoryIndex::rescan(const std::string& hostDirectory) {
         return;
     }
     int fd = ::dirfd(dir);
-    // folded_ holds the folded names in the order found until the sort is done.
-    folded_.clear();
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (isHiddenName(name)) continue;
@@ -270,22 +270,27 @@ void DirectoryIndex::rescan(const std::string& hostDirectory) {
         found.nameStart = static_cast<std::uint32_t>(names_.size());
         found.nameLength = static_cast<std::uint32_t>(name.size());
         names_.append(name);
-        for (std::size_t i = 0; i < 8; ++i) {
-            const char c = i < name.size() ? foldChar(name[i]) : '\0';
-            found.foldedPrefix = (found.foldedPrefix << 8) | static_cast<unsigned char>(c);
-        }
-        for (char c : name) folded_.push_back(foldChar(c));
         found.size = static_cast<std::int64_t>(st.st_size);
         found.lastWrite = st.st_mtime;
         entries_.push_back(found);
     }
     ::closedir(dir);
 
+    // The folded names lie at the same offsets as the names.
     const std::string_view names = names_;
-    std::swap(folded_, foldedScratch_);
+    foldedScratch_.resize(names_.size());
+    std::transform(names_.begin(), names_.end(), foldedScratch_.begin(), foldChar);
     const std::string_view foldedFound = foldedScratch_;
     auto nameOf = [&](const Entry& e) { return names.substr(e.nameStart, e.nameLength); };
     auto foldedOf = [&](const Entry& e) { return foldedFound.substr(e.nameStart, e.nameLength); };
+    for (Entry& e : entries_) {
+        const std::string_view folded = foldedOf(e);
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            prefix = (prefix << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
+        }
+        e.foldedPrefix = prefix;
+    }
 
     const std::size_t count = entries_.size();
     order_.resize(count);

@@ -1,0 +1,86 @@
+// The loader takes whole lines straight out of the list's bytes and falls back
+// to reading a character at a time for lines with a CR inside or lines longer
+// than a piece. These cases sit on the seams between the two.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filelist/list_loader.h"
+#include "unit/filelist/filelist_fixtures.h"
+
+namespace bw {
+namespace {
+
+using namespace filelist_test;
+
+TEST(ListReaderSeams, PiecesAndProgressAtTheEdges) {
+    const std::string x994(994, 'x');
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<Entry> entries;
+        std::vector<int> calls;
+    } cases[] = {
+        {"a full piece ends the text", "A.ZIP " + x994, {file("A.ZIP", x994)}, {1, 2}},
+        {"a full piece and CRs end the text", "A.ZIP " + x994 + "\r\r", {file("A.ZIP", x994)}, {1, 2}},
+        {"a full piece, CRs and the LF", "A.ZIP " + x994 + "\r\r\n", {file("A.ZIP", x994), blank()}, {1, 2, 3}},
+        {"one short of a piece ends the text", "A.ZIP " + x994.substr(1), {file("A.ZIP", x994.substr(1))}, {1}},
+        {"a CR after the last line", "A a\r\nB b\r", {file("A", "a"), file("B", "b")}, {1, 2}},
+        {"only CRs after the last line", "A a\n\r\r", {file("A", "a")}, {1, 2}},
+        {"a CR inside, then plain lines", "A\rB x\r\nC y\r\n", {file("AB", "x"), file("C", "y")}, {1, 2, 3}},
+        {"two CRs before the LF", "A x\r\r\nB y\n", {file("A", "x"), file("B", "y")}, {1, 2, 3}},
+        {"an LF alone", "\n", {blank()}, {1, 2}},
+        {"Ctrl-Z right after a full piece", "A.ZIP " + x994 + "\x1A\r\n", {file("A.ZIP", x994)}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> calls;
+        const LoadResult result =
+            parseFileList(c.text, kNoDesc, sharedTable(), [&](int n) { calls.push_back(n); });
+        EXPECT_EQ(entriesOf(sharedTable(), result.count), c.entries) << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+    }
+}
+
+// The loader keeps its buffers from one area to the next: a small list after
+// a large one, and an area whose directory is gone, must not see anything of
+// the area before.
+TEST(ListReaderSeams, LoadsInTurnDoNotLeakIntoEachOther) {
+    AreaOnDisk big;
+    std::string list;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "F" + std::to_string(i) + ".ZIP";
+        testbbs::writeFile(big.areaHost(name), std::string(static_cast<std::size_t>(i + 1), 'x'));
+        list += name + " File number " + std::to_string(i) + "\r\n >more text\r\n";
+    }
+    testbbs::writeFile(big.areaHost("FILES.BBS"), list);
+
+    AreaOnDisk small;
+    testbbs::writeFile(small.areaHost("F1.ZIP"), "1234567");
+    testbbs::writeFile(small.areaHost("FILES.BBS"), "F1.ZIP one\r\nF2.ZIP two");
+
+    FileTable& table = sharedTable();
+    for (int round = 0; round < 2; ++round) {
+        LoadResult result = loadFileList(big.drives, big.area, kNoDesc, table);
+        ASSERT_EQ(result.count, 300);
+        EXPECT_EQ(table[0].size, 1);
+        EXPECT_EQ(table[299].size, 300);
+
+        result = loadFileList(small.drives, small.area, kNoDesc, table);
+        ASSERT_EQ(result.count, 2);
+        EXPECT_EQ(table[0].size, 7);
+        EXPECT_EQ(table[1].name, "F2.ZIP");
+        EXPECT_EQ(table[1].size, 0) << "F2.ZIP lies only in the other area's directory";
+
+        AreaRecord gone = small.area;
+        gone.downloadPath = "C:\\FILES\\NOWHERE\\";
+        gone.fileListPath = "C:\\FILES\\UTIL\\FILES.BBS";
+        result = loadFileList(small.drives, gone, kNoDesc, table);
+        ASSERT_EQ(result.count, 2);
+        EXPECT_EQ(table[0].size, 0);
+        EXPECT_EQ(table[0].date, 0);
+    }
+}
+
+}  // namespace
+}  // namespace bw
