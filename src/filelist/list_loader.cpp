@@ -13,8 +13,6 @@ namespace bw {
 namespace {
 
 constexpr char kEndOfText = 0x1A;
-// A line is read in pieces of at most this many characters, its LF included.
-constexpr std::size_t kPieceLength = 1000;
 
 void clearSortFields(FileRecord& record) {
     record.sortName.clear();
@@ -24,18 +22,20 @@ void clearSortFields(FileRecord& record) {
     record.moveFrom = 0;
 }
 
-// Reads FILES.BBS pieces out of the list's bytes the way a text-mode reader
-// would: CR dropped, LF ends a piece, the text stops at Ctrl-Z. Pieces point
-// into the text where they can; only a line with a CR inside it or one longer
-// than a piece is copied.
-class PieceReader {
+// Reads FILES.BBS lines out of the list's bytes the way a text-mode reader
+// would: CR dropped, LF ends a line, the text stops at Ctrl-Z. A line is taken
+// whole, however long: cutting it into pieces would turn the rest of a long
+// description into entries of its own, and the writer's padding can make a
+// line that was read whole longer than such a piece on the next load. Lines
+// point into the text where they can; only one with a CR inside it is copied.
+class LineReader {
 public:
-    explicit PieceReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfText))) {}
+    explicit LineReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfText))) {}
 
-    // Sets `piece` (without its LF), valid until the next call. Returns false
+    // Sets `out` to the next line (without its LF), valid until the next call. Returns false
     // when nothing was left to read. `reachedEnd` tells that the data ran out
-    // while reading this piece.
-    bool next(std::string_view& piece, bool& reachedEnd) {
+    // while reading this line.
+    bool next(std::string_view& out, bool& reachedEnd) {
         reachedEnd = false;
         const std::size_t available = text_.size() - pos_;
         if (available == 0) {
@@ -49,28 +49,27 @@ public:
         std::size_t length = raw;
         if (length > 0 && start[length - 1] == '\r') --length;
         if (std::memchr(start, '\r', length) == nullptr) {
-            if (lineFeed && length + 1 <= kPieceLength) {
-                piece = std::string_view(start, length);
+            if (lineFeed) {
+                out = std::string_view(start, length);
                 pos_ += raw + 1;
                 return true;
             }
-            if (!lineFeed && length < kPieceLength) {
-                piece = std::string_view(start, length);
+            if (!lineFeed) {
+                out = std::string_view(start, length);
                 pos_ = text_.size();
                 reachedEnd = true;
                 return length > 0;
             }
         }
-        return nextCopied(piece, reachedEnd);
+        return nextCopied(out, reachedEnd);
     }
 
 private:
     // The general case, a character at a time.
-    bool nextCopied(std::string_view& piece, bool& reachedEnd) {
-        std::size_t length = 0;
-        std::size_t taken = 0;
+    bool nextCopied(std::string_view& out, bool& reachedEnd) {
+        scratch_.clear();
         bool readSomething = false;
-        while (taken < kPieceLength) {
+        for (;;) {
             if (pos_ >= text_.size()) {
                 reachedEnd = true;
                 break;
@@ -78,17 +77,16 @@ private:
             const char c = text_[pos_++];
             if (c == '\r') continue;
             readSomething = true;
-            ++taken;
             if (c == '\n') break;
-            scratch_[length++] = c;
+            scratch_.push_back(c);
         }
-        piece = std::string_view(scratch_, length);
+        out = scratch_;
         return readSomething;
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    char scratch_[kPieceLength];
+    std::string scratch_;
 };
 
 enum class LineKind { File, Continuation, Comment };
@@ -155,7 +153,7 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
                          const LineProgress& progress) {
     LoadResult result;
     result.opened = true;
-    PieceReader reader(text);
+    LineReader reader(text);
     std::string_view line;
     const int capacity = table.capacity();
     int current = 0;

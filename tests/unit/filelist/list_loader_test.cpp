@@ -75,29 +75,30 @@ TEST(ParseFileList, LineKinds) {
     }
 }
 
-TEST(ParseFileList, LongLinesAreReadInPiecesOfAThousand) {
-    // 999 characters and the LF fill one piece exactly.
-    const std::string fits = "A.ZIP " + std::string(993, 'x');
-    EXPECT_EQ(parse(fits + "\r\n"), (std::vector<Entry>{file("A.ZIP", std::string(993, 'x'))}));
-
-    // 1000 characters: the LF is left for a piece of its own, an empty line.
-    const std::string full = "A.ZIP " + std::string(994, 'x');
-    EXPECT_EQ(parse(full + "\r\n"), (std::vector<Entry>{file("A.ZIP", std::string(994, 'x')), blank()}));
-
-    // The rest of a longer line is classified by its own first character.
-    const std::string split = "A.ZIP " + std::string(994, 'x') + " >tail";
-    EXPECT_EQ(parse(split + "\n"), (std::vector<Entry>{file("A.ZIP", std::string(994, 'x') + kSep + "tail")}));
-    const std::string split2 = "A.ZIP " + std::string(994, 'x') + "B.ZIP y";
-    EXPECT_EQ(parse(split2 + "\n"), (std::vector<Entry>{file("A.ZIP", std::string(994, 'x')), file("B.ZIP", "y")}));
-
-    // CRs do not count towards the thousand.
-    const std::string withCrs = "A.ZIP " + std::string(993, 'x');
+TEST(ParseFileList, LongLinesAreReadWhole) {
+    // The writer pads a name to column 15, so a line that came in short of any
+    // fixed piece length can go out past it; read in pieces, its tail would
+    // come back as an entry of its own.
+    for (const std::size_t length : {993u, 994u, 1200u, 1520u}) {
+        const std::string x(length, 'x');
+        EXPECT_EQ(parse("A.ZIP " + x + "\r\n"), (std::vector<Entry>{file("A.ZIP", x)})) << length;
+        EXPECT_EQ(parse("A.ZIP " + x + " >tail\n"), (std::vector<Entry>{file("A.ZIP", x + " >tail")})) << length;
+        EXPECT_EQ(parse("A.ZIP " + x + "B.ZIP y\n"), (std::vector<Entry>{file("A.ZIP", x + "B.ZIP y")})) << length;
+        EXPECT_EQ(parse(" " + x + "\n >" + x), (std::vector<Entry>{comment(x + kSep + x.substr(0, 1535 - length - 1))}))
+            << length;
+    }
+    // CRs anywhere in the line are dropped, however long it is.
     std::string crText;
-    for (char ch : withCrs) {
+    for (char ch : "A.ZIP " + std::string(1100, 'x')) {
         crText += ch;
         crText += '\r';
     }
-    EXPECT_EQ(parse(crText + "\n"), (std::vector<Entry>{file("A.ZIP", std::string(993, 'x'))}));
+    EXPECT_EQ(parse(crText + "\n"), (std::vector<Entry>{file("A.ZIP", std::string(1100, 'x'))}));
+    // Past the description's room the line is kept as far as it fits, and the load says so.
+    LoadResult result;
+    EXPECT_EQ(parse("A.ZIP " + std::string(1600, 'x') + "\r\nB.ZIP b\r\n", &result),
+              (std::vector<Entry>{file("A.ZIP", std::string(1535, 'x')), file("B.ZIP", "b")}));
+    EXPECT_TRUE(result.cut);
 }
 
 TEST(ParseFileList, ProgressCountsBeforeEveryRead) {

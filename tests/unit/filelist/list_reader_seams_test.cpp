@@ -1,6 +1,6 @@
 // The loader takes whole lines straight out of the list's bytes and falls back
-// to reading a character at a time for lines with a CR inside or lines longer
-// than a piece. These cases sit on the seams between the two.
+// to reading a character at a time for lines with a CR inside. These cases sit
+// on the seams between the two.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 
 using namespace filelist_test;
 
-TEST(ListReaderSeams, PiecesAndProgressAtTheEdges) {
+TEST(ListReaderSeams, LinesAndProgressAtTheEdges) {
     const std::string x994(994, 'x');
     const struct {
         const char* what;
@@ -22,16 +22,16 @@ TEST(ListReaderSeams, PiecesAndProgressAtTheEdges) {
         std::vector<Entry> entries;
         std::vector<int> calls;
     } cases[] = {
-        {"a full piece ends the text", "A.ZIP " + x994, {file("A.ZIP", x994)}, {1, 2}},
-        {"a full piece and CRs end the text", "A.ZIP " + x994 + "\r\r", {file("A.ZIP", x994)}, {1, 2}},
-        {"a full piece, CRs and the LF", "A.ZIP " + x994 + "\r\r\n", {file("A.ZIP", x994), blank()}, {1, 2, 3}},
-        {"one short of a piece ends the text", "A.ZIP " + x994.substr(1), {file("A.ZIP", x994.substr(1))}, {1}},
+        {"a long line ends the text", "A.ZIP " + x994, {file("A.ZIP", x994)}, {1}},
+        {"a long line and CRs end the text", "A.ZIP " + x994 + "\r\r", {file("A.ZIP", x994)}, {1}},
+        {"a long line, CRs and the LF", "A.ZIP " + x994 + "\r\r\n", {file("A.ZIP", x994)}, {1, 2}},
+        {"a long line with a CR inside", "A.ZIP " + x994 + "\ry\n", {file("A.ZIP", x994 + "y")}, {1, 2}},
         {"a CR after the last line", "A a\r\nB b\r", {file("A", "a"), file("B", "b")}, {1, 2}},
         {"only CRs after the last line", "A a\n\r\r", {file("A", "a")}, {1, 2}},
         {"a CR inside, then plain lines", "A\rB x\r\nC y\r\n", {file("AB", "x"), file("C", "y")}, {1, 2, 3}},
         {"two CRs before the LF", "A x\r\r\nB y\n", {file("A", "x"), file("B", "y")}, {1, 2, 3}},
         {"an LF alone", "\n", {blank()}, {1, 2}},
-        {"Ctrl-Z right after a full piece", "A.ZIP " + x994 + "\x1A\r\n", {file("A.ZIP", x994)}, {1, 2}},
+        {"Ctrl-Z right after a long line", "A.ZIP " + x994 + "\x1A\r\n", {file("A.ZIP", x994)}, {1}},
     };
     for (const auto& c : cases) {
         std::vector<int> calls;

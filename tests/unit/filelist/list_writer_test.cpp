@@ -364,7 +364,8 @@ private:
         return n;
     }
     std::string firstLine() {
-        std::string t = text(1, 70);
+        // Now and then a first line long enough that the padded name takes it past 1000 characters.
+        std::string t = chance(3) ? text(900, 1200) : text(1, 70);  // with its continuations still within 1535
         if (t[0] == ' ') t[0] = '.';  // leading spaces are the column's, not the text's
         return t;
     }
