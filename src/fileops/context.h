@@ -8,6 +8,7 @@
 // Every operation names its entry as the browser does: the pair (first, row)
 // whose sum is the 1-based entry number, so the entry is table[first + row - 1].
 // Every popup is drawn in the current window, which must be the workingWindow.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ struct Context {
     // the directory the command runner's programs start in. Empty means the
     // program's current directory, which is what the real runner uses.
     std::string workDirectory;
+    // Draws again what the operations' popups stand over (the browser gives
+    // its list), so that a failure is told over a clean screen. Without it
+    // an operation blanks its own boxes instead.
+    std::function<void()> repaint;
 };
 
 // A context over the settings' drive table and BBS directory.
@@ -54,20 +59,31 @@ std::optional<std::string> hostDirectoryOf(const Settings& settings, std::string
 std::string joinHostPath(const std::string& directory, std::string_view name);
 
 // The popups leave a gap of 12 columns for an 8.3 name; a longer name is shown
-// cut there rather than written over the box's text and border.
+// cut there, its last column the "more" mark, rather than written over the
+// box's text and border.
 constexpr std::size_t kPopupNameWidth = 12;
+
+// `name` as it fits the gap: whole, or its first 11 characters and the mark.
+std::string nameForGap(std::string_view name);
 
 // A popup's borders: the corner, `innerWidth` times the double line, the corner.
 std::string topBorder(std::size_t innerWidth);
 std::string bottomBorder(std::size_t innerWidth);
 
-// Draws `lines` at window column/row in popupColor, then writes `name` (cut to
-// the gap) at nameColumn/nameRow.
+// Draws `lines` at window column/row in popupColor, then writes `name` (as
+// nameForGap gives it) at nameColumn/nameRow.
 void drawPopupWithName(const Context& context, int column, int row, const std::vector<std::string>& lines,
                        int nameColumn, int nameRow, std::string_view name);
 
+// Makes room for a popup that follows others of the same operation: the
+// context's repaint, or else the earlier popup's rectangle blanked in
+// defaultColor.
+void clearPopup(const Context& context, int column, int row, int width, int height);
+
 // A centred popup of the text lines (each cut to fit the working window)
 // that waits for one key: how a failed operation is told to the operator.
+// The caller has made room for it; after the key it is cleared as above,
+// since the next file of a batch draws its boxes where it stood.
 void tellOperator(const Context& context, const std::vector<std::string>& texts);
 
 }  // namespace bw::fileops

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "filelist/list_writer.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/popup.h"
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr std::size_t kCopyBuffer = 1024;
+// The replace question and the progress box share one rectangle.
+constexpr int kBoxColumn = 18, kBoxRow = 8, kBoxWidth = 42, kBoxHeight = 5;
 
 FilePtr openFile(const std::string& hostPath, const char* mode) {
     return FilePtr(std::fopen(hostPath.c_str(), mode), &std::fclose);
@@ -42,7 +45,7 @@ bool askReplace(const Context& context, std::string_view name) {
         "\xBA Replace it with the new file? [Y/n]    \xBA",
         bottomBorder(40),
     };
-    drawPopupWithName(context, 18, 8, kLines, 38, 9, name);
+    drawPopupWithName(context, kBoxColumn, kBoxRow, kLines, 38, 9, name);
     return platform::askYesNo(context.console, platform::YesNoDefault::Yes);
 }
 
@@ -55,7 +58,7 @@ void showProgressBox(const Context& context, Transfer operation, std::string_vie
         "\xBA Total bytes processed:       0         \xBA",
         bottomBorder(40),
     };
-    drawPopupWithName(context, 18, 8, lines, 25, 9, name);
+    drawPopupWithName(context, kBoxColumn, kBoxRow, lines, 25, 9, name);
     context.console.gotoXY(43, 10);
     context.console.print("%7d", static_cast<int>(size));
 }
@@ -214,7 +217,11 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
         record.flags &= ~static_cast<std::int32_t>(kFlagTagged);
         return request.batchStep ? destination : 0;
     };
+    // A step of a batch after the first finds the box of the step before it
+    // still on the screen.
+    bool boxOnScreen = request.batchStep && request.destination != 0;
     auto fail = [&](const std::string& reason) {
+        if (boxOnScreen || context.repaint) clearPopup(context, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
         tellOperator(context, {"Unable to " + verb + " " + record.name + ".", reason});
         return refuse();
     };
@@ -260,8 +267,12 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
     if (copyFile && existing && fs::equivalent(*source, *existing, code)) {
         return fail("The destination directory holds this very file.");
     }
-    if (existing && !askReplace(context, record.name)) return refuse();
+    if (existing) {
+        boxOnScreen = true;
+        if (!askReplace(context, record.name)) return refuse();
+    }
 
+    boxOnScreen = true;
     showProgressBox(context, request.operation, record.name, record.size);
     std::string error;
     const std::string copyPath = existing ? *existing : joinHostPath(*directory, record.name);

@@ -1,7 +1,8 @@
 #pragma once
 // Copy and move of one file into another file area: the file goes into the
 // destination's directory with its date and time, and its entry (name and
-// description) is appended to the destination's FILES.BBS. A move is the same
+// description) is appended to the destination's own list: its fileListPath,
+// or FILES.BBS in its directory when it names none. A move is the same
 // copy; deleting the source and removing its entry is the browser's work
 // afterwards (its Delete, without asking), and only when this returned
 // non-zero. Nothing here changes the source file, the source list or the

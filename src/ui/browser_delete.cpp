@@ -82,6 +82,7 @@ void deleteEntry(BrowserState& s, KeyPress key) {
         s.console.setColors(s.settings.defaultColor);
         return;
     }
+    std::string vanished;
     if (s.area.fileListPath.empty()) {
         const std::string name = s.barEntry().name;
         const FileOutcome result = deleteEntryFile(s, s.barPosition());
@@ -91,11 +92,13 @@ void deleteEntry(BrowserState& s, KeyPress key) {
                                    "Its entry stays in the list."});
             return;
         }
-        if (result.kind == FileOutcome::NotFound)
-            showBrowserMessage(s, {name + " is no longer in the directory; its entry is removed."});
+        if (result.kind == FileOutcome::NotFound) vanished = name;
     }
     s.confirmed = 1;
     removeEntry(s, key);
+    // Told over the list it has already left.
+    if (!vanished.empty())
+        showBrowserMessage(s, {vanished + " is no longer in the directory; its entry is removed."});
 }
 
 void removeTagged(BrowserState& s, KeyPress) {

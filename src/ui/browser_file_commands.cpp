@@ -3,6 +3,7 @@
 #include "fileops/copy_move.h"
 #include "ui/area_selector.h"
 #include "ui/browser_delete.h"
+#include "ui/browser_view.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
@@ -74,7 +75,10 @@ int transferTagged(BrowserState& s, fileops::Transfer operation) {
 fileops::Context fileOperationsContext(BrowserState& s) {
     static NoCommands noCommands;
     platform::CommandRunner& runner = s.app.commands != nullptr ? *s.app.commands : noCommands;
-    return fileops::makeContext(s.settings, s.console, runner);
+    fileops::Context context = fileops::makeContext(s.settings, s.console, runner);
+    // A failure is told over the list, not over the selector or a box left from before.
+    context.repaint = [&s] { redrawBrowser(s); };
+    return context;
 }
 
 void copyEntry(BrowserState& s, KeyPress) {

@@ -13,6 +13,7 @@ using platform::CursorShape;
 
 constexpr int kFirstTextRow = 3;
 constexpr int kFreeCountColumn = 70;
+constexpr std::size_t kTitleWidth = kFreeCountColumn - 1;
 constexpr int kModeColumn = 75;
 constexpr int kPositionColumn = 73;
 
@@ -55,8 +56,11 @@ std::string editDescription(Console& console, const Settings& settings, const st
     selectEditorColors(console, settings);
     console.clearWindow();
     // The name comes from the list, so the whole title goes out as glyphs.
+    // A long name cuts the title, one blank short of the free count.
+    std::string title = "Editing description for " + entry.name + " - Press <ESC> to exit editor.";
+    if (title.size() > kTitleWidth) title.resize(kTitleWidth - 1);
     console.gotoXY(1, 1);
-    console.writeGlyphs("Editing description for " + entry.name + " - Press <ESC> to exit editor.");
+    console.writeGlyphs(title);
     writeMode(console, model.mode());
 
     for (;;) {

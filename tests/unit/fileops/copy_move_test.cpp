@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "filelist/list_loader.h"
 #include "fileops_fixture.h"
 #include "platform/files.h"
 #include "testbbs/test_bbs.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 const std::string S(1, static_cast<char>(kLineSeparator));
 constexpr std::time_t kDate = 1589718896;  // 17 May 2020, 12:34:56 UTC
 
-enum Area { kSource = 1, kDest = 2, kCdRom = 3, kNoDirectory = 4, kSameDirectory = 5 };
+enum Area { kSource = 1, kDest = 2, kCdRom = 3, kNoDirectory = 4, kSameDirectory = 5, kOwnList = 6, kListAway = 7 };
 
 class CopyMoveTest : public test::FileOpsTest {
 protected:
@@ -31,6 +32,8 @@ protected:
             makeArea("CD-ROM", "C:\\FILES\\CD\\", 1),
             makeArea("Vanished", "C:\\FILES\\GONE\\"),
             makeArea("Same place", "c:\\files\\src\\"),
+            makeArea("Own list", "C:\\FILES\\HAM\\", 0, "C:\\LISTS\\HAMRADIO.BBS"),
+            makeArea("List on an unmapped drive", "C:\\FILES\\AWAY\\", 0, "Q:\\LISTS\\AWAY.BBS"),
         };
         bbs.writeAreas(areas);
         fs::remove_all(dir(kNoDirectory));
@@ -38,10 +41,12 @@ protected:
         fs::remove_all(bbs.driveC() + "/files");
     }
 
-    static testbbs::AreaSpec makeArea(const std::string& name, const std::string& path, std::uint8_t flags = 0) {
+    static testbbs::AreaSpec makeArea(const std::string& name, const std::string& path, std::uint8_t flags = 0,
+                                      const std::string& fileListPath = {}) {
         testbbs::AreaSpec area;
         area.name = name;
         area.downloadPath = path;
+        area.fileListPath = fileListPath;
         area.flags = flags;
         return area;
     }
@@ -232,6 +237,31 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
     EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\nDEMO.ZIP      New\r\nDEMO.ZIP      New\r\n");
 }
 
+// The name gaps hold an 8.3 name; a longer one ends in the "more" mark and
+// keeps the blank before the box's next word.
+TEST_F(CopyMoveTest, LongNamesAreMarkedInTheQuestionAndTheProgressBox) {
+    const struct {
+        std::string name;
+        std::string question;
+        std::string progress;
+    } cases[] = {
+        {"TWELVE12.TXT", "\xBA Caution! The file TWELVE12.TXT already \xBA",
+         "\xBA File TWELVE12.TXT is being copied.     \xBA"},
+        {"STILLHERE.TXT", "\xBA Caution! The file STILLHERE.T\xAF already \xBA",
+         "\xBA File STILLHERE.T\xAF is being copied.     \xBA"},
+        {"VERY-LONG-FILENAME.TAR.GZ", "\xBA Caution! The file VERY-LONG-F\xAF already \xBA",
+         "\xBA File VERY-LONG-F\xAF is being copied.     \xBA"},
+    };
+    for (const auto& c : cases) {
+        sourceFile(0, c.name, "new", "New");
+        testbbs::writeFile(dir(kDest) + c.name, "old");
+        keys.push('y');
+        EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest) << c.name;
+        EXPECT_EQ(test::windowText(keys.screens.back(), 18, 9, 42), c.question) << c.name;
+        EXPECT_EQ(test::windowText(console, 18, 9, 42), c.progress) << c.name;
+    }
+}
+
 TEST_F(CopyMoveTest, AnEntryWithoutSizeIsAppendedWithoutACopy) {
     entry(0, "OFFLINE.ZIP", 0, "On CD only");
     EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
@@ -300,6 +330,45 @@ TEST_F(CopyMoveTest, AListThatCannotBeWrittenUndoesTheNewCopy) {
     EXPECT_TRUE(keys.empty());
 }
 
+// Window rows that hold a box's top-left corner.
+std::vector<int> boxTops(const platform::Console& screen) {
+    std::vector<int> rows;
+    for (int row = 1; row <= 21; ++row) {
+        if (test::windowText(screen, 1, row, 78).find('\xC9') != std::string::npos) rows.push_back(row);
+    }
+    return rows;
+}
+
+// A failure is told over a clean place, not over the question or the progress
+// box that came before it, and its own box goes once the key is read.
+TEST_F(CopyMoveTest, AFailureNeverStandsOverAnEarlierBox) {
+    // After the replace question and the progress box: the list cannot take the entry.
+    sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
+    testbbs::writeFile(dir(kDest) + "DEMO.ZIP", "old");
+    fs::create_directory(list(kDest));
+    keys.push('y');
+    keys.push(' ');
+    EXPECT_EQ(transfer(0, Transfer::Move, kDest, false), 0);
+    ASSERT_EQ(keys.reads(), 2u);
+    EXPECT_EQ(boxTops(keys.screens[0]), std::vector<int>{8}) << "the question";
+    EXPECT_EQ(boxTops(keys.screens[1]), std::vector<int>{9}) << "only the failure's box";
+    EXPECT_EQ(test::windowText(keys.screens[1], 18, 8, 42), std::string(42, ' '));
+    EXPECT_TRUE(boxTops(console).empty());
+    fs::remove(list(kDest));
+
+    // The second step of a batch finds the first step's progress box on the screen.
+    keys.screens.clear();
+    sourceFile(1, "ONE.ZIP", "one", "One");
+    entry(2, "GONE.ZIP", 5, "Gone");
+    EXPECT_EQ(transfer(1, Transfer::Copy, 0, true), kDest);
+    EXPECT_EQ(boxTops(console), std::vector<int>{8});
+    keys.push(' ');
+    EXPECT_EQ(transfer(2, Transfer::Copy, kDest, true), kDest);
+    ASSERT_EQ(keys.reads(), 1u);
+    EXPECT_EQ(boxTops(keys.screens[0]), std::vector<int>{9});
+    EXPECT_TRUE(boxTops(console).empty());
+}
+
 TEST_F(CopyMoveTest, TheEntryIsAppendedWhereTheLoaderWillReadIt) {
     const struct {
         const char* what;
@@ -320,6 +389,66 @@ TEST_F(CopyMoveTest, TheEntryIsAppendedWhereTheLoaderWillReadIt) {
         EXPECT_EQ(testbbs::readFile(dir(kDest) + "files.bbs"), c.after) << c.what;
         EXPECT_FALSE(fs::exists(list(kDest))) << c.what;
     }
+}
+
+// An area whose record names its own list is read from that list alone; an
+// entry put into FILES.BBS of its directory would never be seen again.
+TEST_F(CopyMoveTest, TheEntryGoesIntoTheListTheAreaRecordNames) {
+    const std::string ownList = bbs.host("C:\\LISTS\\HAMRADIO.BBS");
+    testbbs::writeFile(ownList, "ANTENNA.TXT   Antennas\r\n");
+    sourceFile(0, "DEMO.ZIP", "demo bytes", "Demo" + S + "edited line");
+    sourceFile(1, "MOVED.ZIP", "moved bytes", "Moved");
+
+    EXPECT_EQ(transfer(0, Transfer::Copy, kOwnList, false), kOwnList);
+    EXPECT_EQ(transfer(1, Transfer::Move, 0, false, kOwnList), kOwnList);
+
+    EXPECT_EQ(testbbs::readFile(ownList),
+              "ANTENNA.TXT   Antennas\r\n"
+              "DEMO.ZIP      Demo\r\n"
+              " >edited line\r\n"
+              "MOVED.ZIP     Moved\r\n");
+    EXPECT_FALSE(fs::exists(list(kOwnList)));
+    EXPECT_EQ(testbbs::readFile(dir(kOwnList) + "DEMO.ZIP"), "demo bytes");
+    EXPECT_EQ(testbbs::readFile(dir(kOwnList) + "MOVED.ZIP"), "moved bytes");
+
+    // What the browser will show for that area.
+    FileTable loaded;
+    loaded.allocate();
+    const AreaRecord record = readAreaRecord(BbsLocation{settings.drives, settings.bbsDirectory}, kOwnList);
+    ASSERT_EQ(loadFileList(settings.drives, record, "none", loaded).count, 3);
+    EXPECT_EQ(loaded[1].name, "DEMO.ZIP");
+    EXPECT_EQ(loaded[1].description, "Demo" + S + "edited line");
+    EXPECT_EQ(loaded[1].size, 10);
+    EXPECT_EQ(loaded[2].name, "MOVED.ZIP");
+}
+
+// A list that cannot take the entry refuses the file and leaves no copy behind.
+TEST_F(CopyMoveTest, AnUnreachableOwnListRefusesTheFile) {
+    const struct {
+        const char* what;
+        int destination;
+        const char* reason;
+    } cases[] = {
+        {"list directory missing", kOwnList, "Adding its entry to C:\\LISTS\\HAMRADIO.BBS failed"},
+        {"list on an unmapped drive", kListAway, "The destination list Q:\\LISTS\\AWAY.BBS is on a drive"},
+    };
+    fs::remove_all(bbs.host("C:\\LISTS\\"));
+    for (const auto& c : cases) {
+        sourceFile(0, "DEMO.ZIP", "precious", "Demo").flags = kFlagTagged;
+        keys.push(' ');
+        EXPECT_EQ(transfer(0, Transfer::Move, c.destination, false), 0) << c.what;
+        EXPECT_TRUE(keys.empty()) << c.what;
+        EXPECT_FALSE(table[0].tagged()) << c.what;
+        bool told = false;
+        for (int row = 1; row <= 21; ++row) {
+            if (keys.screens.back().rowText(row + 2).find(c.reason) != std::string::npos) told = true;
+        }
+        EXPECT_TRUE(told) << c.what;
+        EXPECT_FALSE(fs::exists(dir(c.destination) + "DEMO.ZIP")) << c.what;
+        EXPECT_TRUE(hiddenFiles(c.destination).empty()) << c.what;
+        EXPECT_FALSE(fs::exists(list(c.destination))) << c.what;
+    }
+    EXPECT_EQ(testbbs::readFile(dir(kSource) + "DEMO.ZIP"), "precious");
 }
 
 // A write that really fails: the child runs the copy under a file-size limit.

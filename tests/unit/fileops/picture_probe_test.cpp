@@ -163,9 +163,11 @@ TEST_F(PictureProbeTest, ShowsItsPopupForEveryFile) {
     EXPECT_EQ(test::windowText(console, 20, 9, 40), topBorder(38));
     EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of README.TXT   \xBA");
     EXPECT_EQ(test::windowText(console, 20, 11, 40), bottomBorder(38));
-    // A name longer than the gap is cut there and leaves the border whole.
+    // A name longer than the gap is cut there, marked, and leaves the border whole.
     probe("A_VERY_LONG_NAME.JPG", "x");
-    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of A_VERY_LONG_ \xBA");
+    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of A_VERY_LONG\xAF \xBA");
+    probe("TWELVE__.JPG", "x");
+    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of TWELVE__.JPG \xBA");
 }
 
 }  // namespace

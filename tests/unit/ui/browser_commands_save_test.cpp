@@ -201,11 +201,10 @@ TEST_F(SaveCommands, F2ThatCannotWriteSaysWhyAndKeepsBothFiles) {
         },
         {.fileSizeLimit = 4096});
     EXPECT_EQ(report.rfind("changed\n", 0), 0u) << report;
-    // The reason runs on in a second line of the box rather than past the window.
-    EXPECT_TRUE(contains(report,
-                         "\xBA Unable to save FILES.BBS: Cannot write C:\\FILES\\UTIL\\FILES.BBS: File too \xBA"))
-        << report;
-    EXPECT_TRUE(contains(report, "\xBA large" + std::string(68, ' ') + "\xBA")) << report;
+    // Too long for one line of the window, the text goes into two even lines
+    // of a box centred over the list, not one full line and a lone word.
+    EXPECT_TRUE(contains(report, "\xBA Unable to save FILES.BBS: Cannot write  \xBA")) << report;
+    EXPECT_TRUE(contains(report, "\xBA C:\\FILES\\UTIL\\FILES.BBS: File too large \xBA")) << report;
     EXPECT_TRUE(contains(report, "questions:1")) << report;
     EXPECT_EQ(list(), original);
     EXPECT_EQ(backup(), "OLD.ZIP       the backup\r\n");

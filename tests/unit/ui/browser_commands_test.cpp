@@ -235,6 +235,14 @@ TEST_F(ListCommands, DeleteOfAFileThatVanishedSaysSoAndRemovesTheEntry) {
     const platform::Console* screen = screenWith("FOO.ZIP is no longer in the directory");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(names(), (std::vector<std::string>{"BAR.ZIP", "", "GONE.ZIP"}));
+    // The message stands over the list without its entry, with nothing of the
+    // question's box around it.
+    int boxTops = 0;
+    for (int row = 1; row <= 21; ++row) boxTops += contains(windowRow(*screen, row), "\xC9") ? 1 : 0;
+    EXPECT_EQ(boxTops, 1) << windowLines(*screen);
+    EXPECT_EQ(windowRow(*screen, 9), "") << windowLines(*screen);
+    EXPECT_TRUE(contains(windowRow(*screen, 1), "BAR.ZIP")) << windowLines(*screen);
+    EXPECT_TRUE(contains(windowRow(*screen, 3), "GONE.ZIP")) << windowLines(*screen);
 }
 
 TEST_F(ListCommands, DeleteThatTheHostRefusesKeepsTheEntry) {
@@ -434,8 +442,8 @@ TEST_F(TaggedCommands, DeleteTaggedThatTheHostRefusesKeepsThoseEntriesUntagged) 
         },
         {.unprivileged = true});
     if (report == "SKIP") GTEST_SKIP() << "cannot run as an unprivileged user";
-    EXPECT_TRUE(contains(report, "Unable to delete 2 of the tagged files (B.ZIP: Permission denied, ...).")) << report;
-    EXPECT_TRUE(contains(report, "Their entries stay in the list, untagged.")) << report;
+    EXPECT_TRUE(contains(report, "\xBA Unable to delete 2 of the tagged files (B.ZIP: Permission \xBA")) << report;
+    EXPECT_TRUE(contains(report, "\xBA denied, ...). Their entries stay in the list, untagged.   \xBA")) << report;
     // The comment and the off-line entry had no file to keep: they go.
     EXPECT_TRUE(contains(report, "names:A.ZIP,B.ZIP,C.ZIP,D.ZIP,E.ZIP,-----")) << report;
     for (const char* name : {"B.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;

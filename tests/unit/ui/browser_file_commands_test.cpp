@@ -177,6 +177,28 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
     }
 }
 
+// A copy that cannot be made is told over this area's list, not over the
+// selector the destination was chosen in.
+TEST_F(FileCommands, AFailedMoveIsToldOverTheList) {
+    writeAreas({"FOO.ZIP       The foo", "BAR.ZIP       The bar"});
+    writeFile("FOO.ZIP", 100);
+    writeFile("BAR.ZIP", 200);
+    fs::remove_all(bbs.host(other.downloadPath));
+    keys.push('m');
+    chooseOther();
+    keys.push(' ');  // the failure's message
+    keys.push('Q');
+    browse();
+
+    const platform::Console* told = screenWith("Unable to move FOO.ZIP.");
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(contains(windowRow(*told, 1), "FOO.ZIP")) << windowLines(*told);
+    EXPECT_TRUE(contains(windowRow(*told, 2), "BAR.ZIP")) << windowLines(*told);
+    EXPECT_FALSE(contains(windowLines(*told), "20 - Archive")) << windowLines(*told);
+    EXPECT_TRUE(onDisk("FOO.ZIP"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"FOO.ZIP", "BAR.ZIP"}));
+}
+
 TEST_F(FileCommands, EntriesWithoutAFileLeaveTheFileCommandsAlone) {
     app.settings.jpgView = "view";
     app.settings.archiveShell = "shell";

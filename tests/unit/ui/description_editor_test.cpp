@@ -411,10 +411,23 @@ TEST_F(EditorScreen, DescriptionBytesAreGlyphs) {
     EXPECT_EQ(device.beeps, 0);
 }
 
+// The title ends before the free count in column 70, whatever the name.
 TEST_F(EditorScreen, LongNameStaysOnTheTitleRow) {
-    edit("x", keys(), std::string(40, 'N'));
-    EXPECT_EQ(text(1, 1, 24 + 40), "Editing description for " + std::string(40, 'N'));
-    EXPECT_EQ(text(1, 2, 72), padded("").substr(0, 72));
+    const struct {
+        std::string name;
+        std::string title;  // columns 1 to 69
+    } cases[] = {
+        {"FIFTEEN_CHAR.ZI", "Editing description for FIFTEEN_CHAR.ZI - Press <ESC> to exit editor."},
+        // A title that has to be cut keeps a blank before the count.
+        {"SIXTEEN_CHAR.ZIP", "Editing description for SIXTEEN_CHAR.ZIP - Press <ESC> to exit edito "},
+        {"VERY-LONG-FILENAME.TAR.GZ", "Editing description for VERY-LONG-FILENAME.TAR.GZ - Press <ESC> to e "},
+        {std::string(50, 'N'), "Editing description for " + std::string(44, 'N') + " "},
+    };
+    for (const auto& c : cases) {
+        edit("x", keys(), c.name);
+        EXPECT_EQ(text(1, 1, 78), c.title + "1535 INS ") << c.name;
+        EXPECT_EQ(text(1, 2, 72), padded("").substr(0, 72)) << c.name;
+    }
 }
 
 TEST_F(EditorScreen, EnterPastCapacityBeeps) {
