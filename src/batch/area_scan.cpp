@@ -49,19 +49,12 @@ private:
 
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
 
-struct AreaTotals {
-    std::uint64_t listedCount = 0;
-    std::uint64_t listedSize = 0;
-    std::uint64_t newCount = 0;
-    std::uint64_t newSize = 0;
-};
-
 void writeArea(App& app, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
                ListFile& newFiles, ListTotals& totals, ListEntryText& text) {
     const std::string header = areaHeader(area.number, area.name);
     allFiles.write(header);
     bool newHeaderWritten = false;
-    AreaTotals areaTotals;
+    ListTotals areaTotals;
     for (int position = 0; position < entries; ++position) {
         formatListEntry(app.table[position], area.cdRom(), test, text);
         const auto size = static_cast<std::uint64_t>(text.size > 0 ? text.size : 0);

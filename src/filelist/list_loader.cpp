@@ -49,17 +49,14 @@ public:
         std::size_t length = raw;
         if (length > 0 && start[length - 1] == '\r') --length;
         if (std::memchr(start, '\r', length) == nullptr) {
+            out = std::string_view(start, length);
             if (lineFeed) {
-                out = std::string_view(start, length);
                 pos_ += raw + 1;
                 return true;
             }
-            if (!lineFeed) {
-                out = std::string_view(start, length);
-                pos_ = text_.size();
-                reachedEnd = true;
-                return length > 0;
-            }
+            pos_ = text_.size();
+            reachedEnd = true;
+            return length > 0;
         }
         return nextCopied(out, reachedEnd);
     }

@@ -39,19 +39,8 @@ std::optional<std::string> locateAreaFile(const Settings& settings, std::string_
     return platform::findInDirectory(*directory, name);
 }
 
-std::string joinHostPath(const std::string& directory, std::string_view name) {
-    if (directory.empty()) return std::string(name);
-    if (directory.back() == '/') return directory + std::string(name);
-    return directory + "/" + std::string(name);
-}
-
-std::string topBorder(std::size_t innerWidth) { return "\xC9" + std::string(innerWidth, '\xCD') + "\xBB"; }
-
-std::string bottomBorder(std::size_t innerWidth) { return "\xC8" + std::string(innerWidth, '\xCD') + "\xBC"; }
-
 std::string nameForGap(std::string_view name) {
-    if (name.size() <= kPopupNameWidth) return std::string(name);
-    return std::string(name.substr(0, kPopupNameWidth - 1)) + '\xAF';
+    return platform::fitWithMoreMark(name, kPopupNameWidth);
 }
 
 void drawPopupWithName(const Context& context, int column, int row, const std::vector<std::string>& lines,
@@ -76,15 +65,8 @@ void tellOperator(const Context& context, const std::vector<std::string>& texts)
     std::vector<std::string> cut;
     cut.reserve(texts.size());
     for (const auto& text : texts) cut.push_back(text.substr(0, std::min(text.size(), kMessageWidth)));
-    const auto lines = platform::boxLines(cut);
-    platform::Console& console = context.console;
-    const int width = static_cast<int>(lines.front().size());
-    const int height = static_cast<int>(lines.size());
-    const int column = std::max(1, (console.windowRight() - console.windowLeft() + 1 - width) / 2 + 1);
-    const int row = std::max(1, (console.windowBottom() - console.windowTop() + 1 - height) / 2 + 1);
-    platform::drawPopup(console, column, row, lines, context.settings.popupColor);
-    if (console.readKey() == 0) console.readKey();
-    clearPopup(context, column, row, width, height);
+    const platform::PopupPlace place = platform::showMessage(context.console, cut, context.settings.popupColor);
+    clearPopup(context, place.column, place.row, place.width, place.height);
 }
 
 }  // namespace bw::fileops

@@ -55,9 +55,6 @@ std::optional<std::string> locateAreaFile(const Settings& settings, std::string_
 // drive without a mapping.
 std::optional<std::string> hostDirectoryOf(const Settings& settings, std::string_view downloadPath);
 
-// `directory` joined with `name` (a host path).
-std::string joinHostPath(const std::string& directory, std::string_view name);
-
 // The popups leave a gap of 12 columns for an 8.3 name; a longer name is shown
 // cut there, its last column the "more" mark, rather than written over the
 // box's text and border.
@@ -65,10 +62,6 @@ constexpr std::size_t kPopupNameWidth = 12;
 
 // `name` as it fits the gap: whole, or its first 11 characters and the mark.
 std::string nameForGap(std::string_view name);
-
-// A popup's borders: the corner, `innerWidth` times the double line, the corner.
-std::string topBorder(std::size_t innerWidth);
-std::string bottomBorder(std::size_t innerWidth);
 
 // Draws `lines` at window column/row in popupColor, then writes `name` (as
 // nameForGap gives it) at nameColumn/nameRow.

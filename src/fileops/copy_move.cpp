@@ -28,10 +28,10 @@ FilePtr openFile(const std::string& hostPath, const char* mode) {
 
 void showSameAreaMessage(const Context& context, Transfer operation) {
     const std::vector<std::string> lines = {
-        topBorder(42),
+        platform::boxTop(42),
         std::string("\xBA You can't ") + (operation == Transfer::Move ? "move" : "copy") +
             " to the current file-area! \xBA",
-        bottomBorder(42),
+        platform::boxBottom(42),
     };
     platform::drawPopup(context.console, 17, 9, lines, context.settings.popupColor);
     if (context.console.readKey() == 0) context.console.readKey();
@@ -39,11 +39,11 @@ void showSameAreaMessage(const Context& context, Transfer operation) {
 
 bool askReplace(const Context& context, std::string_view name) {
     static const std::vector<std::string> kLines = {
-        topBorder(40),
+        platform::boxTop(40),
         "\xBA Caution! The file              already \xBA",
         "\xBA exists in the destination directory.   \xBA",
         "\xBA Replace it with the new file? [Y/n]    \xBA",
-        bottomBorder(40),
+        platform::boxBottom(40),
     };
     drawPopupWithName(context, kBoxColumn, kBoxRow, kLines, 38, 9, name);
     return platform::askYesNo(context.console, platform::YesNoDefault::Yes);
@@ -51,12 +51,12 @@ bool askReplace(const Context& context, std::string_view name) {
 
 void showProgressBox(const Context& context, Transfer operation, std::string_view name, std::int32_t size) {
     const std::vector<std::string> lines = {
-        topBorder(40),
+        platform::boxTop(40),
         std::string("\xBA File              is being ") + (operation == Transfer::Move ? "moved. " : "copied.") +
             "     \xBA",
         "\xBA Total file-size      :                 \xBA",
         "\xBA Total bytes processed:       0         \xBA",
-        bottomBorder(40),
+        platform::boxBottom(40),
     };
     drawPopupWithName(context, kBoxColumn, kBoxRow, lines, 25, 9, name);
     context.console.gotoXY(43, 10);
@@ -275,7 +275,7 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
     boxOnScreen = true;
     showProgressBox(context, request.operation, record.name, record.size);
     std::string error;
-    const std::string copyPath = existing ? *existing : joinHostPath(*directory, record.name);
+    const std::string copyPath = existing ? *existing : platform::joinHostPath(*directory, record.name);
     if (copyFile && !copyContents(context, sourceFile.get(), copyPath, lastWrite, &error)) {
         return fail("Writing the copy failed: " + error + ".");
     }

@@ -7,7 +7,9 @@
 
 #include "fileops/archive_type.h"
 #include "fileops/external_program.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/popup.h"
 
 namespace bw::fileops {
 
@@ -102,7 +104,7 @@ bool removeFileIdDiz(const std::string& hostDirectory) {
     // A link whose target is gone or is no file is not found by the search
     // below, but an archiver would write through it.
     std::error_code error;
-    const std::string exact = joinHostPath(hostDirectory, kFileIdDiz);
+    const std::string exact = platform::joinHostPath(hostDirectory, kFileIdDiz);
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(exact, error)) &&
         !platform::removeFile(exact)) {
         return false;
@@ -132,9 +134,9 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
     // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
     if (archiverRow >= 0 && archiverRow != kRowZip && clean) {
         static const std::vector<std::string> kPopup = {
-            topBorder(39),
+            platform::boxTop(39),
             "\xBA Reading FILE_ID.DIZ from              \xBA",
-            bottomBorder(39),
+            platform::boxBottom(39),
         };
         drawPopupWithName(context, 20, 9, kPopup, 47, 10, record.name);
         context.console.gotoXY(1, 12);

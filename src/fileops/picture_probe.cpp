@@ -77,9 +77,9 @@ std::string readPictureSize(const Context& context, const FileTable& table, int 
     const FileRecord& record = table[position];
 
     static const std::vector<std::string> kPopup = {
-        topBorder(38),
+        platform::boxTop(38),
         "\xBA Reading picture size of              \xBA",
-        bottomBorder(38),
+        platform::boxBottom(38),
     };
     drawPopupWithName(context, 20, 9, kPopup, 46, 10, record.name);
 

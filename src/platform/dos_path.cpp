@@ -49,13 +49,13 @@ std::optional<std::string> matchIgnoringCase(const std::string& directory, const
     return best;
 }
 
-std::string joinPath(const std::string& base, std::string_view component) {
-    if (base.empty()) return std::string(component);
-    if (base.back() == '/') return base + std::string(component);
-    return base + "/" + std::string(component);
-}
-
 }  // namespace
+
+std::string joinHostPath(const std::string& directory, std::string_view name) {
+    if (directory.empty()) return std::string(name);
+    if (directory.back() == '/') return directory + std::string(name);
+    return directory + "/" + std::string(name);
+}
 
 void DriveTable::set(char letter, std::string hostDirectory) {
     int index = driveIndex(letter);
@@ -101,10 +101,10 @@ std::optional<std::string> hostPath(const DriveTable& drives, std::string_view p
         while (!rest.empty() && isSeparator(rest.front())) rest.remove_prefix(1);
         if (component.empty()) continue;
 
-        std::string candidate = joinPath(result, component);
+        std::string candidate = joinHostPath(result, component);
         if (resolving && component != "." && component != ".." && !nameExists(candidate)) {
             if (auto real = matchIgnoringCase(result, component)) {
-                candidate = joinPath(result, *real);
+                candidate = joinHostPath(result, *real);
             } else {
                 // Nothing further can exist below a missing component.
                 resolving = false;

@@ -27,6 +27,9 @@ private:
 // case-insensitively as far as they exist; the rest keeps its spelling.
 std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path);
 
+// A host directory and a name in it; an empty directory is the current one.
+std::string joinHostPath(const std::string& directory, std::string_view name);
+
 // Everything up to and including the last '\' or '/' (empty when none).
 std::string directoryPart(std::string_view path);
 

@@ -31,12 +31,6 @@ std::string baseName(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-std::string joinPath(const std::string& directory, std::string_view name) {
-    if (directory.empty()) return std::string(name);
-    if (directory.back() == '/') return directory + std::string(name);
-    return directory + "/" + std::string(name);
-}
-
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 FileInfo infoFrom(std::string name, const struct stat& st) {
@@ -350,7 +344,7 @@ const FileInfo* DirectoryIndex::find(std::string_view name) const {
 
 std::optional<std::string> findInDirectory(const std::string& hostDirectory, std::string_view name) {
     if (!isPlainFileName(name) || isHiddenName(name)) return std::nullopt;
-    std::string exact = joinPath(hostDirectory, name);
+    std::string exact = joinHostPath(hostDirectory, name);
     if (isOrdinaryFile(exact)) return exact;
 
     DIR* dir = openDirectory(hostDirectory);
@@ -369,7 +363,7 @@ std::optional<std::string> findInDirectory(const std::string& hostDirectory, std
     }
     ::closedir(dir);
     if (!best) return std::nullopt;
-    return joinPath(hostDirectory, *best);
+    return joinHostPath(hostDirectory, *best);
 }
 
 bool readWholeFile(const std::string& hostPath, std::string& out, std::string* error) {

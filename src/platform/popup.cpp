@@ -25,12 +25,26 @@ void drawPopup(Console& console, int column, int row, const std::vector<std::str
     }
 }
 
+std::string boxTop(int innerWidth) {
+    return kTopLeft + std::string(static_cast<std::size_t>(innerWidth), kHorizontal) + kTopRight;
+}
+
+std::string boxBottom(int innerWidth) {
+    return kBottomLeft + std::string(static_cast<std::size_t>(innerWidth), kHorizontal) + kBottomRight;
+}
+
+std::string fitWithMoreMark(std::string_view text, std::size_t room) {
+    if (text.size() <= room) return std::string(text);
+    if (room == 0) return {};
+    return std::string(text.substr(0, room - 1)) + '\xAF';
+}
+
 std::vector<std::string> boxLines(const std::vector<std::string>& texts) {
     std::size_t width = 0;
     for (const auto& text : texts) width = std::max(width, text.size());
     std::vector<std::string> lines;
     lines.reserve(texts.size() + 2);
-    lines.push_back(kTopLeft + std::string(width + 2, kHorizontal) + kTopRight);
+    lines.push_back(boxTop(static_cast<int>(width) + 2));
     for (const auto& text : texts) {
         std::string line;
         line.reserve(width + 4);
@@ -42,7 +56,7 @@ std::vector<std::string> boxLines(const std::vector<std::string>& texts) {
         line += kVertical;
         lines.push_back(std::move(line));
     }
-    lines.push_back(kBottomLeft + std::string(width + 2, kHorizontal) + kBottomRight);
+    lines.push_back(boxBottom(static_cast<int>(width) + 2));
     return lines;
 }
 
@@ -57,7 +71,7 @@ bool askYesNo(Console& console, YesNoDefault defaultAnswer) {
     return key == 'Y';
 }
 
-void showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors) {
+PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors) {
     const auto lines = boxLines(texts);
     const int boxWidth = static_cast<int>(lines.front().size());
     const int boxHeight = static_cast<int>(lines.size());
@@ -67,6 +81,7 @@ void showMessage(Console& console, const std::vector<std::string>& texts, ColorP
     const int row = std::max(1, (windowHeight - boxHeight) / 2 + 1);
     drawPopup(console, column, row, lines, colors);
     if (console.readKey() == 0) console.readKey();
+    return PopupPlace{column, row, boxWidth, boxHeight};
 }
 
 }  // namespace bw::platform

@@ -13,6 +13,14 @@ namespace bw::platform {
 // Writes the lines one below the other at window column/row in `colors`.
 void drawPopup(Console& console, int column, int row, const std::vector<std::string>& lines, ColorPair colors);
 
+// "\xC9" + innerWidth x "\xCD" + "\xBB", and its bottom counterpart.
+std::string boxTop(int innerWidth);
+std::string boxBottom(int innerWidth);
+
+// `text` whole when it fits `room` columns, else cut to room - 1 and ended
+// with the "more" mark, so that a long name never runs over a popup's text.
+std::string fitWithMoreMark(std::string_view text, std::size_t room);
+
 // Builds a box around text lines: top border, "║ text ║" lines, bottom border,
 // every line padded to the widest (CP437 box bytes).
 std::vector<std::string> boxLines(const std::vector<std::string>& texts);
@@ -21,7 +29,15 @@ enum class YesNoDefault { Yes, No };
 // Reads one key and decides: "[Y/n]" takes Y or Enter as yes; "[y/N]" only Y.
 bool askYesNo(Console& console, YesNoDefault defaultAnswer);
 
+// Where a popup stands, in window positions, for whoever clears it again.
+struct PopupPlace {
+    int column = 1;
+    int row = 1;
+    int width = 0;
+    int height = 0;
+};
+
 // A message popup centred in the window that waits for a key.
-void showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors);
+PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors);
 
 }  // namespace bw::platform

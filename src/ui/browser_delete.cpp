@@ -18,17 +18,10 @@ constexpr int kNameColumn = 33;
 // The blanks between the word and "?" that the name is written into.
 constexpr std::size_t kNameRoom = 13;
 
-// The entry's name as the question shows it: a name too long for its blanks
-// is cut with the "more" mark rather than written over the question.
-std::string nameForQuestion(const std::string& name) {
-    if (name.size() <= kNameRoom) return name;
-    return name.substr(0, kNameRoom - 1) + '\xAF';
-}
-
 bool askAboutEntry(BrowserState& s, const char* textLine) {
     platform::drawPopup(s.console, 24, 9, {boxTop(29), textLine, boxBottom(29)}, s.settings.popupColor);
     s.console.gotoXY(kNameColumn, 10);
-    s.console.writeGlyphs(nameForQuestion(s.barEntry().name));
+    s.console.writeGlyphs(platform::fitWithMoreMark(s.barEntry().name, kNameRoom));
     return platform::askYesNo(s.console, YesNoDefault::No);
 }
 
@@ -125,29 +118,20 @@ void deleteTagged(BrowserState& s, KeyPress key) {
     }
     std::vector<std::string> problems;
     if (s.area.fileListPath.empty()) {
-        int failed = 0;
-        int vanished = 0;
-        std::string firstFailure;
+        OutcomeTally tally;
         for (int position = 0; position <= s.last; ++position) {
             FileRecord& entry = s.table[position];
             if (!entry.tagged()) continue;
             const FileOutcome result = deleteEntryFile(s, position);
-            if (result.kind == FileOutcome::Failed) {
-                // Untagged, the entry of a file still on disk survives Remove tagged.
-                entry.flags &= ~kFlagTagged;
-                if (failed++ == 0) firstFailure = entry.name + ": " + result.reason;
-            } else if (result.kind == FileOutcome::NotFound) {
-                ++vanished;
-            }
+            // Untagged, the entry of a file still on disk survives Remove tagged.
+            if (result.kind == FileOutcome::Failed) entry.flags &= ~kFlagTagged;
+            tally.count(result, entry.name);
         }
-        if (failed > 0) {
-            problems.push_back("Unable to delete " + std::to_string(failed) + " of the tagged files (" +
-                               firstFailure + (failed > 1 ? ", ..." : "") +
-                               "). Their entries stay in the list, untagged.");
-        }
-        if (vanished > 0) {
-            problems.push_back(std::to_string(vanished) + " of the tagged files " +
-                               (vanished > 1 ? "were" : "was") + " no longer in the directory.");
+        if (tally.failed > 0)
+            problems.push_back(tally.failureText("delete") + ". Their entries stay in the list, untagged.");
+        if (tally.notFound > 0) {
+            problems.push_back(std::to_string(tally.notFound) + " of the tagged files " +
+                               (tally.notFound > 1 ? "were" : "was") + " no longer in the directory.");
         }
     }
     s.confirmed = 1;

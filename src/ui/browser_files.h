@@ -18,6 +18,26 @@ struct FileOutcome {
     std::string reason;  // for Failed
 };
 
+// What a command over the tagged entries met, told in one message at its end.
+struct OutcomeTally {
+    int failed = 0;
+    int notFound = 0;
+    std::string firstFailure;  // "NAME: reason"
+
+    void count(const FileOutcome& outcome, const std::string& name) {
+        if (outcome.kind == FileOutcome::Failed) {
+            if (failed++ == 0) firstFailure = name + ": " + outcome.reason;
+        } else if (outcome.kind == FileOutcome::NotFound) {
+            ++notFound;
+        }
+    }
+    // "Unable to <verb> N of the tagged files (first failure[, ...])"
+    std::string failureText(const std::string& verb) const {
+        return "Unable to " + verb + " " + std::to_string(failed) + " of the tagged files (" + firstFailure +
+               (failed > 1 ? ", ..." : "") + ")";
+    }
+};
+
 // Deletes downloadPath + name when the entry's size is above 0. The file is
 // looked up without regard to case; a name that is not a plain file name
 // never reaches the file system.

@@ -63,8 +63,6 @@ constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
 
 }  // namespace
 
-std::span<const BrowserKeyBinding> browserKeyTable() { return kKeyTable; }
-
 bool dispatchBrowserKey(BrowserState& state, KeyPress key) {
     for (const BrowserKeyBinding& binding : kKeyTable) {
         if (binding.extended == key.extended && binding.code == key.code) {

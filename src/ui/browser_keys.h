@@ -1,12 +1,8 @@
 #pragma once
 // The area browser's key table: which command each key runs.
-#include <span>
-
 #include "ui/browser_state.h"
 
 namespace bw::ui {
-
-std::span<const BrowserKeyBinding> browserKeyTable();
 
 // Runs the command bound to `key`; keys without a binding do nothing.
 // Returns whether a command ran.

@@ -9,10 +9,12 @@
 #include "filelist/file_table.h"
 #include "platform/console.h"
 #include "ui/key_input.h"
+#include "ui/screen_layout.h"
 
 namespace bw::ui {
 
-constexpr int kBrowserRows = 21;
+// One list entry to each row of the working window.
+constexpr int kBrowserRows = kWorkRows;
 
 // Bit 0 of the changed flag: the table differs from FILES.BBS on disk.
 constexpr std::int32_t kListChanged = 1;

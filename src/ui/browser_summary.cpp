@@ -36,12 +36,9 @@ AreaTotals countAreaTotals(const BrowserState& s) {
 
 void showAreaSummary(BrowserState& s, KeyPress) {
     platform::Console& console = s.console;
-    std::vector<std::string> lines;
-    lines.push_back(boxTop(kBoxInner));
-    for (int row = 6; row <= 16; ++row)
-        lines.push_back(kBoxVertical + std::string(kBoxInner, ' ') + kBoxVertical);
-    lines.push_back(boxBottom(kBoxInner));
-    platform::drawPopup(console, kBoxColumn, 5, lines, s.settings.popupColor);
+    // Rows 6 to 16 inside the borders; boxLines adds a blank on either side of each.
+    const std::vector<std::string> blanks(11, std::string(kBoxInner - 2, ' '));
+    platform::drawPopup(console, kBoxColumn, 5, platform::boxLines(blanks), s.settings.popupColor);
 
     const AreaTotals totals = countAreaTotals(s);
     console.gotoXY(kTextColumn, 6);

@@ -22,25 +22,16 @@ void touchEntry(BrowserState& s, KeyPress) {
 
 void touchTagged(BrowserState& s, KeyPress) {
     if (s.area.cdRom()) return;
-    int failed = 0;
-    int missing = 0;
-    std::string firstFailure;
+    OutcomeTally tally;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
-        const FileOutcome result = touchEntryFile(s, position);
-        if (result.kind == FileOutcome::Failed) {
-            if (failed++ == 0) firstFailure = entry.name + ": " + result.reason;
-        } else if (result.kind == FileOutcome::NotFound) {
-            ++missing;
-        }
+        tally.count(touchEntryFile(s, position), entry.name);
         entry.flags &= ~kFlagTagged;
     }
     std::vector<std::string> problems;
-    if (failed > 0) {
-        problems.push_back("Unable to touch " + std::to_string(failed) + " of the tagged files (" + firstFailure +
-                           (failed > 1 ? ", ..." : "") + ").");
-    }
+    if (tally.failed > 0) problems.push_back(tally.failureText("touch") + ".");
+    const int missing = tally.notFound;
     if (missing > 0) {
         problems.push_back(std::to_string(missing) + " of the tagged files " + (missing > 1 ? "are" : "is") +
                            " not in the directory; " +

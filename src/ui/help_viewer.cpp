@@ -89,13 +89,9 @@ bool walkTopic(const std::string& path, int topic,
     return true;
 }
 
+// 74 columns inside the borders: boxLines adds a blank on either side.
 std::vector<std::string> helpBox() {
-    std::vector<std::string> lines;
-    lines.reserve(kBoxTextRows + 2);
-    lines.push_back("\xC9" + std::string(74, '\xCD') + "\xBB");
-    for (int row = 0; row < kBoxTextRows; ++row) lines.push_back("\xBA" + std::string(74, ' ') + "\xBA");
-    lines.push_back("\xC8" + std::string(74, '\xCD') + "\xBC");
-    return lines;
+    return platform::boxLines(std::vector<std::string>(kBoxTextRows, std::string(72, ' ')));
 }
 
 }  // namespace

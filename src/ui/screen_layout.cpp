@@ -18,12 +18,4 @@ void writeWindowRow(platform::Console& console, int row, std::string_view text) 
     console.writeGlyphs(fitToWidth(text, width));
 }
 
-std::string boxTop(int innerWidth) {
-    return kBoxTopLeft + std::string(static_cast<std::size_t>(innerWidth), kBoxHorizontal) + kBoxTopRight;
-}
-
-std::string boxBottom(int innerWidth) {
-    return kBoxBottomLeft + std::string(static_cast<std::size_t>(innerWidth), kBoxHorizontal) + kBoxBottomRight;
-}
-
 }  // namespace bw::ui

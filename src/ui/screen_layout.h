@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/popup.h"
 
 namespace bw::ui {
 
@@ -13,15 +14,9 @@ constexpr int kWorkLeft = 2;
 constexpr int kWorkTop = 3;
 constexpr int kWorkRight = 79;
 constexpr int kWorkBottom = 23;
-constexpr int kWorkColumns = kWorkRight - kWorkLeft + 1;  // 78
 constexpr int kWorkRows = kWorkBottom - kWorkTop + 1;     // 21
 
-// CP437 double-line box bytes.
-constexpr char kBoxTopLeft = '\xC9';
-constexpr char kBoxTopRight = '\xBB';
-constexpr char kBoxBottomLeft = '\xC8';
-constexpr char kBoxBottomRight = '\xBC';
-constexpr char kBoxHorizontal = '\xCD';
+// The side of a CP437 double-line box.
 constexpr char kBoxVertical = '\xBA';
 
 void selectWorkingWindow(platform::Console& console);
@@ -35,8 +30,8 @@ std::string fitToWidth(std::string_view text, int width);
 // the cursor cannot move past the window's right edge.
 void writeWindowRow(platform::Console& console, int row, std::string_view text);
 
-// "\xC9" + width x "\xCD" + "\xBB" and its bottom counterpart.
-std::string boxTop(int innerWidth);
-std::string boxBottom(int innerWidth);
+// Every screen draws its boxes with the popup helpers.
+using platform::boxBottom;
+using platform::boxTop;
 
 }  // namespace bw::ui

@@ -10,6 +10,7 @@
 
 #include "support/child_process.h"
 #include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -17,18 +18,12 @@ namespace {
 
 using bw::testbbs::AreaSpec;
 using bw::testbbs::TestBbs;
+using bw::test::crlf;
 
 const std::string S = " " + std::string(78, '\xC4');
 const std::string D = " " + std::string(78, '\xCD');
 const std::string kIndent(31, ' ');
 const std::string kEntering = "Entering command-line processing mode.\n\n";
-
-// Lines of a list, each ending with CR LF.
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
-    return out;
-}
 
 std::string join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -28,41 +27,6 @@ std::string fileName(int n) {
     return name;
 }
 
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
-std::string screenRow(const std::string& screen, int number) {
-    std::istringstream in(screen);
-    std::string line;
-    for (int i = 0; i < number && std::getline(in, line); ++i) {
-    }
-    return line;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-bool waitUntilGone(const TmuxSession& tmux, const std::string& text, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (contains(tmux.capture(), text)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// Waits until screen row `number` holds `text`.
-bool waitForRow(const TmuxSession& tmux, int number, const std::string& text, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!contains(screenRow(tmux.capture(), number), text)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 const std::string kLongDescription = "The first file, with a description long enough to scroll sideways";
 const std::string kTyped = " - edited in the browser";
 
@@ -70,8 +34,7 @@ class BrowserEdit : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
-                                   std::filesystem::copy_options::overwrite_existing);
+        installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
         area.name = "Utilities";
         area.number = 12;

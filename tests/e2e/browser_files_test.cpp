@@ -5,14 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -23,31 +22,6 @@ namespace {
 using testbbs::AreaSpec;
 
 using bw::testbbs::localNoon;
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string screenRow(const std::string& screen, int number) {
-    std::istringstream in(screen);
-    std::string line;
-    for (int i = 0; i < number && std::getline(in, line); ++i) {
-    }
-    return line;
-}
-
-bool waitForRow(const TmuxSession& tmux, int number, const std::string& text, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!contains(screenRow(tmux.capture(), number), text)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 const std::string kNoDesc = "<No description available>";
 // A FILE_ID.DIZ as uploaders write them, CP437 box characters included.
@@ -60,8 +34,7 @@ protected:
         for (const char* tool : {"zip", "unzip", "arj"}) {
             if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
         }
-        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
-                                   std::filesystem::copy_options::overwrite_existing);
+        installHelpFile(bbs.runDirectory());
         // The archivers as an operator of this host configures them.
         bbs.writeSettings({"unZIP unzip", "ZIP zip", "ARJ arj", "LZH lha", "JPG-View ./show-picture"});
         utilities.name = "Utilities";

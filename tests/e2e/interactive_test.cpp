@@ -6,10 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -20,27 +21,11 @@ using testbbs::AreaSpec;
 
 using bw::testbbs::localNoon;
 
-std::vector<std::string> lines(const std::string& screen) {
-    std::vector<std::string> result;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-// Screen row (1-based) of a capture; empty when the capture is shorter.
-std::string row(const std::string& screen, int number) {
-    const auto all = lines(screen);
-    return number <= static_cast<int>(all.size()) ? all[static_cast<std::size_t>(number - 1)] : std::string();
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class InteractiveRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
-                                   std::filesystem::copy_options::overwrite_existing);
+        installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
     }
 
@@ -74,21 +59,21 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
 
     ASSERT_TRUE(tmux.waitFor("   101 - Area 1")) << tmux.capture();
     std::string screen = tmux.capture();
-    EXPECT_TRUE(contains(row(screen, 1), "   Brindlewicket version 0.25\u00DF")) << screen;
-    EXPECT_EQ(row(screen, 2), "\u2554" + [] {
+    EXPECT_TRUE(contains(screenRow(screen, 1), "   Brindlewicket version 0.25\u00DF")) << screen;
+    EXPECT_EQ(screenRow(screen, 2), "\u2554" + [] {
         std::string s;
         for (int i = 0; i < 78; ++i) s += "\u2550";
         return s;
     }() + "\u2557");
-    EXPECT_TRUE(contains(row(screen, 3), "\u2551   101 - Area 1")) << screen;
-    EXPECT_TRUE(contains(row(screen, 23), "\u2551   121 - Area 21")) << screen;
-    EXPECT_TRUE(contains(row(screen, 25), "F1 = Help")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "\u2551   101 - Area 1")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 23), "\u2551   121 - Area 21")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 25), "F1 = Help")) << screen;
 
     // A page on: positions 10 to 30, then back home.
     tmux.sendKeys({"PageDown"});
     ASSERT_TRUE(tmux.waitFor("\u2551   110 - Area 10")) << tmux.capture();
     screen = tmux.capture();
-    EXPECT_TRUE(contains(row(screen, 23), "130 - Area 30")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 23), "130 - Area 30")) << screen;
     tmux.sendKeys({"Home"});
     ASSERT_TRUE(tmux.waitFor("\u2551   101 - Area 1 ")) << tmux.capture();
 
@@ -99,10 +84,10 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     std::string coloured;
     for (int attempt = 0; attempt < 100; ++attempt) {
         coloured = tmux.capture(true);
-        if (contains(row(coloured, 4), "46m")) break;
+        if (contains(screenRow(coloured, 4), "46m")) break;
         usleep(50000);
     }
-    const std::string barRow = row(coloured, 4);
+    const std::string barRow = screenRow(coloured, 4);
     const std::size_t text = barRow.find("   102 - Area 2");
     ASSERT_NE(text, std::string::npos) << barRow;
     EXPECT_TRUE(contains(barRow.substr(0, text), "46m")) << barRow;
@@ -111,7 +96,7 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     ASSERT_NE(barEnd, std::string::npos) << barRow;
     EXPECT_EQ(barEnd - text, 78u) << "the bar spans the window";
     EXPECT_TRUE(contains(barRow.substr(barEnd), "44m")) << barRow;
-    EXPECT_FALSE(contains(row(coloured, 5), "46m")) << row(coloured, 5);
+    EXPECT_FALSE(contains(screenRow(coloured, 5), "46m")) << screenRow(coloured, 5);
 
     // F1: the selector's help, then back to the list.
     tmux.sendKeys({"F1"});
@@ -126,13 +111,13 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     ASSERT_TRUE(tmux.waitFor("[ 102 - Area 2 ]")) << tmux.capture();
     ASSERT_TRUE(tmux.waitFor("MISSING.ZIP")) << tmux.capture();
     screen = tmux.capture();
-    EXPECT_TRUE(contains(row(screen, 2), "\u2554[ 102 - Area 2 ]\u2550")) << screen;
-    EXPECT_TRUE(contains(row(screen, 3), "\u2551 ALPHA.ZIP       1234 31-12-99 First file")) << screen;
-    EXPECT_TRUE(contains(row(screen, 4), "\u2551 BETA.ZIP           5  1- 1- 0 Second file" + std::string(34, ' ') +
+    EXPECT_TRUE(contains(screenRow(screen, 2), "\u2554[ 102 - Area 2 ]\u2550")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "\u2551 ALPHA.ZIP       1234 31-12-99 First file")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 4), "\u2551 BETA.ZIP           5  1- 1- 0 Second file" + std::string(34, ' ') +
                                              "\u00BB")) << screen;
-    EXPECT_TRUE(contains(row(screen, 5), "\u2551 ---- Comment ----")) << screen;
-    EXPECT_TRUE(contains(row(screen, 6), "\u2551 GAMMA.ZIP         10 17- 5- 3 <No description available>")) << screen;
-    EXPECT_TRUE(contains(row(screen, 7), "\u2551 MISSING.ZIP     *Off-Line*    Not on disk")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 5), "\u2551 ---- Comment ----")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 6), "\u2551 GAMMA.ZIP         10 17- 5- 3 <No description available>")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 7), "\u2551 MISSING.ZIP     *Off-Line*    Not on disk")) << screen;
     EXPECT_FALSE(contains(screen, "Reading line #")) << "the list is drawn over the progress box";
 
     // Down, tag BETA.ZIP (the bar moves on to the comment), then End.
@@ -146,7 +131,7 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     ASSERT_TRUE(tmux.waitFor("\u2551   102 - Area 2")) << tmux.capture();
     screen = tmux.capture();
     EXPECT_FALSE(contains(screen, "[ 102")) << screen;
-    EXPECT_TRUE(contains(row(screen, 3), "102 - Area 2")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "102 - Area 2")) << screen;
 
     // The quit question: declined, then accepted with Enter.
     tmux.sendKeys({"Escape"});
@@ -185,9 +170,9 @@ TEST_F(InteractiveRun, ClosingScreenLeavesTheCursorOnRow22AndTheTerminalAsFound)
 
     const std::string screen = tmux.capture();
     // Help topic 91 in its box, from column 3 of row 3, and the cursor at column 1 of row 22.
-    EXPECT_TRUE(contains(row(screen, 3), "  \u2554\u2550")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "  \u2554\u2550")) << screen;
     EXPECT_TRUE(contains(screen, "Brindlewicket version 0.25\u00DF")) << screen;
-    EXPECT_EQ(row(screen, 22).rfind("@@", 0), 0u) << screen;
+    EXPECT_EQ(screenRow(screen, 22).rfind("@@", 0), 0u) << screen;
     std::string settingsBefore, settingsAfter;
     std::ifstream(before) >> settingsBefore;
     std::ifstream(after) >> settingsAfter;
@@ -202,9 +187,9 @@ TEST_F(InteractiveRun, MissingAreaFileShowsThreeLinesAndExitsWithOne) {
 
     EXPECT_EQ(tmux.waitForExit(), 1);
     const std::string screen = tmux.capture();
-    EXPECT_TRUE(contains(row(screen, 3), "\u2551Unable to find the file-area description of LoraBBS!")) << screen;
-    EXPECT_TRUE(contains(row(screen, 4), "\u2551Please run Lora Setup, and re-configure your BBS.")) << screen;
-    EXPECT_TRUE(contains(row(screen, 5), "\u2551Exiting with error-level 1...")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "\u2551Unable to find the file-area description of LoraBBS!")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 4), "\u2551Please run Lora Setup, and re-configure your BBS.")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 5), "\u2551Exiting with error-level 1...")) << screen;
 }
 
 }  // namespace

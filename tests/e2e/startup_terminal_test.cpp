@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::test {
 namespace {
-
-std::vector<std::string> lines(const std::string& screen) {
-    std::vector<std::string> result;
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const std::string kBoxTop = "\u2554";     // ╔
 const std::string kBoxBottom = "\u255A";  // ╚
@@ -30,8 +22,7 @@ class StartupTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        std::filesystem::copy_file(BW_HELP_FILE, bbs.runDirectory() + "/BRINDLEW.HLP",
-                                   std::filesystem::copy_options::overwrite_existing);
+        installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
         bbs.writeAreas({});
     }
@@ -44,7 +35,7 @@ protected:
 TEST_F(StartupTerminal, HelpShowsItsTopicInTheMainScreenThenTheClosingScreen) {
     TmuxSession tmux(command("hElP"), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("Press any key to continue...")) << tmux.capture();
-    const std::vector<std::string> screen = lines(tmux.capture());
+    const std::vector<std::string> screen = screenLines(tmux.capture());
     ASSERT_GE(screen.size(), 25u);
     EXPECT_EQ(screen[0].rfind("   Brindlewicket version 0.25\u00DF", 0), 0u) << screen[0];
     EXPECT_TRUE(contains(screen[24], "F1 = Help")) << screen[24];
@@ -64,7 +55,7 @@ TEST_F(StartupTerminal, HelpShowsItsTopicInTheMainScreenThenTheClosingScreen) {
     const std::string finalScreen = tmux.capture();
     EXPECT_FALSE(contains(finalScreen, "Press any key")) << finalScreen;
     EXPECT_FALSE(contains(finalScreen, "F1 = Help")) << finalScreen;
-    const std::vector<std::string> rows = lines(finalScreen);
+    const std::vector<std::string> rows = screenLines(finalScreen);
     int top = -1, bottom = -1;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         if (rows[static_cast<std::size_t>(i)].rfind("  " + kBoxTop, 0) == 0 && top < 0) top = i;
@@ -97,7 +88,7 @@ TEST_F(StartupTerminal, SettingsFailureEndsBeforeTheScreenIsTaken) {
     bbs.writeSettingsRaw("LoraConfig C:\\NOWHERE\\CONFIG.DAT\r\n");
     TmuxSession tmux(command(""), bbs.runDirectory());
     ASSERT_EQ(tmux.waitForExit(), 1) << tmux.capture();
-    const std::vector<std::string> screen = lines(tmux.capture());
+    const std::vector<std::string> screen = screenLines(tmux.capture());
     ASSERT_GE(screen.size(), 6u);
     EXPECT_EQ(screen[0], "");
     EXPECT_EQ(screen[1], "Brindlewicket version 0.25\u00DF");

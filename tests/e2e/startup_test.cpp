@@ -126,7 +126,7 @@ TEST(Startup, HelpWithoutATerminalPrintsItsTopics) {
     TestBbs bbs;
     bbs.writeAreas({});
     bbs.writeSettings();
-    bw::testbbs::writeFile(bbs.runDirectory() + "/BRINDLEW.HLP", bw::testbbs::readFile(BW_HELP_FILE));
+    bw::test::installHelpFile(bbs.runDirectory());
     for (const std::string word : {"Help", "hELP"}) {
         auto result = run(bbs, {word});
         EXPECT_EQ(result.exitCode, 0) << word;

@@ -1,5 +1,7 @@
 #include "support/run_binary.h"
 
+#include <filesystem>
+
 #include "support/child_process.h"
 
 namespace bw::test {
@@ -22,6 +24,11 @@ RunResult runBinary(const std::vector<std::string>& arguments, const RunOptions&
     result.signal = ran.signal;
     result.timedOut = ran.timedOut;
     return result;
+}
+
+void installHelpFile(const std::string& runDirectory) {
+    std::filesystem::copy_file(BW_HELP_FILE, runDirectory + "/BRINDLEW.HLP",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace bw::test

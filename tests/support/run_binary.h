@@ -23,4 +23,7 @@ struct RunOptions {
 // front); standard input is /dev/null.
 RunResult runBinary(const std::vector<std::string>& arguments, const RunOptions& options);
 
+// Puts the built BRINDLEW.HLP into `runDirectory`, where the program looks for it.
+void installHelpFile(const std::string& runDirectory);
+
 }  // namespace bw::test

@@ -5,20 +5,17 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "testbbs/test_bbs.h"
 
 namespace bw::batch {
 namespace {
 
 const ListFileName kAll{"all-files list", "AllFilesList"};
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testbbs::readFile;
 
 TEST(ListFile, CreateTruncatesThenAppends) {
     test::TempDir dir;
@@ -27,14 +24,14 @@ TEST(ListFile, CreateTruncatesThenAppends) {
     platform::DriveTable drives;
     ListFile list(kAll, path, drives);
     ASSERT_TRUE(list.create("head\r\n"));
-    EXPECT_EQ(slurp(path), "head\r\n");
+    EXPECT_EQ(readFile(path), "head\r\n");
     ASSERT_TRUE(list.openForAppend());
     list.write("body\r\n");
     EXPECT_TRUE(list.flush());
     list.write("tail\r\n");
     EXPECT_TRUE(list.close());
     EXPECT_FALSE(list.failed());
-    EXPECT_EQ(slurp(path), "head\r\nbody\r\ntail\r\n");
+    EXPECT_EQ(readFile(path), "head\r\nbody\r\ntail\r\n");
 }
 
 TEST(ListFile, DosPathsGoThroughTheDriveTable) {
@@ -45,7 +42,7 @@ TEST(ListFile, DosPathsGoThroughTheDriveTable) {
     ListFile list(kAll, "C:\\LISTS\\ALL.TXT", drives);
     EXPECT_EQ(list.hostPath(), dir.file("lists/ALL.TXT"));
     ASSERT_TRUE(list.create("x"));
-    EXPECT_EQ(slurp(dir.file("lists/ALL.TXT")), "x");
+    EXPECT_EQ(readFile(dir.file("lists/ALL.TXT")), "x");
 }
 
 TEST(ListFile, FailuresAreToldOnceWithFileAndReason) {

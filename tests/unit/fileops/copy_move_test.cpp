@@ -10,6 +10,7 @@
 
 #include "filelist/list_loader.h"
 #include "fileops_fixture.h"
+#include "platform/popup.h"
 #include "platform/files.h"
 #include "testbbs/test_bbs.h"
 
@@ -115,11 +116,11 @@ TEST_F(CopyMoveTest, CopiesTheFileWithItsDateAndAppendsItsEntry) {
     EXPECT_FALSE(fs::exists(list(kSource)));
     EXPECT_EQ(table[0].description, "Line one" + S + "Line two" + S + "Line three");
 
-    EXPECT_EQ(test::windowText(console, 18, 8, 42), topBorder(40));
+    EXPECT_EQ(test::windowText(console, 18, 8, 42), platform::boxTop(40));
     EXPECT_EQ(test::windowText(console, 18, 9, 42), "\xBA File DEMO.ZIP     is being copied.     \xBA");
     EXPECT_EQ(test::windowText(console, 18, 10, 42), "\xBA Total file-size      :    2500         \xBA");
     EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:    2500         \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 12, 42), bottomBorder(40));
+    EXPECT_EQ(test::windowText(console, 18, 12, 42), platform::boxBottom(40));
     EXPECT_EQ(keys.reads(), 0u);  // a copy that works asks nothing
 }
 
@@ -165,9 +166,9 @@ TEST_F(CopyMoveTest, TheCurrentAreaAsDestinationIsRefusedWithItsMessage) {
         keys.pushExtended(platform::scan::Down);  // an extended key is read whole
         EXPECT_EQ(transfer(0, c.operation, 0, false, kSource), 0);
         EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 9, 44), topBorder(42));
+        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 9, 44), platform::boxTop(42));
         EXPECT_EQ(test::windowText(keys.screens.back(), 17, 10, 44), c.text);
-        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 11, 44), bottomBorder(42));
+        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 11, 44), platform::boxBottom(42));
     }
     // A batch that is handed the current area stops too.
     keys.push('x');
@@ -221,11 +222,11 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
         EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\n") << d.what;
     }
     const platform::Console& question = keys.screens.back();
-    EXPECT_EQ(test::windowText(question, 18, 8, 42), topBorder(40));
+    EXPECT_EQ(test::windowText(question, 18, 8, 42), platform::boxTop(40));
     EXPECT_EQ(test::windowText(question, 18, 9, 42), "\xBA Caution! The file DEMO.ZIP     already \xBA");
     EXPECT_EQ(test::windowText(question, 18, 10, 42), "\xBA exists in the destination directory.   \xBA");
     EXPECT_EQ(test::windowText(question, 18, 11, 42), "\xBA Replace it with the new file? [Y/n]    \xBA");
-    EXPECT_EQ(test::windowText(question, 18, 12, 42), bottomBorder(40));
+    EXPECT_EQ(test::windowText(question, 18, 12, 42), platform::boxBottom(40));
 
     for (int yes : {13, static_cast<int>('y')}) {
         keys.push(yes);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fileops_fixture.h"
+#include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 
@@ -104,9 +105,9 @@ TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     // What the archiver writes starts at the left edge below the popup.
     EXPECT_EQ(cursorColumn, 1);
     EXPECT_EQ(cursorRow, 12);
-    EXPECT_EQ(test::windowText(console, 20, 9, 41), topBorder(39));
+    EXPECT_EQ(test::windowText(console, 20, 9, 41), platform::boxTop(39));
     EXPECT_EQ(test::windowText(console, 20, 10, 41), "\xBA Reading FILE_ID.DIZ from DEMO.ZIP     \xBA");
-    EXPECT_EQ(test::windowText(console, 20, 11, 41), bottomBorder(39));
+    EXPECT_EQ(test::windowText(console, 20, 11, 41), platform::boxBottom(39));
     EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
     EXPECT_FALSE(dizLeft());
     EXPECT_EQ(table[0].description, "Old text");  // the caller stores it

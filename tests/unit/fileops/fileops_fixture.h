@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,58 +15,16 @@
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/scripted_keys.h"
+#include "support/current_directory.h"
+#include "support/screen_recorder.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::fileops::test {
 
-// Keys from a script; the screen as it stood at each key read.
-class KeyScript : public platform::ConsoleDevice {
-public:
-    void push(int key) { keys_.push_back(key); }
-    void pushExtended(int scanCode) {
-        keys_.push_back(0);
-        keys_.push_back(scanCode);
-    }
-    bool empty() const { return keys_.empty(); }
-    std::size_t reads() const { return screens.size(); }
+using KeyScript = bw::test::ScreenRecorder;
+using bw::test::windowText;
 
-    void present(const platform::Console& console) override { screens.push_back(console); }
-    int readKey() override {
-        if (keys_.empty()) throw platform::ScriptExhausted();
-        const int key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-    void beep() override {}
-
-    std::vector<platform::Console> screens;
-
-private:
-    std::deque<int> keys_;
-};
-
-// Text of the working window (columns 2-79, rows 3-23 of the screen).
-inline std::string windowText(const platform::Console& console, int column, int row, int length) {
-    return console.rowText(row + 2, column + 1, column + length);
-}
-
-// Runs the test in `directory` and goes back afterwards: the archivers of the
-// real runner extract into the current directory, as in the program.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& directory) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(directory);
-    }
-    ~CurrentDirectory() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-    }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
+using bw::test::CurrentDirectory;
 
 class FileOpsTest : public ::testing::Test {
 protected:

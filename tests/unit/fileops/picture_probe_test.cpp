@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fileops_fixture.h"
+#include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 
@@ -160,9 +161,9 @@ TEST_F(PictureProbeTest, ASizeThatWouldNotFitIsRefused) {
 TEST_F(PictureProbeTest, ShowsItsPopupForEveryFile) {
     testbbs::writeFile(file("README.TXT"), "text");
     probe("README.TXT", "x");
-    EXPECT_EQ(test::windowText(console, 20, 9, 40), topBorder(38));
+    EXPECT_EQ(test::windowText(console, 20, 9, 40), platform::boxTop(38));
     EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of README.TXT   \xBA");
-    EXPECT_EQ(test::windowText(console, 20, 11, 40), bottomBorder(38));
+    EXPECT_EQ(test::windowText(console, 20, 11, 40), platform::boxBottom(38));
     // A name longer than the gap is cut there, marked, and leaves the border whole.
     probe("A_VERY_LONG_NAME.JPG", "x");
     EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of A_VERY_LONG\xAF \xBA");

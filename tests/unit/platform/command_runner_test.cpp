@@ -10,7 +10,7 @@
 namespace bw::platform {
 namespace {
 
-using test::readBytes;
+using test::readFile;
 using test::ScratchDir;
 
 TEST(ShellQuote, Forms) {
@@ -33,7 +33,7 @@ TEST(ShellQuote, WordsPassThroughTheShellUnchanged) {
         std::string line = "cd " + shellQuote(dir.path()) + " && printf %s " + shellQuote(word) + " > " +
                            shellQuote(out);
         EXPECT_EQ(runner.run(line), 0) << word;
-        EXPECT_EQ(readBytes(out), word);
+        EXPECT_EQ(readFile(out), word);
         EXPECT_FALSE(std::filesystem::exists(dir.at("pwned"))) << word;
     }
 }

@@ -15,7 +15,7 @@
 namespace bw::platform {
 namespace {
 
-using test::readBytes;
+using test::readFile;
 using test::ScratchDir;
 
 std::time_t localTime(int year, int month, int day, int hour, int minute) {
@@ -151,7 +151,7 @@ TEST(WholeFiles, ReadRemoveRename) {
     EXPECT_EQ(error, "No such file or directory");
 
     EXPECT_TRUE(renameFile(dir.at("raw"), dir.at("moved"), &error)) << error;
-    EXPECT_EQ(readBytes(dir.at("moved")), bytes);
+    EXPECT_EQ(readFile(dir.at("moved")), bytes);
     EXPECT_FALSE(renameFile(dir.at("raw"), dir.at("again"), &error));
     EXPECT_TRUE(removeFile(dir.at("moved"), &error)) << error;
     EXPECT_FALSE(removeFile(dir.at("moved"), &error));
@@ -171,11 +171,11 @@ TEST(AtomicFile, CommitReplacesTheTargetAndKeepsItsMode) {
         // The unfinished file lies beside the target but no search finds it.
         EXPECT_EQ(std::filesystem::path(file.temporaryPath()).parent_path(), dir.path());
         EXPECT_EQ(DirectoryIndex::scan(dir.path()).files().size(), 1u);
-        EXPECT_EQ(readBytes(dir.at("FILES.BBS")), "old\r\n");
+        EXPECT_EQ(readFile(dir.at("FILES.BBS")), "old\r\n");
         ASSERT_TRUE(file.finish(&error)) << error;
         ASSERT_TRUE(file.commit(&error)) << error;
     }
-    EXPECT_EQ(readBytes(dir.at("FILES.BBS")), "new list\r\n");
+    EXPECT_EQ(readFile(dir.at("FILES.BBS")), "new list\r\n");
     struct stat st;
     ASSERT_EQ(::stat(dir.at("FILES.BBS").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -196,7 +196,7 @@ TEST(AtomicFile, AbandonedFileLeavesNothingBehind) {
         ASSERT_TRUE(file.write("half"));
         ASSERT_TRUE(file.finish());
     }
-    EXPECT_EQ(readBytes(dir.at("FILES.BBS")), "old\r\n");
+    EXPECT_EQ(readFile(dir.at("FILES.BBS")), "old\r\n");
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"FILES.BBS"}));
 }
 
@@ -249,7 +249,7 @@ TEST(AtomicFile, FailedWriteLeavesTheTargetAsItWas) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(report, "o--:File too large:File too large");
-    EXPECT_EQ(readBytes(dir.at("FILES.BBS")), old);
+    EXPECT_EQ(readFile(dir.at("FILES.BBS")), old);
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"FILES.BBS"}));
 }
 

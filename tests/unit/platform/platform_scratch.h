@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/current_directory.h"
 #include "support/temp_dir.h"
+#include "testbbs/test_bbs.h"
 
 namespace bw::platform::test {
 
@@ -26,27 +28,8 @@ private:
     bw::test::TempDir dir_;
 };
 
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using bw::testbbs::readFile;
 
-// Runs the test body in a directory and returns to the old one after, so that
-// other tests in the same program keep their current directory.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& path) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~CurrentDirectory() {
-        std::error_code ignored;
-        std::filesystem::current_path(old_, ignored);
-    }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    std::filesystem::path old_;
-};
+using bw::test::CurrentDirectory;
 
 }  // namespace bw::platform::test

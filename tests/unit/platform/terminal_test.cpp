@@ -13,6 +13,7 @@
 
 #include "platform/terminal_restore.h"
 #include "support/console_pty.h"
+#include "support/text_lines.h"
 
 namespace bw::platform {
 namespace {
@@ -28,9 +29,7 @@ TerminalOptions optionsFor(const ConsolePty& pty, const char* type = "xterm-256c
     return options;
 }
 
-bool contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
+using bw::test::contains;
 
 class Terminal : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "support/text_lines.h"
 #include "testbbs/test_bbs.h"
 #include "ui/area_browser.h"
 #include "ui/screen_layout.h"
@@ -30,18 +31,13 @@ inline std::int32_t dateWord(int year, int month, int day) { return ((year - 198
 
 using bw::testbbs::localNoon;
 
-inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using bw::test::contains;
+using bw::test::crlf;
 
 // The window's 21 rows, one line each.
 inline std::string windowLines(const platform::Console& screen) {
     std::string text;
     for (int row = 1; row <= 21; ++row) text += windowRow(screen, row) + "\n";
-    return text;
-}
-
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "browser_commands_fixture.h"
 #include "platform/command_runner.h"
 #include "platform/files.h"
+#include "support/current_directory.h"
 #include "testbbs/test_archives.h"
 #include "ui/area_selector.h"
 #include "ui/interactive.h"
@@ -26,20 +27,7 @@ const std::string kNoDesc = "<No description available>";
 const std::string S(1, static_cast<char>(kLineSeparator));
 const std::string kZipBytes = std::string("PK\x03\x04", 4) + std::string(60, 'z');
 
-// The archivers extract into the current directory, as in the program.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& directory) : previous_(fs::current_path()) { fs::current_path(directory); }
-    ~InDirectory() {
-        std::error_code ignored;
-        fs::current_path(previous_, ignored);
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
+using InDirectory = bw::test::CurrentDirectory;
 
 class FileCommands : public CommandsTest {
 protected:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <fstream>
 #include <random>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/scripted_keys.h"
+#include "support/screen_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/description_editor_model.h"
 
@@ -69,26 +69,7 @@ struct Keys {
 };
 Keys keys() { return Keys{}; }
 
-// Keys from a script; a copy of the console each time a key is awaited.
-class Recorder : public platform::ConsoleDevice {
-public:
-    void push(int key) { keys_.push_back(key); }
-    void present(const Console& console) override { screens.push_back(console); }
-    int readKey() override {
-        if (keys_.empty()) throw platform::ScriptExhausted();
-        const int key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-    void beep() override { ++beeps; }
-    bool empty() const { return keys_.empty(); }
-
-    std::vector<Console> screens;
-    int beeps = 0;
-
-private:
-    std::deque<int> keys_;
-};
+using Recorder = bw::test::ScreenRecorder;
 
 class EditorScreen : public ::testing::Test {
 protected:

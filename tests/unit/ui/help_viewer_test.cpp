@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/scripted_keys.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "testbbs/test_bbs.h"
 
 namespace bw::ui {
 namespace {
@@ -39,10 +39,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testbbs::readFile;
 
 // A hand-made help file, for layouts the compiler never writes.
 struct RawRecord {

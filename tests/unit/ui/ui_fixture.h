@@ -5,58 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "platform/console.h"
 #include "platform/scripted_keys.h"
+#include "support/screen_recorder.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::ui::test {
 
-// Keys from a script; the screen is kept as it was each time it was presented
-// (before every key read, and whenever a screen presents on its own).
-class ScreenRecorder : public platform::ConsoleDevice {
-public:
-    void push(int key) { keys_.push_back(key); }
-    void pushText(const std::string& text) {
-        for (unsigned char c : text) keys_.push_back(c);
-    }
-    void pushExtended(int scanCode) {
-        keys_.push_back(0);
-        keys_.push_back(scanCode);
-    }
-    bool empty() const { return keys_.empty(); }
-
-    void present(const platform::Console& console) override { screens.push_back(console); }
-    int readKey() override {
-        if (keys_.empty()) throw platform::ScriptExhausted();
-        const int key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-    void beep() override { ++beeps; }
-
-    // The screen as it stood when the last key was read.
-    const platform::Console& last() const { return screens.back(); }
-
-    std::vector<platform::Console> screens;
-    int beeps = 0;
-
-private:
-    std::deque<int> keys_;
-};
+using bw::test::ScreenRecorder;
+using bw::test::windowText;
 
 inline std::uint8_t attributeOf(platform::ColorPair colors) {
     return static_cast<std::uint8_t>((colors.foreground & 0x0F) | ((colors.background & 0x07) << 4) |
                                      (colors.foreground & 0x80));
-}
-
-// Text of the working window: window column and row, `length` cells.
-inline std::string windowText(const platform::Console& console, int column, int row, int length) {
-    return console.rowText(row + 2, column + 1, column + length);
 }
 
 // The whole window row, trailing blanks removed.

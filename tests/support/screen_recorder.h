@@ -1,0 +1,52 @@
+#pragma once
+// A console device for screen tests: keys come from a script, and the screen
+// is kept as it stood every time it was presented (before every key read, and
+// whenever a screen presents on its own).
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/scripted_keys.h"
+
+namespace bw::test {
+
+class ScreenRecorder : public platform::ConsoleDevice {
+public:
+    void push(int key) { keys_.push_back(key); }
+    void pushText(const std::string& text) {
+        for (unsigned char c : text) keys_.push_back(c);
+    }
+    void pushExtended(int scanCode) {
+        keys_.push_back(0);
+        keys_.push_back(scanCode);
+    }
+    bool empty() const { return keys_.empty(); }
+    std::size_t reads() const { return screens.size(); }
+
+    void present(const platform::Console& console) override { screens.push_back(console); }
+    int readKey() override {
+        if (keys_.empty()) throw platform::ScriptExhausted();
+        const int key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void beep() override { ++beeps; }
+
+    // The screen as it stood when the last key was read.
+    const platform::Console& last() const { return screens.back(); }
+
+    std::vector<platform::Console> screens;
+    int beeps = 0;
+
+private:
+    std::deque<int> keys_;
+};
+
+// Text of the working window (columns 2-79, rows 3-23 of the screen): window
+// column and row, `length` cells.
+inline std::string windowText(const platform::Console& console, int column, int row, int length) {
+    return console.rowText(row + 2, column + 1, column + length);
+}
+
+}  // namespace bw::test
