@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr std::size_t kCopyBuffer = 1024;
+constexpr long long kProgressEvery = 64 * 1024;
 // The replace question and the progress box share one rectangle.
 constexpr int kBoxColumn = 18, kBoxRow = 8, kBoxWidth = 42, kBoxHeight = 5;
 
@@ -170,6 +171,8 @@ bool copyContents(const Context& context, std::FILE* source, const std::string& 
         if (got > 0 && !out.write(std::string_view(buffer, got), error)) return false;
         total += static_cast<long long>(got);
         showProcessed(context, total);
+        // The screen otherwise reaches the terminal only at the next key.
+        if (total == static_cast<long long>(got) || total % kProgressEvery == 0) context.console.present();
     } while (got == sizeof buffer);
     if (std::ferror(source)) {
         *error = "reading the file failed";

@@ -140,6 +140,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         };
         drawPopupWithName(context, 20, 9, kPopup, 47, 10, record.name);
         context.console.gotoXY(1, 12);
+        context.console.present();  // before the archiver takes the terminal
         const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
         context.commands.run(fileIdDizCommand(archiver.program, archiverRow, *archive));
 

@@ -76,6 +76,10 @@ public:
 
     // Presents the screen to the device, then reads a key from it.
     int readKey();
+    // Shows the screen on the device now, for progress made between two keys.
+    void present() {
+        if (device_ != nullptr) device_->present(*this);
+    }
     void beep();
 
     // Inspection (screen positions, 1-based).

@@ -32,7 +32,7 @@ public:
         // The screen reaches the terminal only before a key is read; a long
         // list shows its progress now and then rather than at every line.
         if (lineNumber == 1 || lineNumber % 64 == 0) {
-            if (platform::ConsoleDevice* device = console.device()) device->present(console);
+            console.present();
         }
     }
 

@@ -112,6 +112,13 @@ void removeTagged(BrowserState& s, KeyPress) {
 }
 
 void deleteTagged(BrowserState& s, KeyPress key) {
+    // Remove tagged does nothing on a CD-ROM area, so deleting the files there
+    // would leave a list naming files that are gone; a move from such an area
+    // stays a copy.
+    if (s.area.cdRom()) {
+        s.confirmed = 0;
+        return;
+    }
     if (!s.confirmed && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
         s.console.setColors(s.settings.defaultColor);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // A console device for screen tests: keys come from a script, and the screen
-// is kept as it stood every time it was presented (before every key read, and
-// whenever a screen presents on its own).
+// is kept as it stood at every key read (`screens`) and at every time it was
+// presented at all, between keys too (`shown`: the progress of a load or a copy).
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,8 +24,12 @@ public:
     bool empty() const { return keys_.empty(); }
     std::size_t reads() const { return screens.size(); }
 
-    void present(const platform::Console& console) override { screens.push_back(console); }
+    void present(const platform::Console& console) override {
+        presented_ = &console;
+        shown.push_back(console);
+    }
     int readKey() override {
+        if (presented_ != nullptr) screens.push_back(*presented_);
         if (keys_.empty()) throw platform::ScriptExhausted();
         const int key = keys_.front();
         keys_.pop_front();
@@ -37,10 +41,12 @@ public:
     const platform::Console& last() const { return screens.back(); }
 
     std::vector<platform::Console> screens;
+    std::vector<platform::Console> shown;
     int beeps = 0;
 
 private:
     std::deque<int> keys_;
+    const platform::Console* presented_ = nullptr;
 };
 
 // Text of the working window (columns 2-79, rows 3-23 of the screen): window

@@ -263,6 +263,17 @@ TEST_F(CopyMoveTest, LongNamesAreMarkedInTheQuestionAndTheProgressBox) {
     }
 }
 
+TEST_F(CopyMoveTest, TheProgressBoxReachesTheTerminalWhileTheCopyRuns) {
+    sourceFile(0, "BIG.ZIP", std::string(200 * 1024, 'b'), "Big");
+    EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
+    std::vector<std::string> processed;
+    for (const auto& screen : keys.shown) processed.push_back(test::windowText(screen, 18, 11, 42));
+    EXPECT_EQ(processed, (std::vector<std::string>{"\xBA Total bytes processed:    1024         \xBA",
+                                                   "\xBA Total bytes processed:   65536         \xBA",
+                                                   "\xBA Total bytes processed:  131072         \xBA",
+                                                   "\xBA Total bytes processed:  196608         \xBA"}));
+}
+
 TEST_F(CopyMoveTest, AnEntryWithoutSizeIsAppendedWithoutACopy) {
     entry(0, "OFFLINE.ZIP", 0, "On CD only");
     EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);

@@ -251,8 +251,8 @@ TEST_F(BrowserTest, OpeningShowsTheReadingLineBox) {
     // The header is written before the list is read.
     EXPECT_EQ(console.rowText(2, 2, 19), "[ 12 - Utilities ]");
     // The first line is shown on the terminal while the rest is read.
-    ASSERT_FALSE(keys.screens.empty());
-    EXPECT_EQ(windowText(keys.screens.front(), 28, 10, 23), "\xBA Reading line # 1    \xBA");
+    ASSERT_FALSE(keys.shown.empty());
+    EXPECT_EQ(windowText(keys.shown.front(), 28, 10, 23), "\xBA Reading line # 1    \xBA");
 }
 
 TEST_F(BrowserTest, SizesAndDatesComeFromTheDirectory) {

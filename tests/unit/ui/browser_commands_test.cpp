@@ -449,17 +449,18 @@ TEST_F(TaggedCommands, DeleteTaggedThatTheHostRefusesKeepsThoseEntriesUntagged) 
     for (const char* name : {"B.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
 }
 
-TEST_F(TaggedCommands, DeleteTaggedOnACdRomAreaDeletesButKeepsTheEntries) {
+TEST_F(TaggedCommands, DeleteTaggedOnACdRomAreaDeletesNothingAndAsksNothing) {
+    // Remove tagged does nothing there, so deleting would leave entries of files that are gone.
     area.flags = 0xFF;
     writeTaggedArea();
     tagSome();
     keys.pushExtended(scan::AltD);
-    keys.push('y');
     keys.push(27);
     browse();
-    EXPECT_EQ(state->last, 6) << "Remove tagged does nothing on a CD-ROM area";
-    EXPECT_FALSE(onDisk("B.ZIP"));
+    EXPECT_EQ(state->last, 6);
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
     EXPECT_FALSE(state->isChanged());
+    EXPECT_FALSE(anyScreenShows("[y/N]"));
 }
 
 TEST_F(TaggedCommands, RemoveTaggedKeepsTheFiles) {
