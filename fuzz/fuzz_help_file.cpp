@@ -2,43 +2,24 @@
 // must draw inside its box only, leave the box's frame whole, and never read
 // past the file. Keys come from a short script; running out of keys ends a
 // topic that keeps asking.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/settings.h"
+#include "fuzz_input_file.h"
 #include "platform/console.h"
 #include "platform/scripted_keys.h"
 #include "ui/help_viewer.h"
 
 namespace {
 
-std::string privateDirectory;
-
 const std::string& helpFile() {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bw-fuzz-help-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        privateDirectory = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(privateDirectory, ignored);
-        });
-        return pattern + "/BRINDLEW.HLP";
-    }();
+    static const std::string path = bw::fuzz::inputFilePath("BRINDLEW.HLP");
     return path;
-}
-
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
 }
 
 // The working window of the interactive screens.
@@ -84,7 +65,7 @@ void show(const std::string& path, int topic) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = helpFile();
-    writeFile(path, data, size);
+    bw::fuzz::writeInputFile(path, data, size);
     for (int topic : {5, 10, 20, 30, 91}) show(path, topic);
     // The topic of the first index entry, so that every number can be reached.
     if (size >= 2) show(path, static_cast<std::int16_t>(data[0] | data[1] << 8));

@@ -5,36 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "filelist/file_table.h"
+#include "fuzz_input_file.h"
 #include "fileops/picture_probe.h"
 
 namespace {
 
-std::string privateDirectory;
-
 const std::string& pictureFile() {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bw-fuzz-jpeg-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        privateDirectory = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(privateDirectory, ignored);
-        });
-        return pattern + "/PICTURE.JPG";
-    }();
+    static const std::string path = bw::fuzz::inputFilePath("PICTURE.JPG");
     return path;
-}
-
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
 }
 
 bool frameHeaderWith(const std::uint8_t* data, std::size_t size, const bw::fileops::PictureSize& found) {
@@ -51,7 +32,7 @@ bool frameHeaderWith(const std::uint8_t* data, std::size_t size, const bw::fileo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = pictureFile();
-    writeFile(path, data, size);
+    bw::fuzz::writeInputFile(path, data, size);
 
     const bool jfif = bw::fileops::isJfifPicture(path);
     const bool expected = size >= 11 && data[0] == 0xFF && data[6] == 'J' && data[7] == 'F' && data[8] == 'I' &&

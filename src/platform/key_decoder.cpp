@@ -265,22 +265,30 @@ int tildeKey(int number, bool& isFunction) {
 
 }  // namespace
 
+// The final bytes that CSI and SS3 sequences share: the cursor block and F1-F4.
+bool KeyDecoder::emitCursorOrFunctionKey(unsigned char final, int modifiers) {
+    switch (final) {
+        case 'A': emitCursorKey(Up, modifiers); return true;
+        case 'B': emitCursorKey(Down, modifiers); return true;
+        case 'C': emitCursorKey(Right, modifiers); return true;
+        case 'D': emitCursorKey(Left, modifiers); return true;
+        case 'H': emitCursorKey(Home, modifiers); return true;
+        case 'F': emitCursorKey(End, modifiers); return true;
+        case 'P': emitFunctionKey(1, modifiers); return true;
+        case 'Q': emitFunctionKey(2, modifiers); return true;
+        case 'R': emitFunctionKey(3, modifiers); return true;
+        case 'S': emitFunctionKey(4, modifiers); return true;
+        default: return false;
+    }
+}
+
 void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
     const std::vector<int> values = parseParams(params);
     if (values.empty()) return;
     const int first = param(values, 0, 1);
     int modifiers = modifiersOf(param(values, 1, 1));
+    if (emitCursorOrFunctionKey(final, modifiers)) return;
     switch (final) {
-        case 'A': emitCursorKey(Up, modifiers); return;
-        case 'B': emitCursorKey(Down, modifiers); return;
-        case 'C': emitCursorKey(Right, modifiers); return;
-        case 'D': emitCursorKey(Left, modifiers); return;
-        case 'H': emitCursorKey(Home, modifiers); return;
-        case 'F': emitCursorKey(End, modifiers); return;
-        case 'P': emitFunctionKey(1, modifiers); return;
-        case 'Q': emitFunctionKey(2, modifiers); return;
-        case 'R': emitFunctionKey(3, modifiers); return;
-        case 'S': emitFunctionKey(4, modifiers); return;
         case 'Z': emitExtended(15); return;  // Shift-Tab
         // rxvt's Shift with the arrows
         case 'a': emitCursorKey(Up, kShift); return;
@@ -344,17 +352,8 @@ void KeyDecoder::emitSs3(std::string_view params, unsigned char final) {
     if (values.empty()) return;
     // Old xterms put the modifier alone in front of the final byte: ESC O 2 P.
     const int modifiers = values.size() == 1 ? modifiersOf(param(values, 0, 1)) : modifiersOf(param(values, 1, 1));
+    if (emitCursorOrFunctionKey(final, modifiers)) return;
     switch (final) {
-        case 'A': emitCursorKey(Up, modifiers); return;
-        case 'B': emitCursorKey(Down, modifiers); return;
-        case 'C': emitCursorKey(Right, modifiers); return;
-        case 'D': emitCursorKey(Left, modifiers); return;
-        case 'H': emitCursorKey(Home, modifiers); return;
-        case 'F': emitCursorKey(End, modifiers); return;
-        case 'P': emitFunctionKey(1, modifiers); return;
-        case 'Q': emitFunctionKey(2, modifiers); return;
-        case 'R': emitFunctionKey(3, modifiers); return;
-        case 'S': emitFunctionKey(4, modifiers); return;
         case 'M': emit(13); return;  // keypad Enter in application mode
         case 'X': emit('='); return;
         // rxvt's Ctrl with the arrows

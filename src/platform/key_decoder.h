@@ -46,6 +46,7 @@ private:
     void emitUnicode(char32_t ch);
     bool emitAlt(unsigned char byte);
     void emitCsi(std::string_view params, unsigned char final);
+    bool emitCursorOrFunctionKey(unsigned char final, int modifiers);
     void emitSs3(std::string_view params, unsigned char final);
     void emitCursorKey(int key, int modifiers);
     void emitFunctionKey(int number, int modifiers);
