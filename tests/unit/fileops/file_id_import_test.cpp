@@ -94,9 +94,12 @@ TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     entry(0, "DEMO.ZIP", 100, "Old text");
     platform::RecordingCommandRunner runner;
     int cursorColumn = 0, cursorRow = 0;
+    std::string shownBeforeRun;
     runner.onRun = [&](const std::string&) {
         cursorColumn = console.whereX();
         cursorRow = console.whereY();
+        // The popup reaches the terminal before the archiver takes it over.
+        if (!keys.shown.empty()) shownBeforeRun = test::windowText(keys.shown.back(), 20, 10, 41);
         testbbs::writeFile(work() + "/FILE_ID.DIZ", "Demo program\r\nVersion 2\r\n");
     };
     EXPECT_EQ(import(runner), "Demo program" + S + "Version 2");
@@ -107,6 +110,7 @@ TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     EXPECT_EQ(cursorRow, 12);
     EXPECT_EQ(test::windowText(console, 20, 9, 41), platform::boxTop(39));
     EXPECT_EQ(test::windowText(console, 20, 10, 41), "\xBA Reading FILE_ID.DIZ from DEMO.ZIP     \xBA");
+    EXPECT_EQ(shownBeforeRun, "\xBA Reading FILE_ID.DIZ from DEMO.ZIP     \xBA");
     EXPECT_EQ(test::windowText(console, 20, 11, 41), platform::boxBottom(39));
     EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
     EXPECT_FALSE(dizLeft());
