@@ -336,13 +336,26 @@ TEST_F(TaggedTransfers, CopyTaggedUntagsEachCopiedEntry) {
 // --- SYSFILE.DAT gone when the destination is asked ---------------------------
 
 TEST_F(FileCommands, AMissingAreaFileEndsTheBrowserAtOnce) {
-    for (const char key : {'C', 'M'}) {
-        SCOPED_TRACE(key);
+    struct Case {
+        const char* what;
+        bool extended;
+        int code;
+    };
+    const Case cases[] = {
+        {"C", false, 'C'}, {"M", false, 'M'}, {"Alt-C", true, scan::AltC}, {"Alt-M", true, scan::AltM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         writeAreas({"FOO.ZIP       The foo"});
         writeFile("FOO.ZIP", 100);
         open();
         fs::remove(bbs.host("C:\\LORA\\SYSFILE.DAT"));
-        keys.push(key);  // nothing more is read: no save question, no redraw
+        // Nothing more is read after the command: no save question, no redraw.
+        if (c.extended) {
+            keys.push(' ');  // the walks need a tagged file
+            keys.pushExtended(c.code);
+        } else {
+            keys.push(c.code);
+        }
         run();
         EXPECT_TRUE(state->leave);
         EXPECT_TRUE(state->areaFileMissing);
