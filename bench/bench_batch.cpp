@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "core/environment.h"
 #include "batch/command_line_mode.h"
 #include "bbs/area_record.h"
 #include "filelist/list_loader.h"
@@ -115,7 +115,7 @@ std::uint64_t rawBaseline(const Bbs& bbs) {
     return bytes;
 }
 
-void configure(bw::App& app, const std::string& root, const std::string& bbsDirectory) {
+void configure(bw::Environment& app, const std::string& root, const std::string& bbsDirectory) {
     app.settings.drives.set('C', root);
     app.settings.bbsDirectory = bbsDirectory;
     app.settings.allFilesList = "C:\\LISTS\\ALLFILES.TXT";
@@ -124,7 +124,7 @@ void configure(bw::App& app, const std::string& root, const std::string& bbsDire
 }
 
 // Runs FileList with standard output sent to /dev/null.
-int fileListRun(bw::App& app) {
+int fileListRun(bw::Environment& app) {
     std::fflush(stdout);
     const int saved = ::dup(STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY);
@@ -138,7 +138,7 @@ int fileListRun(bw::App& app) {
 }
 
 // The loader alone over every area: the share of the run that is not list writing.
-int loadOnly(bw::App& app) {
+int loadOnly(bw::Environment& app) {
     bw::AreaFile areas(bw::BbsLocation{app.settings.drives, app.settings.bbsDirectory});
     int entries = 0;
     for (int position = 1; position <= areas.count(); ++position) {
@@ -204,7 +204,8 @@ long maxRssKb() {
 
 // The child mode: one run in a fresh process, peak memory before and after.
 int measureMemory(const std::string& root, const std::string& bbsDirectory) {
-    bw::App app;
+    bw::platform::ShellCommandRunner runner;
+    bw::Environment app(runner);
     configure(app, root, bbsDirectory);
     if (!app.table.allocate()) return 2;
     const long before = maxRssKb();
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
         std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - start));
     }
 
-    bw::App app;
+    bw::platform::ShellCommandRunner runner;
+    bw::Environment app(runner);
     configure(app, root, "C:\\LORA\\");
     if (!app.table.allocate()) return 1;
 

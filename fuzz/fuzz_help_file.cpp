@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "fuzz_input_file.h"
 #include "platform/console.h"
 #include "platform/scripted_keys.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
-#include "app/settings_loader.h"
+#include "core/settings.h"
+#include "core/settings_loader.h"
 
 namespace {
 

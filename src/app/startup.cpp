@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "app/app.h"
-#include "app/closing_screen.h"
-#include "app/settings_loader.h"
+#include "core/environment.h"
+#include "core/session.h"
+#include "core/settings_loader.h"
 #include "batch/command_line_mode.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/std_output.h"
 #include "platform/terminal.h"
+#include "ui/closing_screen.h"
 #include "ui/help_viewer.h"
 #include "ui/interactive.h"
 #include "ui/main_frame.h"
@@ -83,9 +84,7 @@ void printPlainHelp(const std::string& helpFilePath, int topic) {
     platform::flushOutput();
 }
 
-int runCommandLine(App& app, const std::string& commandString) {
-    platform::ShellCommandRunner runner;
-    app.commands = &runner;
+int runCommandLine(Environment& env, const std::string& commandString) {
     Screen screen;
     const bool onTerminal = terminalAttached();
 
@@ -98,32 +97,31 @@ int runCommandLine(App& app, const std::string& commandString) {
     };
     batch::HelpDisplay showHelp = [&](int topic) {
         if (startScreen()) {
-            ui::drawMainFrame(screen.console(), app.settings, true);
-            ui::showHelpTopic(screen.console(), app.settings, app.helpFilePath, topic);
+            ui::drawMainFrame(screen.console(), env.settings, true);
+            ui::showHelpTopic(screen.console(), env.settings, env.helpFilePath, topic);
         } else {
-            printPlainHelp(app.helpFilePath, topic);
+            printPlainHelp(env.helpFilePath, topic);
         }
     };
 
-    int result = batch::runCommandLineMode(app, commandString, showHelp);
+    int result = batch::runCommandLineMode(env, commandString, showHelp);
     platform::flushOutput();
 
     if (platform::equalsIgnoreCase(commandString, "Help")) {
         if (startScreen()) {
-            showClosingScreen(screen.console(), app.settings, app.helpFilePath);
+            ui::showClosingScreen(screen.console(), env.settings, env.helpFilePath);
         } else {
-            printPlainHelp(app.helpFilePath, kClosingTopic);
+            printPlainHelp(env.helpFilePath, kClosingTopic);
         }
     }
     if (screen.started()) {
         screen.console().setCursorShape(platform::CursorShape::Normal);
         screen.stop();
     }
-    app.commands = nullptr;
     return result;
 }
 
-int runInteractiveManager(App& app) {
+int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner) {
     if (!terminalAttached()) {
         platform::writeMessage("Brindlewicket needs a terminal for the interactive manager.\n");
         return fatalEnd();
@@ -137,21 +135,17 @@ int runInteractiveManager(App& app) {
     platform::Console& console = screen.console();
     // Hidden from here to the end; the editor shows it while it runs.
     console.setCursorShape(platform::CursorShape::None);
-    app.console = &console;
-
-    platform::ShellCommandRunner runner;
     runner.before = [&screen] { screen.suspend(); };
     runner.after = [&screen] { screen.resume(); };
-    app.commands = &runner;
-
-    int result = ui::runInteractive(app);
-    if (result == 0) showClosingScreen(console, app.settings, app.helpFilePath);
+    Session session{env, console};
+    int result = ui::runInteractive(session);
+    if (result == 0) ui::showClosingScreen(console, env.settings, env.helpFilePath);
     // With SYSFILE.DAT missing the selector's three lines stay on the screen
     // as they are, without the closing screen.
     console.setCursorShape(platform::CursorShape::Normal);
+    runner.before = nullptr;
+    runner.after = nullptr;
     screen.stop();
-    app.console = nullptr;
-    app.commands = nullptr;
     return result == 0 ? 0 : 1;
 }
 
@@ -161,19 +155,23 @@ int runProgram(int argc, char** argv) {
     // A file-size limit must turn into a failed write that is reported, not a
     // signal that kills the program halfway through a copy or a list.
     std::signal(SIGXFSZ, SIG_IGN);
-    App app;
-    if (loadSettings(app.settings) != 0) return fatalEnd();
+    platform::ShellCommandRunner runner;
+    Environment env(runner);
+    if (loadSettings(env.settings) != 0) return fatalEnd();
 
     const std::string commandString = joinArguments(argc, argv);
-    app.helpFilePath = platform::hostPath(platform::DriveTable{}, kHelpFileName).value_or(kHelpFileName);
+    env.helpFilePath = platform::hostPath(platform::DriveTable{}, kHelpFileName).value_or(kHelpFileName);
 
-    app.scratch.scratchLine.reserve(kScratchSize);
-    app.scratch.scratchPath.reserve(kScratchSize);
-    app.scratch.scratchText.reserve(kScratchSize);
-    if (!app.table.allocate()) return fatalEnd();
+    // The scratch strings of the BBS world are set aside with the table, so a
+    // machine short of memory fails here and not in the middle of an area.
+    std::string scratchLine, scratchPath, scratchText;
+    scratchLine.reserve(kScratchSize);
+    scratchPath.reserve(kScratchSize);
+    scratchText.reserve(kScratchSize);
+    if (!env.table.allocate()) return fatalEnd();
 
-    if (argc > 1) return runCommandLine(app, commandString);
-    return runInteractiveManager(app);
+    if (argc > 1) return runCommandLine(env, commandString);
+    return runInteractiveManager(env, runner);
 }
 
 }  // namespace bw

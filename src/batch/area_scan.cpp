@@ -49,14 +49,14 @@ private:
 
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
 
-void writeArea(App& app, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
+void writeArea(Environment& env, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
                ListFile& newFiles, ListTotals& totals, ListEntryText& text) {
     const std::string header = areaHeader(area.number, area.name);
     allFiles.write(header);
     bool newHeaderWritten = false;
     ListTotals areaTotals;
     for (int position = 0; position < entries; ++position) {
-        formatListEntry(app.table[position], area.cdRom(), test, text);
+        formatListEntry(env.table[position], area.cdRom(), test, text);
         const auto size = static_cast<std::uint64_t>(text.size > 0 ? text.size : 0);
         if (text.onLine) {
             ++areaTotals.listedCount;
@@ -92,7 +92,7 @@ bool areaIsListed(const AreaRecord& area, const CommandLineOptions& options, std
     return static_cast<std::int32_t>(area.level) <= maxLevel;
 }
 
-ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
+ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
                      ListFile* newFiles) {
     ScanResult result;
     const bool writeLists = allFiles != nullptr && newFiles != nullptr;
@@ -101,7 +101,7 @@ ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileT
         newFiles->openForAppend();
     }
 
-    AreaFile areas(BbsLocation{app.settings.drives, app.settings.bbsDirectory});
+    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
     if (!areas.isOpen()) {
         result.areaFileMissing = true;
         platform::writeMessage("\aUnable to find the file-area description of LoraBBS!\n");
@@ -114,18 +114,18 @@ ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileT
     for (int position = 1; position <= areas.count(); ++position) {
         const AreaRecord area = areas.read(position);
         console.begin(area);
-        if (!areaIsListed(area, options, app.settings.maxLevel)) {
+        if (!areaIsListed(area, options, env.settings.maxLevel)) {
             console.end("(excluded)\n");
             continue;
         }
-        const LoadResult loaded = loadFileList(app.settings.drives, area, app.settings.noDescription, app.table);
+        const LoadResult loaded = loadFileList(env.settings.drives, area, env.settings.noDescription, env.table);
         console.end(fileCountText(loaded.count));
         if (loaded.cut) {
             platform::writeMessage("        (list cut: FILES.BBS holds more than fits; only what fitted is listed)\n");
             platform::flushOutput();
         }
         if (writeLists) {
-            writeArea(app, area, loaded.count, test, *allFiles, *newFiles, result.totals, text);
+            writeArea(env, area, loaded.count, test, *allFiles, *newFiles, result.totals, text);
         }
     }
 

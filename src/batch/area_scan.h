@@ -3,7 +3,7 @@
 // order, a console line for each, and for FileList the two lists.
 #include <cstdint>
 
-#include "app/app.h"
+#include "core/environment.h"
 #include "batch/command_options.h"
 #include "batch/list_entry.h"
 #include "batch/list_file.h"
@@ -25,7 +25,7 @@ struct ScanResult {
 
 // The lists are written only when both are given (FileList); they must have
 // been created. Both are closed when the scan returns.
-ScanResult scanAreas(App& app, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
+ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
                      ListFile* newFiles);
 
 // Whether the area passes the group, CD-ROM and level tests.

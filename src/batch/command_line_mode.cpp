@@ -1,7 +1,5 @@
 #include "batch/command_line_mode.h"
 
-#include <memory>
-
 #include "batch/area_scan.h"
 #include "batch/command_options.h"
 #include "batch/list_blocks.h"
@@ -23,7 +21,7 @@ NewFileTest todaysTest(const Settings& settings) {
 
 }  // namespace
 
-int runCommandLineMode(App& app, const std::string& commandString, const HelpDisplay& showHelp) {
+int runCommandLineMode(Environment& env, const std::string& commandString, const HelpDisplay& showHelp) {
     if (isHelpRequest(commandString)) {
         if (showHelp) showHelp(kCommandLineHelpTopic);
         return 0;
@@ -31,13 +29,13 @@ int runCommandLineMode(App& app, const std::string& commandString, const HelpDis
 
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
-    const NewFileTest test = todaysTest(app.settings);
+    const NewFileTest test = todaysTest(env.settings);
 
     const CommandWordSplit split = splitCommandWord(commandString);
     CommandLineOptions options;
     options.command = commandOf(split.word);
 
-    const Settings& settings = app.settings;
+    const Settings& settings = env.settings;
     ListFile allFiles({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile newFiles({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
     const bool fileList = options.command == Command::fileList;
@@ -62,16 +60,10 @@ int runCommandLineMode(App& app, const std::string& commandString, const HelpDis
     }
 
     const ScanResult scan =
-        scanAreas(app, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
+        scanAreas(env, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
 
     if (fileList && options.archiverRow != 0) {
-        std::unique_ptr<platform::ShellCommandRunner> ownRunner;
-        platform::CommandRunner* runner = app.commands;
-        if (runner == nullptr) {
-            ownRunner = std::make_unique<platform::ShellCommandRunner>();
-            runner = ownRunner.get();
-        }
-        compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, *runner);
+        compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, env.commands);
     }
     platform::flushOutput();
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "app/app.h"
+#include "core/environment.h"
 
 namespace bw::batch {
 
@@ -12,6 +12,6 @@ using HelpDisplay = std::function<void(int topic)>;
 
 // The command-line mode. Returns 0, or 1 when a list could not be written or
 // SYSFILE.DAT could not be read.
-int runCommandLineMode(App& app, const std::string& commandString, const HelpDisplay& showHelp);
+int runCommandLineMode(Environment& env, const std::string& commandString, const HelpDisplay& showHelp);
 
 }  // namespace bw::batch

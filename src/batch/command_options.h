@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 namespace bw::batch {
 

@@ -1,6 +1,6 @@
 #include "batch/list_blocks.h"
 
-#include "app/version.h"
+#include "core/version.h"
 
 namespace bw::batch {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "batch/list_file.h"
 #include "platform/command_runner.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "platform/command_runner.h"

@@ -80,8 +80,8 @@ void runBrowserLoop(BrowserState& s) {
     }
 }
 
-int browseArea(App& app, int recordPosition) {
-    BrowserState state(app, recordPosition);
+int browseArea(Session& session, int recordPosition) {
+    BrowserState state(session, recordPosition);
     openArea(state);
     runBrowserLoop(state);
     return state.areaFileMissing ? kAreaFileMissing : 0;

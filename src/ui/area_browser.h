@@ -1,7 +1,7 @@
 #pragma once
 // The area browser: one area's FILES.BBS as a scrolling list with a selection
 // bar, its movement, tagging and commands.
-#include "app/app.h"
+#include "core/session.h"
 #include "ui/browser_state.h"
 
 namespace bw::ui {
@@ -10,7 +10,7 @@ namespace bw::ui {
 // and returns 0, or kAreaFileMissing (area_selector.h) when a command found
 // SYSFILE.DAT missing: its three lines are on the console and the run must
 // end with exit code 1.
-int browseArea(App& app, int recordPosition);
+int browseArea(Session& session, int recordPosition);
 
 // The steps before the key loop: the header, the list loaded with the
 // "Reading line #" box, the bar on the first entry, the placeholder for an

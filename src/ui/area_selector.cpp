@@ -108,9 +108,9 @@ bool confirmQuit(platform::Console& console, const Settings& settings) {
 
 }  // namespace
 
-int selectArea(App& app, int startPosition, SelectorMode mode) {
-    platform::Console& console = *app.console;
-    const Settings& settings = app.settings;
+int selectArea(Session& session, int startPosition, SelectorMode mode) {
+    platform::Console& console = session.console;
+    const Settings& settings = session.env.settings;
 
     drawMainFrame(console, settings, false);
     selectWorkingWindow(console);
@@ -198,7 +198,7 @@ int selectArea(App& app, int startPosition, SelectorMode mode) {
             }
         }
         if (key.extended && key.code == platform::scan::F1) {
-            showHelpTopic(console, settings, app.helpFilePath, kHelpTopic);
+            showHelpTopic(console, settings, session.env.helpFilePath, kHelpTopic);
             selectWorkingWindow(console);
             continue;
         }

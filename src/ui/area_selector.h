@@ -2,7 +2,7 @@
 // The area selector: the BBS's file areas as a scrolling list in the working
 // window. The program's main menu (interactive mode) and the destination
 // chooser of copy and move (destination mode).
-#include "app/app.h"
+#include "core/session.h"
 
 namespace bw::ui {
 
@@ -17,6 +17,6 @@ constexpr int kAreaFileMissing = -1;
 // Returns the chosen area's recordPosition, 0 when the operator quits
 // (interactive mode, question answered yes) or cancels (destination mode), or
 // kAreaFileMissing. Draws the main frame itself; leaves the screen as it is.
-int selectArea(App& app, int startPosition, SelectorMode mode);
+int selectArea(Session& session, int startPosition, SelectorMode mode);
 
 }  // namespace bw::ui

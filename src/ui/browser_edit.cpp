@@ -7,7 +7,7 @@ namespace bw::ui {
 
 void editEntryDescription(BrowserState& s, KeyPress) {
     FileRecord& entry = s.barEntry();
-    std::string edited = editDescription(s.console, s.settings, s.app.helpFilePath, entry);
+    std::string edited = editDescription(s.console, s.settings, s.env.helpFilePath, entry);
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
     if (edited == entry.description) return;

@@ -10,19 +10,13 @@ namespace bw::ui {
 
 namespace {
 
-// Without a runner (a browser driven without external programs) nothing is
-// started, and every operation carries on as after a program that failed.
-class NoCommands : public platform::CommandRunner {
-public:
-    int run(const std::string&) override { return -1; }
-};
-
 // The destination question of copy and move: the area selector in its
 // destination mode. A missing SYSFILE.DAT is the program's fatal end, which
 // the browser carries out once the copy has given up.
 fileops::DestinationChooser destinationChooser(BrowserState& s) {
     return [&s](int startPosition) {
-        const int chosen = selectArea(s.app, startPosition, SelectorMode::Destination);
+        Session session{s.env, s.console};
+        const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
         if (chosen == kAreaFileMissing) {
             s.areaFileMissing = true;
             return 0;
@@ -73,9 +67,7 @@ int transferTagged(BrowserState& s, fileops::Transfer operation) {
 }  // namespace
 
 fileops::Context fileOperationsContext(BrowserState& s) {
-    static NoCommands noCommands;
-    platform::CommandRunner& runner = s.app.commands != nullptr ? *s.app.commands : noCommands;
-    fileops::Context context = fileops::makeContext(s.settings, s.console, runner);
+    fileops::Context context = fileops::makeContext(s.settings, s.console, s.env.commands);
     // A failure is told over the list, not over the selector or a box left from before.
     context.repaint = [&s] { redrawBrowser(s); };
     return context;

@@ -24,7 +24,7 @@ void leaveArea(BrowserState& s, KeyPress) {
 }
 
 void showBrowserHelp(BrowserState& s, KeyPress) {
-    showHelpTopic(s.console, s.settings, s.app.helpFilePath, 20);
+    showHelpTopic(s.console, s.settings, s.env.helpFilePath, 20);
     selectWorkingWindow(s.console);
 }
 

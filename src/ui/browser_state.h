@@ -4,7 +4,7 @@
 // key table (browser_keys.cpp).
 #include <cstdint>
 
-#include "app/app.h"
+#include "core/session.h"
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "platform/console.h"
@@ -20,11 +20,11 @@ constexpr int kBrowserRows = kWorkRows;
 constexpr std::int32_t kListChanged = 1;
 
 struct BrowserState {
-    BrowserState(App& app_, int recordPosition_)
-        : app(app_), console(*app_.console), settings(app_.settings), table(app_.table),
+    BrowserState(Session& session, int recordPosition_)
+        : env(session.env), console(session.console), settings(session.env.settings), table(session.env.table),
           recordPosition(recordPosition_) {}
 
-    App& app;
+    Environment& env;
     platform::Console& console;
     const Settings& settings;
     FileTable& table;

@@ -4,7 +4,7 @@
 // storing it, and redrawing the browser, is the caller's business.
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "filelist/file_table.h"
 #include "platform/console.h"
 

@@ -2,7 +2,7 @@
 // The help viewer: BRINDLEW.HLP, a topic index and 77-byte text records.
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/console.h"
 
 namespace bw::ui {

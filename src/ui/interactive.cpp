@@ -6,16 +6,16 @@
 
 namespace bw::ui {
 
-int runInteractive(App& app) {
-    drawMainFrame(*app.console, app.settings, true);
+int runInteractive(Session& session) {
+    drawMainFrame(session.console, session.env.settings, true);
     int position = 1;
     for (;;) {
-        const int chosen = selectArea(app, position, SelectorMode::Interactive);
+        const int chosen = selectArea(session, position, SelectorMode::Interactive);
         if (chosen == kAreaFileMissing) return 1;
         if (chosen == 0) return 0;
         // The selector opens again on the area just left.
         position = chosen;
-        if (browseArea(app, position) == kAreaFileMissing) return 1;
+        if (browseArea(session, position) == kAreaFileMissing) return 1;
     }
 }
 

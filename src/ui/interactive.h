@@ -1,5 +1,5 @@
 #pragma once
-#include "app/app.h"
+#include "core/session.h"
 
 namespace bw::ui {
 
@@ -7,6 +7,6 @@ namespace bw::ui {
 // in turn until the operator quits. Returns 0, or 1 when SYSFILE.DAT is
 // missing (its three lines have then been written on the console).
 // app.console is attached to a device.
-int runInteractive(App& app);
+int runInteractive(Session& session);
 
 }  // namespace bw::ui

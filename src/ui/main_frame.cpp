@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/version.h"
+#include "core/version.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {

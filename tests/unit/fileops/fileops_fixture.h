@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "filelist/file_table.h"
 #include "fileops/context.h"
 #include "platform/command_runner.h"

@@ -51,7 +51,7 @@ protected:
 
     // For the display tests: a state over entries put straight into the table.
     BrowserState memoryState(const std::vector<FileRecord>& entries) {
-        BrowserState state(app, 1);
+        BrowserState state(session, 1);
         state.area.name = area.name;
         state.area.number = area.number;
         for (std::size_t i = 0; i < entries.size(); ++i) app.table[static_cast<int>(i)] = entries[i];
@@ -235,7 +235,7 @@ TEST_F(BrowserTest, HeaderOverTheFrame) {
 
 TEST_F(BrowserTest, OpeningShowsTheReadingLineBox) {
     writeArea({"A.ZIP first", "B.ZIP second", "C.ZIP third"});
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
 
     EXPECT_EQ(state.last, 2);
@@ -261,7 +261,7 @@ TEST_F(BrowserTest, SizesAndDatesComeFromTheDirectory) {
     bbs.writeAreaFile(area, "NEW.ZIP", std::string(5, 'n'), localNoon(2000, 1, 1));
     bbs.writeAreaFile(area, "EMPTY.ZIP", "", localNoon(2000, 1, 1));
     keys.push(27);
-    browseArea(app, 1);
+    browseArea(session, 1);
 
     const auto& screen = keys.last();
     EXPECT_EQ(windowRow(screen, 1), " OLD.ZIP         1234 31-12-99 Last of the century");
@@ -273,7 +273,7 @@ TEST_F(BrowserTest, SizesAndDatesComeFromTheDirectory) {
 
 TEST_F(BrowserTest, MissingListGivesThePlaceholderWithoutBox) {
     bbs.writeAreas({area});
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
     EXPECT_EQ(windowRow(console, 10), "") << "no progress box";
     EXPECT_EQ(state.last, 0);
@@ -290,7 +290,7 @@ TEST_F(BrowserTest, MissingListGivesThePlaceholderWithoutBox) {
 TEST_F(BrowserTest, EmptyListGivesThePlaceholder) {
     app.settings.noDescription = "-";
     writeArea({});
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
     EXPECT_EQ(windowText(console, 28, 10, 23), "\xBA Reading line # 1    \xBA");
     redrawBrowser(state);
@@ -317,7 +317,7 @@ TEST_P(BrowserMovement, KeepsWindowAndBar) {
     writeNumberedList(c.entries);
     for (int key : c.keys) keys.pushExtended(key);
     keys.push(27);
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
 
@@ -367,7 +367,7 @@ TEST_F(BrowserTest, SpaceAndTToggleAndMoveDown) {
     keys.push('T');   // on the last entry: tagged, the bar stays
     keys.push(' ');   // and untagged again
     keys.push(27);
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
 
@@ -388,7 +388,7 @@ TEST_F(BrowserTest, TagAllAndUntagAllSkipEntriesWithoutName) {
     keys.push(' ');                  // tags the comment, moves to the blank entry
     keys.pushExtended(scan::AltT);   // tags A and B only
     keys.push(27);
-    BrowserState state(app, 1);
+    BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
     ASSERT_EQ(state.last, 3);
@@ -413,7 +413,7 @@ TEST_F(BrowserTest, EscQAndLowerCaseQLeave) {
         keys.push('x');  // keys without a command do nothing
         keys.pushExtended(scan::F10);
         keys.push(key);
-        EXPECT_EQ(browseArea(app, 1), 0);
+        EXPECT_EQ(browseArea(session, 1), 0);
         EXPECT_TRUE(keys.empty());
     }
 }
@@ -422,9 +422,9 @@ TEST_F(BrowserTest, StateStartsAfreshOnEveryVisit) {
     writeNumberedList(30);
     keys.pushExtended(scan::End);
     keys.push(27);
-    browseArea(app, 1);
+    browseArea(session, 1);
     keys.push(27);
-    browseArea(app, 1);
+    browseArea(session, 1);
     EXPECT_EQ(barRow(keys.last()), 1);
     EXPECT_EQ(windowText(keys.last(), 2, 1, 8), entryName(1));
 }

@@ -52,7 +52,7 @@ TEST_P(SelectorPaging, ShowsPageAndBar) {
     for (int key : c.keys) keys.pushExtended(key);
     keys.push(13);
 
-    const int chosen = selectArea(app, c.start, SelectorMode::Interactive);
+    const int chosen = selectArea(session, c.start, SelectorMode::Interactive);
 
     const platform::Console& screen = keys.last();
     EXPECT_EQ(positionOnRow(screen, 1), c.firstShown);
@@ -115,7 +115,7 @@ TEST_F(AreaSelectorTest, RowShowsNumberRightAlignedAndNameFromColumnTen) {
     bbs.writeAreas(areas);
     keys.push(13);
 
-    selectArea(app, 2, SelectorMode::Interactive);
+    selectArea(session, 2, SelectorMode::Interactive);
 
     const auto& screen = keys.last();
     EXPECT_EQ(windowText(screen, 1, 1, 14), "     7 - Seven");
@@ -140,7 +140,7 @@ TEST_F(AreaSelectorTest, ChoosesByPositionNotByAreaNumber) {
     bbs.writeAreas(areas);
     keys.pushExtended(scan::End);
     keys.push(13);
-    EXPECT_EQ(selectArea(app, 1, SelectorMode::Interactive), 3);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 3);
     EXPECT_EQ(windowText(keys.last(), 1, 1, 9), "     5 - ");
     EXPECT_EQ(windowText(keys.last(), 1, 2, 9), "     2 - ");
     EXPECT_EQ(windowText(keys.last(), 1, 3, 9), "     9 - ");
@@ -155,7 +155,7 @@ TEST_F(AreaSelectorTest, NamesFromTheFileAreGlyphsAndNeverWrap) {
     bbs.writeAreas(areas);
     keys.push(13);
 
-    selectArea(app, 2, SelectorMode::Interactive);
+    selectArea(session, 2, SelectorMode::Interactive);
 
     const auto& screen = keys.last();
     EXPECT_EQ(keys.beeps, 0);
@@ -171,7 +171,7 @@ TEST_F(AreaSelectorTest, EmptyAreaFileShowsEmptyListAndIgnoresEnter) {
     keys.push(13);   // nothing to return
     keys.push(27);   // the quit question
     keys.push('y');
-    EXPECT_EQ(selectArea(app, 1, SelectorMode::Interactive), 0);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 0);
     const auto& beforeEscape = keys.screens.at(1);
     // The bar stands on row 1 as always, over a blank row.
     EXPECT_TRUE(rowHasAttribute(beforeEscape, 1, barAttribute()));
@@ -188,7 +188,7 @@ TEST_F(AreaSelectorTest, EmptyAreaFileIgnoresMovementKeys) {
     for (int key : {scan::Down, scan::PgDn, scan::End, scan::Up, scan::PgUp, scan::Home}) keys.pushExtended(key);
     keys.push(13);
     keys.push(27);
-    EXPECT_EQ(selectArea(app, 4, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 4, SelectorMode::Destination), 0);
     EXPECT_EQ(barRow(keys.last()), 1);
 }
 
@@ -198,7 +198,7 @@ TEST_F(AreaSelectorTest, TrailingPartialRecordIsNotAnArea) {
     testbbs::writeFile(path, testbbs::readFile(path) + "z");
     keys.pushExtended(scan::End);
     keys.push(13);
-    EXPECT_EQ(selectArea(app, 1, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 2);
     EXPECT_EQ(windowRow(keys.last(), 3), "");
 }
 
@@ -208,7 +208,7 @@ TEST_P(MissingAreaFile, WritesThreeLinesAndAsksTheCallerToEnd) {
     bbs.writeSettings();  // a BBS without SYSFILE.DAT
     console.setCursorShape(platform::CursorShape::None);
 
-    EXPECT_EQ(selectArea(app, 1, GetParam()), kAreaFileMissing);
+    EXPECT_EQ(selectArea(session, 1, GetParam()), kAreaFileMissing);
 
     EXPECT_EQ(windowRow(console, 1), "Unable to find the file-area description of LoraBBS!");
     EXPECT_EQ(windowRow(console, 2), "Please run Lora Setup, and re-configure your BBS.");
@@ -230,7 +230,7 @@ TEST_F(AreaSelectorTest, QuitQuestionAnsweredNoKeepsTheSelection) {
     keys.pushExtended(scan::Down);
     keys.push(13);
 
-    EXPECT_EQ(selectArea(app, 5, SelectorMode::Interactive), 7);
+    EXPECT_EQ(selectArea(session, 5, SelectorMode::Interactive), 7);
 
     const auto& question = keys.screens.at(3);  // read of the answer (Down took two reads)
     EXPECT_EQ(windowText(question, 26, 9, 28), "\xC9" + std::string(26, '\xCD') + "\xBB");
@@ -255,7 +255,7 @@ TEST_P(QuitQuestion, DefaultsToYes) {
     keys.push('q');
     for (int key : GetParam().keys) keys.push(key);
     if (!GetParam().quits) keys.push(13);  // Enter on the list chooses area 1
-    EXPECT_EQ(selectArea(app, 1, SelectorMode::Interactive), GetParam().quits ? 0 : 1);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), GetParam().quits ? 0 : 1);
     EXPECT_TRUE(keys.empty());
 }
 
@@ -267,12 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion,
 TEST_F(AreaSelectorTest, DestinationModeCancelsWithoutQuestion) {
     writeAreas(3);
     keys.push(27);
-    EXPECT_EQ(selectArea(app, 2, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
     EXPECT_EQ(keys.screens.size(), 1u);
     keys.push('q');
-    EXPECT_EQ(selectArea(app, 2, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
     keys.push(13);
-    EXPECT_EQ(selectArea(app, 2, SelectorMode::Destination), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 2);
 }
 
 TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
@@ -280,7 +280,7 @@ TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
     keys.pushText("x7 ");
     keys.pushExtended(scan::F2);
     keys.push(13);
-    EXPECT_EQ(selectArea(app, 2, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
 }
 
 TEST_F(AreaSelectorTest, DrawsTheFrameWithoutClearingTheScreen) {
@@ -289,7 +289,7 @@ TEST_F(AreaSelectorTest, DrawsTheFrameWithoutClearingTheScreen) {
     console.gotoXY(40, 1);
     console.write("left over");
     keys.push(13);
-    selectArea(app, 1, SelectorMode::Interactive);
+    selectArea(session, 1, SelectorMode::Interactive);
     const auto& screen = keys.last();
     EXPECT_EQ(screen.rowText(1, 4, 30), "Brindlewicket version 0.25\xE1");
     EXPECT_EQ(screen.rowText(1, 40, 48), "left over");
@@ -320,7 +320,7 @@ TEST_F(AreaSelectorTest, F1ShowsTopicTenAndPaintsTheListAgain) {
     keys.push(' ');   // the viewer's key at the end of the topic
     keys.push(13);
 
-    EXPECT_EQ(selectArea(app, 2, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
 
     const auto& help = keys.screens.at(2);  // F1 took two reads
     EXPECT_EQ(windowText(help, 4, 3, 18), "Selector help text");

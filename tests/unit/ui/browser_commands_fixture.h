@@ -74,7 +74,7 @@ protected:
     }
 
     BrowserState& open() {
-        state = std::make_unique<BrowserState>(app, 1);
+        state = std::make_unique<BrowserState>(session, 1);
         openArea(*state);
         firstKeyScreen = keys.screens.size();
         return *state;

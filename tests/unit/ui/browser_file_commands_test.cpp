@@ -35,7 +35,7 @@ protected:
         other.name = "Archive";
         other.number = 20;
         other.downloadPath = "C:\\FILES\\ARCH\\";
-        app.commands = &runner;
+        commands.target = &runner;
     }
 
     // SYSFILE.DAT with this area (position 1) and "Archive" (position 2), and this area's list.
@@ -386,7 +386,7 @@ TEST_F(FileCommands, AMissingAreaFileMakesTheInteractiveRunEndWithOne) {
     };
     device.push(13);   // the selector opens the area
     device.push('c');  // the browser's copy asks for a destination
-    EXPECT_EQ(runInteractive(app), 1);
+    EXPECT_EQ(runInteractive(session), 1);
     EXPECT_TRUE(device.empty());
     EXPECT_EQ(windowRow(console, 3), "Exiting with error-level 1...");
 }
@@ -490,7 +490,7 @@ TEST_F(FileCommands, ImportRunsTheRealArchiversOnZipAndArj) {
     configureUnzip();
     app.settings.archivers[kRowArj] = {"arj", "ARJ", "\x60\xEA"};
     platform::ShellCommandRunner shell;
-    app.commands = &shell;
+    commands.target = &shell;
     const std::string diz = "Super Tool 1.0\r\n\xB3 Does things \xB3\r\n";
     ASSERT_TRUE(testbbs::packZip(areaHost("TOOL.ZIP"), {{"TOOL.EXE", "MZ"}, {"FILE_ID.DIZ", diz}}));
     ASSERT_TRUE(testbbs::packArj(areaHost("TOOL.ARJ"), {{"TOOL.EXE", "MZ"}, {"FILE_ID.DIZ", diz}}));

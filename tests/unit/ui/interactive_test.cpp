@@ -26,7 +26,7 @@ TEST_F(InteractiveTest, SelectorOpensAgainOnTheAreaLeft) {
     keys.push('q');
     keys.push(13);
 
-    EXPECT_EQ(runInteractive(app), 0);
+    EXPECT_EQ(runInteractive(session), 0);
     EXPECT_TRUE(keys.empty());
 
     // In the browser, the header and the list of area 7.
@@ -52,14 +52,14 @@ TEST_F(InteractiveTest, StartsWithACleanFrame) {
     console.write("garbage");
     keys.push('q');
     keys.push('y');
-    EXPECT_EQ(runInteractive(app), 0);
+    EXPECT_EQ(runInteractive(session), 0);
     EXPECT_EQ(keys.screens.front().rowText(1, 1, 3), "   ");
     EXPECT_EQ(windowRow(keys.screens.front(), 2), "   102 - Area 2");
 }
 
 TEST_F(InteractiveTest, MissingAreaFileEndsWithExitCodeOne) {
     bbs.writeSettings();
-    EXPECT_EQ(runInteractive(app), 1);
+    EXPECT_EQ(runInteractive(session), 1);
     EXPECT_EQ(windowRow(console, 3), "Exiting with error-level 1...");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the screen tests: a test BBS on disk, an App whose console
+// Shared set-up of the screen tests: a test BBS on disk, a session whose console
 // takes its keys from a script, and a record of the screen as it stood at
 // every key read.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "core/session.h"
 #include "platform/console.h"
 #include "platform/scripted_keys.h"
 #include "support/screen_recorder.h"
@@ -39,13 +39,21 @@ inline bool rowHasAttribute(const platform::Console& console, int row, std::uint
     return true;
 }
 
+// The environment's runner in the screen tests: hands each command line to
+// the runner a test plugs in, and without one runs nothing and fails, as a
+// program that could not be started.
+class PluggableRunner : public platform::CommandRunner {
+public:
+    platform::CommandRunner* target = nullptr;
+    int run(const std::string& commandLine) override { return target != nullptr ? target->run(commandLine) : -1; }
+};
+
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         app.settings.drives.set('C', bbs.driveC());
         app.settings.bbsDirectory = "C:\\LORA\\";
         console.attach(&keys);
-        app.console = &console;
         app.helpFilePath = bbs.runDirectory() + "/BRINDLEW.HLP";
     }
 
@@ -75,8 +83,10 @@ protected:
     }
 
     testbbs::TestBbs bbs;
-    App app;
+    PluggableRunner commands;
+    Environment app{commands};
     platform::Console console;
+    Session session{app, console};
     ScreenRecorder keys;
 };
 

@@ -1,4 +1,4 @@
-#include "app/settings_loader.h"
+#include "core/settings_loader.h"
 
 #include <gtest/gtest.h>
 

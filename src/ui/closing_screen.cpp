@@ -1,8 +1,8 @@
-#include "app/closing_screen.h"
+#include "ui/closing_screen.h"
 
 #include "ui/help_viewer.h"
 
-namespace bw {
+namespace bw::ui {
 namespace {
 
 constexpr int kClosingTopic = 91;
@@ -21,10 +21,10 @@ void showClosingScreen(platform::Console& console, const Settings& settings, con
     plainColors(console);
     console.clearWindow();
     console.setWindow(2, 2, platform::kScreenColumns - 1, 23);
-    ui::showHelpTopic(console, settings, helpFilePath, kClosingTopic);
+    showHelpTopic(console, settings, helpFilePath, kClosingTopic);
     plainColors(console);
     console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
     console.gotoXY(1, 22);
 }
 
-}  // namespace bw
+}  // namespace bw::ui

@@ -1,4 +1,4 @@
-#include "app/settings_loader.h"
+#include "core/settings_loader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
+#include "core/version.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/std_output.h"

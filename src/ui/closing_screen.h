@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/console.h"
 
-namespace bw {
+namespace bw::ui {
 
 // The last screen of an interactive run (and of the command "Help"): help
 // topic 91 in light grey on black, with the cursor left at column 1, row 22
 // of the whole screen, so that the shell's prompt comes out below the text.
 void showClosingScreen(platform::Console& console, const Settings& settings, const std::string& helpFilePath);
 
-}  // namespace bw
+}  // namespace bw::ui

@@ -1,4 +1,4 @@
-#include "app/closing_screen.h"
+#include "ui/closing_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ void show(platform::Console& console, const std::string& helpFile) {
     platform::ScriptedKeys keys;
     console.attach(&keys);
     Settings settings;
-    showClosingScreen(console, settings, helpFile);
+    ui::showClosingScreen(console, settings, helpFile);
     console.attach(nullptr);
 }
 
