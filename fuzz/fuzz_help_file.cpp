@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "fuzz_input_file.h"
 #include "platform/console.h"
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "ui/help_viewer.h"
 
 namespace {
@@ -49,12 +49,12 @@ void checkScreen(const bw::platform::Console& console) {
 void show(const std::string& path, int topic) {
     bw::Settings settings;
     bw::platform::Console console;
-    bw::platform::ScriptedKeys keys({27, 13, 0, 59, 13, 27, 32, 13});
+    bw::test::ScriptedKeys keys({27, 13, 0, 59, 13, 27, 32, 13});
     console.attach(&keys);
     console.setWindow(kLeft, kTop, kRight, kBottom);
     try {
         bw::ui::showHelpTopic(console, settings, path, topic);
-    } catch (const bw::platform::ScriptExhausted&) {
+    } catch (const bw::test::ScriptExhausted&) {
     }
     checkScreen(console);
     // Topics from 90 on are shown without waiting for a key.

@@ -90,12 +90,6 @@ int ShellCommandRunner::run(const std::string& commandLine) {
     return result;
 }
 
-int RecordingCommandRunner::run(const std::string& commandLine) {
-    commands.push_back(commandLine);
-    if (onRun) onRun(commandLine);
-    return 0;
-}
-
 std::string shellQuote(std::string_view word) {
     std::string out;
     out.reserve(word.size() + 2);

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bw::platform {
 
@@ -20,14 +19,6 @@ class ShellCommandRunner : public CommandRunner {
 public:
     std::function<void()> before;
     std::function<void()> after;
-    int run(const std::string& commandLine) override;
-};
-
-// Records the command lines; optionally runs a hook for each (to create files).
-class RecordingCommandRunner : public CommandRunner {
-public:
-    std::vector<std::string> commands;
-    std::function<void(const std::string&)> onRun;
     int run(const std::string& commandLine) override;
 };
 

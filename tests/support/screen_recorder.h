@@ -2,50 +2,35 @@
 // A console device for screen tests: keys come from a script, and the screen
 // is kept as it stood at every key read (`screens`) and at every time it was
 // presented at all, between keys too (`shown`: the progress of a load or a copy).
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 namespace bw::test {
 
-class ScreenRecorder : public platform::ConsoleDevice {
+class ScreenRecorder : public ScriptedKeys {
 public:
-    void push(int key) { keys_.push_back(key); }
-    void pushText(const std::string& text) {
-        for (unsigned char c : text) keys_.push_back(c);
-    }
-    void pushExtended(int scanCode) {
-        keys_.push_back(0);
-        keys_.push_back(scanCode);
-    }
-    bool empty() const { return keys_.empty(); }
     std::size_t reads() const { return screens.size(); }
 
     void present(const platform::Console& console) override {
+        ScriptedKeys::present(console);
         presented_ = &console;
         shown.push_back(console);
     }
     int readKey() override {
         if (presented_ != nullptr) screens.push_back(*presented_);
-        if (keys_.empty()) throw platform::ScriptExhausted();
-        const int key = keys_.front();
-        keys_.pop_front();
-        return key;
+        return ScriptedKeys::readKey();
     }
-    void beep() override { ++beeps; }
 
     // The screen as it stood when the last key was read.
     const platform::Console& last() const { return screens.back(); }
 
     std::vector<platform::Console> screens;
     std::vector<platform::Console> shown;
-    int beeps = 0;
 
 private:
-    std::deque<int> keys_;
     const platform::Console* presented_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::batch {
 namespace {
@@ -97,7 +98,7 @@ protected:
 
     test::TempDir dir;
     Settings settings;
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
 };
 
 TEST_F(CompressLists, NothingNewPacksOneAndDeletesTheOther) {

@@ -13,6 +13,7 @@
 #include "platform/popup.h"
 #include "platform/files.h"
 #include "testbbs/test_bbs.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::fileops {
 namespace {
@@ -65,7 +66,7 @@ protected:
 
     // Copy or move of table position `position`; `chosen` is what the selector returns.
     int transfer(int position, Transfer operation, int destination, bool batch, int chosen = kDest) {
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
         TransferRequest request;
         request.operation = operation;

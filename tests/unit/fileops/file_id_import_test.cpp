@@ -8,6 +8,7 @@
 #include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::fileops {
 namespace {
@@ -92,7 +93,7 @@ protected:
 TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     ASSERT_TRUE(testbbs::packZip(areaFile("DEMO.ZIP"), {{"README.TXT", "x"}}));
     entry(0, "DEMO.ZIP", 100, "Old text");
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
     int cursorColumn = 0, cursorRow = 0;
     std::string shownBeforeRun;
     runner.onRun = [&](const std::string&) {
@@ -134,7 +135,7 @@ TEST_F(FileIdImportTest, ChoosesTheRowByTheFirstBytes) {
     };
     for (const auto& c : cases) {
         entry(0, c.name, 100, "Kept");
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner), "Kept") << c.name;  // nothing extracted
         ASSERT_EQ(runner.commands.size(), 1u) << c.name;
         EXPECT_EQ(runner.commands[0], c.expected);
@@ -160,7 +161,7 @@ TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
     for (const auto& c : cases) {
         if (!c.unzipRow) settings.archivers[kRowUnzip] = {};
         entry(0, c.name, 100, "Kept");
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner), "Kept") << c.what;
         EXPECT_TRUE(runner.commands.empty()) << c.what;
         EXPECT_EQ(console.rowText(12), before) << c.what << ": no popup";
@@ -175,7 +176,7 @@ TEST_F(FileIdImportTest, NeverReadsAStaleFileIdDiz) {
         testbbs::writeFile(work() + "/FILE_ID.DIZ", "Stale");
         testbbs::writeFile(work() + "/file_id.diz", "Stale too");
         entry(0, name, 100, "Kept");
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         bool staleGoneBeforeRun = false;
         runner.onRun = [&](const std::string&) { staleGoneBeforeRun = !dizLeft(); };
         EXPECT_EQ(import(runner), "Kept") << name;
@@ -189,7 +190,7 @@ TEST_F(FileIdImportTest, NeverReadsAStaleFileIdDiz) {
 TEST_F(FileIdImportTest, FindsAFileIdDizExtractedInLowerCase) {
     ASSERT_TRUE(testbbs::packZip(areaFile("DEMO.ZIP"), {{"README.TXT", "x"}}));
     entry(0, "DEMO.ZIP", 100, "Old");
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
     runner.onRun = [&](const std::string&) { testbbs::writeFile(work() + "/file_id.diz", "lower\r\n"); };
     EXPECT_EQ(import(runner), "lower");
     EXPECT_FALSE(dizLeft());
@@ -201,7 +202,7 @@ TEST_F(FileIdImportTest, AFileIdDizThatCannotBeReadGivesTheCurrentDescription) {
     const std::string secret = bbs.root() + "/secret";
     testbbs::writeFile(secret, "root:password\r\n");
     // An archive can carry its FILE_ID.DIZ as a link to anything on the system.
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
     runner.onRun = [&](const std::string&) { fs::create_symlink(secret, work() + "/FILE_ID.DIZ"); };
     EXPECT_EQ(import(runner), "Old");
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(work() + "/FILE_ID.DIZ")));
@@ -209,7 +210,7 @@ TEST_F(FileIdImportTest, AFileIdDizThatCannotBeReadGivesTheCurrentDescription) {
 
     // A dangling link left behind is removed before the archiver could write through it.
     fs::create_symlink(bbs.root() + "/nowhere", work() + "/FILE_ID.DIZ");
-    platform::RecordingCommandRunner second;
+    bw::test::RecordingCommandRunner second;
     bool linkGone = false;
     second.onRun = [&](const std::string&) {
         linkGone = !fs::is_symlink(fs::symlink_status(work() + "/FILE_ID.DIZ"));
@@ -222,7 +223,7 @@ TEST_F(FileIdImportTest, AFileIdDizThatCannotBeReadGivesTheCurrentDescription) {
 TEST_F(FileIdImportTest, AnEmptyFileIdDizGivesAnEmptyDescription) {
     ASSERT_TRUE(testbbs::packZip(areaFile("DEMO.ZIP"), {{"README.TXT", "x"}}));
     entry(0, "DEMO.ZIP", 100, "Old");
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
     runner.onRun = [&](const std::string&) { testbbs::writeFile(work() + "/FILE_ID.DIZ", ""); };
     EXPECT_EQ(import(runner), "");
 }

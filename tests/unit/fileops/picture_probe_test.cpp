@@ -6,6 +6,7 @@
 #include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::fileops {
 namespace {
@@ -47,7 +48,7 @@ protected:
 
     std::string probe(const std::string& name, const std::string& description) {
         entry(0, name, 1000, description);
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
         return readPictureSize(ctx, table, 0, 1, area.downloadPath);
     }

@@ -7,6 +7,7 @@
 #include "fileops_fixture.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::fileops {
 namespace {
@@ -26,7 +27,7 @@ protected:
 
     std::vector<std::string> shell(const std::string& name) {
         entry(0, name, 100, "d");
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
         console.setCursorShape(platform::CursorShape::Normal);
         openArchiveShell(ctx, table, 0, 1, area.downloadPath);
@@ -36,7 +37,7 @@ protected:
 
     std::vector<std::string> view(const std::string& name) {
         entry(0, name, 100, "d");
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
         viewPicture(ctx, table, 0, 1, area.downloadPath);
         return runner.commands;

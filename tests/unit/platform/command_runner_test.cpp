@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform_scratch.h"
+#include "support/recording_command_runner.h"
 
 namespace bw::platform {
 namespace {
@@ -74,7 +75,7 @@ TEST(ShellCommandRunner, InterruptDuringTheRunIsTheChildsAlone) {
 }
 
 TEST(RecordingCommandRunner, RecordsAndRunsTheHook) {
-    RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
     std::vector<std::string> seen;
     runner.onRun = [&](const std::string& line) { seen.push_back(line); };
     EXPECT_EQ(runner.run("unzip -o 'A.ZIP' FILE_ID.DIZ > /dev/null"), 0);

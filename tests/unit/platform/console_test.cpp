@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 namespace bw::platform {
 namespace {
+
+using bw::test::ScriptedKeys;
+using bw::test::ScriptExhausted;
 
 std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 

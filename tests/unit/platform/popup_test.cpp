@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 namespace bw::platform {
 namespace {
+
+using bw::test::ScriptedKeys;
 
 TEST(Popup, BoxLinesPadEveryTextToTheWidest) {
     const auto lines = boxLines({"Delete it?", "x"});

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browser_commands_fixture.h"
-#include "platform/command_runner.h"
+#include "support/recording_command_runner.h"
 #include "platform/files.h"
 #include "support/current_directory.h"
 #include "testbbs/test_archives.h"
@@ -77,7 +77,7 @@ protected:
 
     InDirectory here;
     testbbs::AreaSpec other;
-    platform::RecordingCommandRunner runner;
+    bw::test::RecordingCommandRunner runner;
 };
 
 // --- copy and move of the entry under the bar ---------------------------------

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 namespace bw {
 namespace {
 
 // The closing screen never waits for a key: an empty script would throw.
 void show(platform::Console& console, const std::string& helpFile) {
-    platform::ScriptedKeys keys;
+    bw::test::ScriptedKeys keys;
     console.attach(&keys);
     Settings settings;
     ui::showClosingScreen(console, settings, helpFile);

@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "support/screen_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/description_editor_model.h"

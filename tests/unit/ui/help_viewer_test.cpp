@@ -15,7 +15,7 @@
 
 #include "helpc/help_compiler.h"
 #include "platform/console.h"
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "testbbs/test_bbs.h"
@@ -67,7 +67,7 @@ std::string rawHelpFile(const std::vector<std::pair<int, int>>& index, const std
 }
 
 // Keys from a script, and a copy of the screen each time a key is awaited.
-class RecordingKeys : public platform::ScriptedKeys {
+class RecordingKeys : public bw::test::ScriptedKeys {
 public:
     using ScriptedKeys::ScriptedKeys;
     void present(const Console& console) override {

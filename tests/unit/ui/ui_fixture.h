@@ -10,7 +10,7 @@
 
 #include "core/session.h"
 #include "platform/console.h"
-#include "platform/scripted_keys.h"
+#include "support/recording_command_runner.h"
 #include "support/screen_recorder.h"
 #include "testbbs/test_bbs.h"
 
@@ -18,6 +18,7 @@ namespace bw::ui::test {
 
 using bw::test::ScreenRecorder;
 using bw::test::windowText;
+using bw::test::PluggableRunner;
 
 inline std::uint8_t attributeOf(platform::ColorPair colors) {
     return static_cast<std::uint8_t>((colors.foreground & 0x0F) | ((colors.background & 0x07) << 4) |
@@ -38,15 +39,6 @@ inline bool rowHasAttribute(const platform::Console& console, int row, std::uint
     }
     return true;
 }
-
-// The environment's runner in the screen tests: hands each command line to
-// the runner a test plugs in, and without one runs nothing and fails, as a
-// program that could not be started.
-class PluggableRunner : public platform::CommandRunner {
-public:
-    platform::CommandRunner* target = nullptr;
-    int run(const std::string& commandLine) override { return target != nullptr ? target->run(commandLine) : -1; }
-};
 
 class UiTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
-#include "platform/scripted_keys.h"
+#include "support/scripted_keys.h"
 
-namespace bw::platform {
+namespace bw::test {
 
 int ScriptedKeys::readKey() {
     if (keys_.empty()) throw ScriptExhausted();
@@ -9,4 +9,4 @@ int ScriptedKeys::readKey() {
     return key;
 }
 
-}  // namespace bw::platform
+}  // namespace bw::test

@@ -8,13 +8,13 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 
-namespace bw::platform {
+namespace bw::test {
 
 struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
-class ScriptedKeys : public ConsoleDevice {
+class ScriptedKeys : public platform::ConsoleDevice {
 public:
     ScriptedKeys() = default;
     explicit ScriptedKeys(std::vector<int> keys) : keys_(keys.begin(), keys.end()) {}
@@ -23,7 +23,7 @@ public:
     void pushExtended(int scanCode) { keys_.push_back(0); keys_.push_back(scanCode); }
     bool empty() const { return keys_.empty(); }
 
-    void present(const Console&) override { ++presents; }
+    void present(const platform::Console&) override { ++presents; }
     int readKey() override;   // throws ScriptExhausted when the script has run out
     void beep() override { ++beeps; }
 
@@ -34,5 +34,4 @@ private:
     std::deque<int> keys_;
 };
 
-
-}  // namespace bw::platform
+}  // namespace bw::test

@@ -1,0 +1,31 @@
+#pragma once
+// Command runners for tests: nothing is started on the host.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/command_runner.h"
+
+namespace bw::test {
+
+// Records the command lines; optionally runs a hook for each (to create files).
+class RecordingCommandRunner : public platform::CommandRunner {
+public:
+    std::vector<std::string> commands;
+    std::function<void(const std::string&)> onRun;
+    int run(const std::string& commandLine) override {
+        commands.push_back(commandLine);
+        if (onRun) onRun(commandLine);
+        return 0;
+    }
+};
+
+// Hands each command line to the runner a test plugs in; without one it runs
+// nothing and fails, as a program that could not be started.
+class PluggableRunner : public platform::CommandRunner {
+public:
+    platform::CommandRunner* target = nullptr;
+    int run(const std::string& commandLine) override { return target != nullptr ? target->run(commandLine) : -1; }
+};
+
+}  // namespace bw::test
