@@ -9,6 +9,8 @@
 #include "core/environment.h"
 #include "core/session.h"
 #include "core/settings_loader.h"
+#include "app/conventional_flags.h"
+#include "app/help_file_location.h"
 #include "batch/command_line_mode.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -44,6 +46,15 @@ std::string joinArguments(int argc, char** argv) {
         joined += argv[i];
     }
     return joined;
+}
+
+// A first run without usable settings: the program's own messages stay as
+// they are on standard output, and one line on standard error tells a
+// newcomer where to start.
+void pointToTheSample() {
+    const std::string hint = "brindlewicket: a commented sample of BRINDLEW.CFG is " + installedShareDirectory() +
+                             "/BRINDLEW.CFG; brindlewicket --help tells where files are looked for.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, hint.data(), hint.size());
 }
 
 bool terminalAttached() { return ::isatty(STDIN_FILENO) == 1 && platform::standardOutputIsTerminal(); }
@@ -155,12 +166,17 @@ int runProgram(int argc, char** argv) {
     // A file-size limit must turn into a failed write that is reported, not a
     // signal that kills the program halfway through a copy or a list.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (const auto answered = answerConventionalFlag(argc, argv)) return *answered;
     platform::ShellCommandRunner runner;
     Environment env(runner);
-    if (loadSettings(env.settings) != 0) return fatalEnd();
+    if (loadSettings(env.settings) != 0) {
+        const int code = fatalEnd();
+        pointToTheSample();
+        return code;
+    }
 
     const std::string commandString = joinArguments(argc, argv);
-    env.helpFilePath = platform::hostPath(platform::DriveTable{}, kHelpFileName).value_or(kHelpFileName);
+    env.helpFilePath = locateHelpFile();
 
     // The scratch strings of the BBS world are set aside with the table, so a
     // machine short of memory fails here and not in the middle of an area.

@@ -13,6 +13,9 @@ namespace bw::batch {
 namespace {
 
 constexpr int kCommandLineHelpTopic = 5;
+// A command line the program does not understand ends as usage errors do by
+// convention, so that cron and scripts see a typo in a crontab.
+constexpr int kUsageError = 2;
 
 NewFileTest todaysTest(const Settings& settings) {
     const platform::LocalDate date = platform::localDateOf(platform::currentTime());
@@ -49,14 +52,14 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     if (options.command == Command::none) {
         platform::writeMessage("\aGeneral failure! No command arguments entered.\n");
         platform::flushOutput();
-        return 0;
+        return kUsageError;
     }
 
     readOptions(split.rest, settings, options);
     if (!options.listCdAreas && !options.listOtherAreas) {
         platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
         platform::flushOutput();
-        return exitCode();
+        return kUsageError;
     }
 
     const ScanResult scan =

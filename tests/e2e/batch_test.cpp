@@ -299,19 +299,27 @@ TEST_F(BatchRun, BestDownloadWritesNothing) {
 TEST_F(BatchRun, UsageErrors) {
     settings(0);
     auto result = run({"Help", "FileList"});
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(afterBanner(result.output), kEntering + "\aGeneral failure! No command arguments entered.\n");
     EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\ALLFILES.TXT")));
 
     for (const auto& arguments : {std::vector<std::string>{"FileList", "CD", "NoCD"},
                                   std::vector<std::string>{"FileList", "NoCD", "cd"}}) {
         result = run(arguments);
-        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(afterBanner(result.output),
                   kEntering + "\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
         EXPECT_EQ(allFiles(), crlf(fileHeader()));
         EXPECT_EQ(newFiles(), crlf(fileHeader()));
     }
+}
+
+// A typo in a crontab must not look like a night whose lists were written.
+TEST_F(BatchRun, AnUnknownCommandWordIsAUsageError) {
+    settings(0);
+    const auto result = run({"FileLsit"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(afterBanner(result.output), kEntering + "\aGeneral failure! No command arguments entered.\n");
 }
 
 TEST_F(BatchRun, HelpRunsNoScan) {

@@ -93,9 +93,9 @@ TEST(Startup, GoodSettingsReachTheCommandLineMode) {
     TestBbs bbs;
     bbs.writeAreas({});
     bbs.writeSettings({"NoDesc -", "ShowAvatar Yes"});
-    // No command word: a usage error, which keeps exit code 0.
+    // No command word: a usage error, with the conventional exit code 2.
     auto result = run(bbs, {"NoSuchCommand", "CD"});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.exitCode, 2) << result.output;
     ASSERT_EQ(result.output.rfind(kBanner, 0), 0u) << result.output;
     EXPECT_EQ(result.output.find("Exiting with error-level"), std::string::npos) << result.output;
 }

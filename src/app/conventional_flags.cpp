@@ -1,0 +1,56 @@
+#include "app/conventional_flags.h"
+
+#include <string_view>
+
+#include "app/help_file_location.h"
+#include "core/version.h"
+#include "platform/std_output.h"
+
+namespace bw {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: brindlewicket                    the interactive manager (needs a terminal)\n"
+    "       brindlewicket FileList [options] writes the all-files and new-files lists\n"
+    "       brindlewicket BestDownload [options]\n"
+    "                                        scans the areas, writes no list\n"
+    "       brindlewicket Help               the command-line help page\n"
+    "       brindlewicket --help | --version\n"
+    "\n"
+    "Options of FileList and BestDownload (any case, in any order):\n"
+    "  NoCD                 leave out CD-ROM areas\n"
+    "  CD                   list only CD-ROM areas\n"
+    "  Group:1,3-5          only these area groups\n"
+    "  Compress:ZIP         pack the lists with the archiver of that type in the settings\n"
+    "                       (ZIP, ARJ, RAR or LZH)\n"
+    "\n"
+    "Exit codes: 0 done; 1 a list could not be written, or the settings or the area\n"
+    "file could not be read; 2 a command line the program does not understand.\n"
+    "\n"
+    "The settings are read from BRINDLEW.CFG in the current directory. The help\n"
+    "file BRINDLEW.HLP is looked for beside it, then in ";
+
+constexpr char kUsageEnd[] =
+    ".\n"
+    "A commented sample of the settings is installed beside the help file as\n"
+    "BRINDLEW.CFG; see also brindlewicket(1).\n";
+
+}  // namespace
+
+std::optional<int> answerConventionalFlag(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string_view flag = argv[1];
+    if (flag == "--help") {
+        platform::writeMessage(kUsage);
+        platform::writeMessage(installedShareDirectory());
+        platform::writeMessage(kUsageEnd);
+    } else if (flag == "--version") {
+        platform::writeMessage(std::string("Brindlewicket version ") + kVersionText + "\n");
+    } else {
+        return std::nullopt;
+    }
+    platform::flushOutput();
+    return 0;
+}
+
+}  // namespace bw
