@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh g++ cmake pkg-config libncurses-dev libgtest-dev googletest libbenchmark-dev \
-  tmux zip unzip arj lhasa libjpeg-turbo-progs strace libarchive-dev p7zip-full
+  tmux zip unzip arj lhasa libjpeg-turbo-progs strace libarchive-dev p7zip-full faketime
 
 jobs=$(nproc)
 cmake -S . -B build-test -DBW_TESTS=ON -DBW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
