@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer test build and runs every test.
+# Installs what is missing, builds the sanitizer test build and the optimised
+# test build, and runs every test in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,3 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build-test -DBW_TESTS=ON -DBW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
+
+# The optimised build sees warnings the debug build does not; its tests are quick.
+cmake -S . -B build-rel -DBW_TESTS=ON -DCMAKE_BUILD_TYPE=Release
+cmake --build build-rel -j"$jobs"
+ctest --test-dir build-rel --output-on-failure -j"$jobs"

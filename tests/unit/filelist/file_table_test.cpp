@@ -2,31 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "unit/filelist/filelist_fixtures.h"
 #include "platform/std_output.h"
-
-// Allocation failures are made real by a replaced operator new that refuses
-// one chosen size; it is inert unless a test arms it.
-namespace {
-std::atomic<std::size_t> refusedSize{0};
-}
-
-void* operator new(std::size_t size) {
-    if (size != 0 && size == refusedSize.load()) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size != 0 && size == refusedSize.load()) return nullptr;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "unit/filelist/refused_allocation.h"
 
 namespace bw {
 namespace {
@@ -48,19 +26,21 @@ TEST(FileTableAllocate, GivesEverySlotItsFullDescriptionBuffer) {
     EXPECT_EQ(table[5].description, "kept");
 }
 
-struct RefusedAllocation {
+struct AllocationFailureCase {
     std::size_t size;
     const char* message;
 };
 
-class FileTableAllocationFailure : public ::testing::TestWithParam<RefusedAllocation> {};
+class FileTableAllocationFailure : public ::testing::TestWithParam<AllocationFailureCase> {};
 
 TEST_P(FileTableAllocationFailure, TellsItAndLeavesNoUsableTable) {
     FileTable table;
     ::testing::internal::CaptureStdout();
-    refusedSize = GetParam().size;
-    const bool ok = table.allocate();
-    refusedSize = 0;
+    bool ok = true;
+    {
+        const RefusedAllocation refusal(GetParam().size);
+        ok = table.allocate();
+    }
     platform::flushOutput();
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
@@ -71,8 +51,8 @@ TEST_P(FileTableAllocationFailure, TellsItAndLeavesNoUsableTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTableAllocationFailure,
-    ::testing::Values(RefusedAllocation{sizeof(FileRecord) * kFileTableSlots, "Niet genoeg geheugen voor file-records\n"},
-                      RefusedAllocation{kMaxDescriptionLength + 2, "Niet genoeg geheugen voor file-description\n"}));
+    ::testing::Values(AllocationFailureCase{sizeof(FileRecord) * kFileTableSlots, "Niet genoeg geheugen voor file-records\n"},
+                      AllocationFailureCase{kMaxDescriptionLength + 2, "Niet genoeg geheugen voor file-description\n"}));
 
 TEST(FlagBit, ReportsExactlyTheBitOfThatWeight) {
     const struct {

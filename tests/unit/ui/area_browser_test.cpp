@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -22,12 +21,6 @@ std::int32_t dateWord(int year, int month, int day) { return ((year - 1980) << 9
 
 using bw::testbbs::localNoon;
 
-std::string entryName(int number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%03d.ZIP", number);
-    return name;
-}
-
 class BrowserTest : public UiTest {
 protected:
     BrowserTest() {
@@ -45,7 +38,7 @@ protected:
     // Entries F001.ZIP, F002.ZIP ... (none of them in the directory).
     void writeNumberedList(int n) {
         std::vector<std::string> lines;
-        for (int i = 1; i <= n; ++i) lines.push_back(entryName(i) + " Description " + std::to_string(i));
+        for (int i = 1; i <= n; ++i) lines.push_back(numberedEntryName(i) + " Description " + std::to_string(i));
         writeArea(lines);
     }
 
@@ -324,9 +317,9 @@ TEST_P(BrowserMovement, KeepsWindowAndBar) {
     EXPECT_EQ(state.top, c.top);
     EXPECT_EQ(state.row, c.row);
     const auto& screen = keys.last();
-    EXPECT_EQ(windowText(screen, 2, 1, 8), entryName(c.top + 1));
+    EXPECT_EQ(windowText(screen, 2, 1, 8), numberedEntryName(c.top + 1));
     EXPECT_EQ(barRow(screen), c.row);
-    EXPECT_EQ(windowText(screen, 2, c.row, 8), entryName(c.top + c.row));
+    EXPECT_EQ(windowText(screen, 2, c.row, 8), numberedEntryName(c.top + c.row));
     const int shown = std::min(21, c.entries - c.top);
     for (int row = shown + 1; row <= 21; ++row) EXPECT_EQ(windowRow(screen, row), "") << row;
 }
@@ -426,7 +419,7 @@ TEST_F(BrowserTest, StateStartsAfreshOnEveryVisit) {
     keys.push(27);
     browseArea(session, 1);
     EXPECT_EQ(barRow(keys.last()), 1);
-    EXPECT_EQ(windowText(keys.last(), 2, 1, 8), entryName(1));
+    EXPECT_EQ(windowText(keys.last(), 2, 1, 8), numberedEntryName(1));
 }
 
 }  // namespace

@@ -22,12 +22,6 @@ std::string questionLine(const std::string& word, const std::string& name) {
     return "\xBA " + word + " " + fitToWidth(name, 13) + "? [y/N] \xBA";
 }
 
-std::string numbered(int n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%03d.ZIP", n);
-    return name;
-}
-
 // An answer to a question: an ordinary key, or an extended one by scan code.
 struct Answer {
     const char* what;
@@ -307,7 +301,7 @@ class WindowRule : public ListCommands, public ::testing::WithParamInterface<Win
 TEST_P(WindowRule, AfterRemovingTheEntryUnderTheBar) {
     const WindowCase& c = GetParam();
     std::vector<std::string> lines;
-    for (int i = 1; i <= c.entries; ++i) lines.push_back(entryLine(numbered(i), "d"));
+    for (int i = 1; i <= c.entries; ++i) lines.push_back(entryLine(numberedEntryName(i), "d"));
     writeArea(lines);
     for (int key : c.moves) keys.pushExtended(key);
     keys.push('R');
@@ -520,7 +514,7 @@ TEST_F(TaggedCommands, RemovingEveryEntryLeavesThePlaceholder) {
 TEST_F(TaggedCommands, RemoveTaggedKeepsTheWindowOnTheList) {
     // 40 entries, the window at the end; the last 25 tagged.
     std::vector<std::string> lines;
-    for (int i = 1; i <= 40; ++i) lines.push_back(entryLine(numbered(i), "d"));
+    for (int i = 1; i <= 40; ++i) lines.push_back(entryLine(numberedEntryName(i), "d"));
     writeArea(lines);
     open();
     for (int p = 15; p < 40; ++p) app.table[p].flags = kFlagTagged;
@@ -533,7 +527,7 @@ TEST_F(TaggedCommands, RemoveTaggedKeepsTheWindowOnTheList) {
     ASSERT_EQ(state->last, 14);
     EXPECT_EQ(state->top, 0);
     EXPECT_EQ(state->row, 15);
-    EXPECT_EQ(names().back(), numbered(15));
+    EXPECT_EQ(names().back(), numberedEntryName(15));
     EXPECT_EQ(barRow(keys.screens.at(keys.screens.size() - 2)), 15);
 }
 

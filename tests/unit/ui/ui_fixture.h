@@ -25,6 +25,13 @@ inline std::uint8_t attributeOf(platform::ColorPair colors) {
                                      (colors.foreground & 0x80));
 }
 
+// The list name of test entry `number`: F001.ZIP, F002.ZIP ... (wider past 999).
+inline std::string numberedEntryName(int number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return "F" + digits + ".ZIP";
+}
+
 // The whole window row, trailing blanks removed.
 inline std::string windowRow(const platform::Console& console, int row) {
     std::string text = console.rowText(row + 2, 2, 79);
