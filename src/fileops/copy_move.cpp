@@ -202,23 +202,28 @@ std::string formatAppendedEntry(std::string_view name, std::string_view descript
     return out;
 }
 
-int copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
-                   const DestinationChooser& chooseDestination) {
-    int destination = request.destination;
-    if (destination == 0 && chooseDestination) destination = chooseDestination(request.currentArea);
-    if (destination <= 0) return 0;
+Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
+                           const TransferRequest& request, const DestinationChooser& chooseDestination) {
+    Destination chosen = Destination::area(request.destination);
+    if (request.destination == 0) {
+        chosen = chooseDestination ? chooseDestination(request.currentArea) : Destination::none();
+    }
+    if (!chosen.isArea() || chosen.recordPosition <= 0) {
+        return chosen.kind == Destination::Kind::AreaFileMissing ? chosen : Destination::none();
+    }
+    const int destination = chosen.recordPosition;
     if (destination == request.currentArea) {
         showSameAreaMessage(context, request.operation);
-        return 0;
+        return Destination::none();
     }
 
     const int position = entryPosition(table, first, row);
-    if (position < 0) return request.batchStep ? destination : 0;
+    if (position < 0) return request.batchStep ? chosen : Destination::none();
     FileRecord& record = table[position];
     const std::string verb = request.operation == Transfer::Move ? "move" : "copy";
     auto refuse = [&]() {
         record.flags &= ~static_cast<std::int32_t>(kFlagTagged);
-        return request.batchStep ? destination : 0;
+        return request.batchStep ? chosen : Destination::none();
     };
     // A step of a batch after the first finds the box of the step before it
     // still on the screen.
@@ -289,7 +294,7 @@ int copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
         if (copyFile && !existing) platform::removeFile(copyPath);
         return fail("Adding its entry to " + listDos + " failed: " + error + ".");
     }
-    return destination;
+    return chosen;
 }
 
 }  // namespace bw::fileops

@@ -17,10 +17,25 @@ namespace bw::fileops {
 
 enum class Transfer { Copy, Move };  // only the words of the messages differ
 
+// Where a copy goes, or why it goes nowhere: an area (its recordPosition);
+// none (the operator left the selector, or the copy stops there); or none
+// because SYSFILE.DAT is gone, which ends the browser and the run.
+struct Destination {
+    enum class Kind { Area, None, AreaFileMissing };
+    Kind kind = Kind::None;
+    int recordPosition = 0;  // for Area
+
+    static Destination area(int recordPosition) { return {Kind::Area, recordPosition}; }
+    static Destination none() { return {}; }
+    static Destination areaFileMissing() { return {Kind::AreaFileMissing, 0}; }
+    bool isArea() const { return kind == Kind::Area; }
+    bool operator==(const Destination&) const = default;
+};
+
 // Opens the area selector in destination mode on `startPosition` (the current
-// area) and returns the chosen recordPosition, or 0 when the operator left it.
-// A negative result counts as 0.
-using DestinationChooser = std::function<int(int startPosition)>;
+// area): the chosen area, none when the operator left it, or
+// areaFileMissing. An area position below 1 counts as none.
+using DestinationChooser = std::function<Destination(int startPosition)>;
 
 struct TransferRequest {
     Transfer operation = Transfer::Copy;
@@ -32,11 +47,12 @@ struct TransferRequest {
 
 // Copies the entry (first, row) and returns where the caller stands:
 //
-//   copied (an entry of size 0 or less: only its entry appended)  destination
-//   no destination chosen                                          0
-//   destination is the current area (after its message and a key)  0
-//   refused, batch step                                            destination
-//   refused, single file                                           0
+//   copied (an entry of size 0 or less: only its entry appended)  area(destination)
+//   no destination chosen                                          none
+//   SYSFILE.DAT gone when the destination was asked                areaFileMissing
+//   destination is the current area (after its message and a key)  none
+//   refused, batch step                                            area(destination)
+//   refused, single file                                           none
 //
 // Refused: a CD-ROM destination (silently), a replacement the operator
 // declined, and every copy that failed (the source cannot be read, the
@@ -46,14 +62,14 @@ struct TransferRequest {
 // temporary name in the destination directory and renamed when complete), and
 // no entry is appended for it. A refused file is untagged, so a batch move
 // never deletes it; a batch passes each result on as the next destination,
-// so the operator chooses once, and stops at 0.
+// so the operator chooses once, and stops at anything but an area.
 //
 // An existing file is found without regard to case, and a replacement
 // overwrites that file. The popups ("You can't ... to the current
 // file-area!", the replace question, the progress box) stay on the screen
 // until the browser redraws.
-int copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
-                   const DestinationChooser& chooseDestination);
+Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
+                        const DestinationChooser& chooseDestination);
 
 // The lines appended to the destination's list for an entry, each ending in
 // CR LF: the name column as the list writer makes it (padded to 14, or one

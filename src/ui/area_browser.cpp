@@ -61,7 +61,6 @@ void openArea(BrowserState& s) {
     s.top = 0;
     s.row = 1;
     s.changed = 0;
-    s.confirmed = 0;
     s.leave = false;
     s.listIncomplete = loaded.cut;
     s.last = loaded.count - 1;
@@ -75,7 +74,6 @@ void openArea(BrowserState& s) {
 void runBrowserLoop(BrowserState& s) {
     while (!s.leave) {
         redrawBrowser(s);
-        s.confirmed = 0;
         dispatchBrowserKey(s, readKeyPress(s.console));
     }
 }

@@ -58,8 +58,8 @@ void applyPlaceholderRule(BrowserState& s) {
     keepBarOnList(s);
 }
 
-void removeEntry(BrowserState& s, KeyPress) {
-    if (s.confirmed || askAboutEntry(s, "\xBA Remove              ? [y/N] \xBA")) {
+void removeEntry(BrowserState& s, Confirm confirm) {
+    if (confirm == Confirm::Given || askAboutEntry(s, "\xBA Remove              ? [y/N] \xBA")) {
         const int lastBefore = s.last;
         s.table.removeEntry(s.top, s.row, lastBefore);
         applyWindowRule(s, lastBefore);
@@ -70,8 +70,8 @@ void removeEntry(BrowserState& s, KeyPress) {
     s.console.setColors(s.settings.defaultColor);
 }
 
-void deleteEntry(BrowserState& s, KeyPress key) {
-    if (!s.confirmed && !askAboutEntry(s, "\xBA Delete              ? [y/N] \xBA")) {
+void deleteEntry(BrowserState& s, Confirm confirm) {
+    if (confirm == Confirm::Ask && !askAboutEntry(s, "\xBA Delete              ? [y/N] \xBA")) {
         s.console.setColors(s.settings.defaultColor);
         return;
     }
@@ -87,16 +87,15 @@ void deleteEntry(BrowserState& s, KeyPress key) {
         }
         if (result.kind == FileOutcome::NotFound) vanished = name;
     }
-    s.confirmed = 1;
-    removeEntry(s, key);
+    removeEntry(s, Confirm::Given);
     // Told over the list it has already left.
     if (!vanished.empty())
         showBrowserMessage(s, {vanished + " is no longer in the directory; its entry is removed."});
 }
 
-void removeTagged(BrowserState& s, KeyPress) {
+void removeTagged(BrowserState& s, Confirm confirm) {
     if (s.area.cdRom()) return;
-    if (s.confirmed || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
+    if (confirm == Confirm::Given || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
         for (int position = s.last; position >= 0; --position) {
             if (!s.table[position].tagged()) continue;
             const int lastBefore = s.last;
@@ -107,19 +106,15 @@ void removeTagged(BrowserState& s, KeyPress) {
         keepBarOnList(s);
         s.markChanged();
     }
-    s.confirmed = 0;
     s.console.setColors(s.settings.defaultColor);
 }
 
-void deleteTagged(BrowserState& s, KeyPress key) {
+void deleteTagged(BrowserState& s, Confirm confirm) {
     // Remove tagged does nothing on a CD-ROM area, so deleting the files there
     // would leave a list naming files that are gone; a move from such an area
     // stays a copy.
-    if (s.area.cdRom()) {
-        s.confirmed = 0;
-        return;
-    }
-    if (!s.confirmed && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
+    if (s.area.cdRom()) return;
+    if (confirm == Confirm::Ask && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
         s.console.setColors(s.settings.defaultColor);
         return;
     }
@@ -141,9 +136,13 @@ void deleteTagged(BrowserState& s, KeyPress key) {
                                (tally.notFound > 1 ? "were" : "was") + " no longer in the directory.");
         }
     }
-    s.confirmed = 1;
-    removeTagged(s, key);
+    removeTagged(s, Confirm::Given);
     if (!problems.empty()) showBrowserMessage(s, problems);
 }
+
+void deleteEntry(BrowserState& s) { deleteEntry(s, Confirm::Ask); }
+void removeEntry(BrowserState& s) { removeEntry(s, Confirm::Ask); }
+void deleteTagged(BrowserState& s) { deleteTagged(s, Confirm::Ask); }
+void removeTagged(BrowserState& s) { removeTagged(s, Confirm::Ask); }
 
 }  // namespace bw::ui

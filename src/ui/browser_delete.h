@@ -4,18 +4,28 @@
 
 namespace bw::ui {
 
-// D, Del: asks " Delete <name> ? [y/N] " unless confirmed; on yes deletes the
-// file (only for an area without a fileListPath) and removes the entry
-// without asking again. A file that could not be deleted keeps its entry.
-void deleteEntry(BrowserState& state, KeyPress key);
-// R: asks " Remove <name> ? [y/N] " unless confirmed; takes the entry out of
-// the list. Nothing on disk is touched.
-void removeEntry(BrowserState& state, KeyPress key);
-// Alt-D: " Delete tagged files [y/N] ", then the files of the tagged entries
-// (not for an area with a fileListPath), then Remove tagged without asking.
-void deleteTagged(BrowserState& state, KeyPress key);
-// Alt-R: " Remove tagged files [y/N] "; nothing on a CD-ROM area.
-void removeTagged(BrowserState& state, KeyPress key);
+// Whether a command asks its own yes/no question, or the command that runs
+// it (Move, Delete) has the operator's answer already.
+enum class Confirm { Ask, Given };
+
+// D, Del: asks " Delete <name> ? [y/N] " unless the answer is given; on yes
+// deletes the file (only for an area without a fileListPath) and removes the
+// entry without asking again. A file that could not be deleted keeps its entry.
+void deleteEntry(BrowserState& state, Confirm confirm);
+void deleteEntry(BrowserState& state);
+// R: asks " Remove <name> ? [y/N] " unless the answer is given; takes the
+// entry out of the list. Nothing on disk is touched.
+void removeEntry(BrowserState& state, Confirm confirm);
+void removeEntry(BrowserState& state);
+// Alt-D: " Delete tagged files [y/N] " unless the answer is given, then the
+// files of the tagged entries (not for an area with a fileListPath), then
+// Remove tagged without asking.
+void deleteTagged(BrowserState& state, Confirm confirm);
+void deleteTagged(BrowserState& state);
+// Alt-R: " Remove tagged files [y/N] " unless the answer is given; nothing on
+// a CD-ROM area.
+void removeTagged(BrowserState& state, Confirm confirm);
+void removeTagged(BrowserState& state);
 
 // After one entry has left a list whose last position was `lastBefore`: keeps
 // the window on the list and lowers last.

@@ -5,7 +5,7 @@
 
 namespace bw::ui {
 
-void editEntryDescription(BrowserState& s, KeyPress) {
+void editEntryDescription(BrowserState& s) {
     FileRecord& entry = s.barEntry();
     std::string edited = editDescription(s.console, s.settings, s.env.helpFilePath, entry);
     selectWorkingWindow(s.console);

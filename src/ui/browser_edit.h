@@ -6,6 +6,6 @@ namespace bw::ui {
 
 // Enter: the description editor on the entry; its text is stored, and the
 // list marked changed, only when it differs from what was there.
-void editEntryDescription(BrowserState& state, KeyPress key);
+void editEntryDescription(BrowserState& state);
 
 }  // namespace bw::ui

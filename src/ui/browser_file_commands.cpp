@@ -10,31 +10,30 @@ namespace bw::ui {
 
 namespace {
 
+using fileops::Destination;
+
 // The destination question of copy and move: the area selector in its
 // destination mode. A missing SYSFILE.DAT is the program's fatal end, which
 // the browser carries out once the copy has given up.
-fileops::DestinationChooser destinationChooser(BrowserState& s) {
-    return [&s](int startPosition) {
-        Session session{s.env, s.console};
-        const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
-        if (chosen == kAreaFileMissing) {
-            s.areaFileMissing = true;
-            return 0;
-        }
-        return chosen;
-    };
+Destination chooseInSelector(BrowserState& s, int startPosition) {
+    Session session{s.env, s.console};
+    const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
+    if (chosen == kAreaFileMissing) return Destination::areaFileMissing();
+    return chosen > 0 ? Destination::area(chosen) : Destination::none();
 }
 
 // The selector has written SYSFILE.DAT's three lines: nothing may be drawn
 // over them, so the browser leaves without a redraw and without asking.
-bool endedByMissingAreaFile(BrowserState& s) {
-    if (!s.areaFileMissing) return false;
+bool endedByMissingAreaFile(BrowserState& s, const Destination& result) {
+    if (result.kind != Destination::Kind::AreaFileMissing) return false;
+    s.areaFileMissing = true;
     s.leave = true;
     return true;
 }
 
 // A single file is the one under the bar, (top, row); a walk passes (position, 1).
-int transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination, bool batchStep) {
+Destination transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination,
+                     bool batchStep) {
     fileops::TransferRequest request;
     request.operation = operation;
     request.currentArea = s.recordPosition;
@@ -42,7 +41,8 @@ int transfer(BrowserState& s, int first, int row, fileops::Transfer operation, i
     request.downloadPath = s.area.downloadPath;
     request.batchStep = batchStep;
     const fileops::Context context = fileOperationsContext(s);
-    const int result = fileops::copyOrMoveFile(context, s.table, first, row, request, destinationChooser(s));
+    const Destination result = fileops::copyOrMoveFile(context, s.table, first, row, request,
+                                                       [&s](int start) { return chooseInSelector(s, start); });
     // The selector may have run; the list is drawn in the working window again.
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
@@ -51,14 +51,14 @@ int transfer(BrowserState& s, int first, int row, fileops::Transfer operation, i
 
 // Walks the tagged files from the first position on; the destination chosen
 // for the first one is passed on to every further one. Returns the last
-// result: 0 when the walk was cut short (or nothing was tagged).
-int transferTagged(BrowserState& s, fileops::Transfer operation) {
-    int destination = 0;
+// result: anything but an area when the walk was cut short (or nothing was tagged).
+Destination transferTagged(BrowserState& s, fileops::Transfer operation) {
+    Destination destination = Destination::none();
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
-        destination = transfer(s, position, 1, operation, destination, true);
-        if (destination == 0) break;
+        destination = transfer(s, position, 1, operation, destination.recordPosition, true);
+        if (!destination.isArea()) break;
         if (operation == fileops::Transfer::Copy) entry.flags &= ~kFlagTagged;
     }
     return destination;
@@ -73,36 +73,30 @@ fileops::Context fileOperationsContext(BrowserState& s) {
     return context;
 }
 
-void copyEntry(BrowserState& s, KeyPress) {
+void copyEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
-    transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false);
-    endedByMissingAreaFile(s);
+    endedByMissingAreaFile(s, transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false));
 }
 
-void moveEntry(BrowserState& s, KeyPress key) {
+void moveEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
-    const int destination = transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false);
-    if (endedByMissingAreaFile(s) || destination == 0) return;
-    s.confirmed = 1;
-    deleteEntry(s, key);
+    const Destination destination = transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false);
+    if (endedByMissingAreaFile(s, destination) || !destination.isArea()) return;
+    deleteEntry(s, Confirm::Given);
 }
 
-void copyTagged(BrowserState& s, KeyPress) {
-    transferTagged(s, fileops::Transfer::Copy);
-    endedByMissingAreaFile(s);
-}
+void copyTagged(BrowserState& s) { endedByMissingAreaFile(s, transferTagged(s, fileops::Transfer::Copy)); }
 
-void moveTagged(BrowserState& s, KeyPress key) {
-    const int destination = transferTagged(s, fileops::Transfer::Move);
-    if (endedByMissingAreaFile(s) || destination == 0) return;
+void moveTagged(BrowserState& s) {
+    const Destination destination = transferTagged(s, fileops::Transfer::Move);
+    if (endedByMissingAreaFile(s, destination) || !destination.isArea()) return;
     // Delete tagged removes every tagged entry; a tagged comment or blank
     // entry was never copied, so the move must not take it out of the list.
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (entry.tagged() && entry.name.empty()) entry.flags &= ~kFlagTagged;
     }
-    s.confirmed = 1;
-    deleteTagged(s, key);
+    deleteTagged(s, Confirm::Given);
 }
 
 }  // namespace bw::ui

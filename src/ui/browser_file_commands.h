@@ -9,35 +9,35 @@
 namespace bw::ui {
 
 // C: copies the entry under the bar into an area chosen in the selector.
-void copyEntry(BrowserState& state, KeyPress key);
+void copyEntry(BrowserState& state);
 // M: the same copy; when it was made, deletes the file and removes the entry
-// without asking (Delete with the confirmed flag set).
-void moveEntry(BrowserState& state, KeyPress key);
+// without asking (Delete with the answer given).
+void moveEntry(BrowserState& state);
 // Alt-C: copies every tagged file, asking for the destination once, and
 // untags each one copied. A cancelled destination ends the walk.
-void copyTagged(BrowserState& state, KeyPress key);
+void copyTagged(BrowserState& state);
 // Alt-M: the walk of Alt-C, then Delete tagged without asking, unless the
 // walk was cancelled (then everything copied so far stays in both areas).
-void moveTagged(BrowserState& state, KeyPress key);
+void moveTagged(BrowserState& state);
 
 // I: the FILE_ID.DIZ of the file under the bar as its description.
-void importEntryFileId(BrowserState& state, KeyPress key);
+void importEntryFileId(BrowserState& state);
 // Alt-I: the same for every tagged file; each one that got a new description is untagged.
-void importTaggedFileIds(BrowserState& state, KeyPress key);
+void importTaggedFileIds(BrowserState& state);
 // P: the picture's width and height in front of the description.
-void readEntryPictureSize(BrowserState& state, KeyPress key);
+void readEntryPictureSize(BrowserState& state);
 // Alt-P: the same for every tagged entry; each one that changed is untagged.
-void readTaggedPictureSizes(BrowserState& state, KeyPress key);
+void readTaggedPictureSizes(BrowserState& state);
 // V: the picture in JPG-View.
-void viewEntryPicture(BrowserState& state, KeyPress key);
+void viewEntryPicture(BrowserState& state);
 // A: the archive in ArchiveShell.
-void openEntryArchive(BrowserState& state, KeyPress key);
+void openEntryArchive(BrowserState& state);
 
 // O: every file of the area's directory that the list does not name (FILES.BBS
 // and FILES.BAK aside) is appended, named in upper case, with its FILE_ID.DIZ,
 // or else the noDescription text with the picture size in front when it is a
 // picture. What the table has no room for is counted and told.
-void addUnlistedFiles(BrowserState& state, KeyPress key);
+void addUnlistedFiles(BrowserState& state);
 
 // The file operations' view of the browser: its settings, console and
 // external programs, the archivers extracting into the current directory.

@@ -29,7 +29,7 @@ void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor);
 
 }  // namespace
 
-void importEntryFileId(BrowserState& s, KeyPress) {
+void importEntryFileId(BrowserState& s) {
     FileRecord& entry = s.barEntry();
     if (!hasFileOnDisk(entry)) return;
     const fileops::Context context = fileOperationsContext(s);
@@ -37,7 +37,7 @@ void importEntryFileId(BrowserState& s, KeyPress) {
     redrawFrame(s);
 }
 
-void importTaggedFileIds(BrowserState& s, KeyPress) {
+void importTaggedFileIds(BrowserState& s) {
     const fileops::Context context = fileOperationsContext(s);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
@@ -49,7 +49,7 @@ void importTaggedFileIds(BrowserState& s, KeyPress) {
     backToList(s);
 }
 
-void readEntryPictureSize(BrowserState& s, KeyPress) {
+void readEntryPictureSize(BrowserState& s) {
     FileRecord& entry = s.barEntry();
     if (entry.size <= 0) return;
     const fileops::Context context = fileOperationsContext(s);
@@ -57,7 +57,7 @@ void readEntryPictureSize(BrowserState& s, KeyPress) {
     backToList(s);
 }
 
-void readTaggedPictureSizes(BrowserState& s, KeyPress) {
+void readTaggedPictureSizes(BrowserState& s) {
     const fileops::Context context = fileOperationsContext(s);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
@@ -68,13 +68,13 @@ void readTaggedPictureSizes(BrowserState& s, KeyPress) {
     backToList(s);
 }
 
-void viewEntryPicture(BrowserState& s, KeyPress) {
+void viewEntryPicture(BrowserState& s) {
     if (s.barEntry().size <= 0 || s.settings.jpgView.empty()) return;
     fileops::viewPicture(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
     redrawFrame(s);
 }
 
-void openEntryArchive(BrowserState& s, KeyPress) {
+void openEntryArchive(BrowserState& s) {
     if (s.barEntry().size <= 0 || s.settings.archiveShell.empty()) return;
     fileops::openArchiveShell(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
     redrawFrame(s);

@@ -50,7 +50,7 @@ void describeNewEntry(BrowserState& s, const fileops::Context& context, int posi
 
 }  // namespace
 
-void addUnlistedFiles(BrowserState& s, KeyPress) {
+void addUnlistedFiles(BrowserState& s) {
     const auto directory = fileops::hostDirectoryOf(s.settings, s.area.downloadPath);
     if (!directory) return;
     // Read once; the archivers the import runs extract elsewhere, into the

@@ -66,7 +66,7 @@ constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
 bool dispatchBrowserKey(BrowserState& state, KeyPress key) {
     for (const BrowserKeyBinding& binding : kKeyTable) {
         if (binding.extended == key.extended && binding.code == key.code) {
-            binding.command(state, key);
+            binding.command(state);
             return true;
         }
     }

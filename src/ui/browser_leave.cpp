@@ -8,7 +8,7 @@
 
 namespace bw::ui {
 
-void leaveArea(BrowserState& s, KeyPress) {
+void leaveArea(BrowserState& s) {
     while (s.isChanged()) {
         platform::drawPopup(s.console, 23, 9,
                             {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
@@ -23,7 +23,7 @@ void leaveArea(BrowserState& s, KeyPress) {
     s.leave = true;
 }
 
-void showBrowserHelp(BrowserState& s, KeyPress) {
+void showBrowserHelp(BrowserState& s) {
     showHelpTopic(s.console, s.settings, s.env.helpFilePath, 20);
     selectWorkingWindow(s.console);
 }

@@ -7,8 +7,8 @@ namespace bw::ui {
 // Esc, Q: when the list has changed, asks " Save modified FILES.BBS? [Y/n] "
 // and saves on Y or Enter; then ends the browser's key loop. A save that
 // fails asks again, so that changes are only dropped by answering no.
-void leaveArea(BrowserState& state, KeyPress key);
+void leaveArea(BrowserState& state);
 // F1: help topic 20.
-void showBrowserHelp(BrowserState& state, KeyPress key);
+void showBrowserHelp(BrowserState& state);
 
 }  // namespace bw::ui

@@ -7,7 +7,7 @@ namespace {
 constexpr int kPageStep = kBrowserRows - 1;  // a page move keeps one row in common
 }
 
-void moveUp(BrowserState& s, KeyPress) {
+void moveUp(BrowserState& s) {
     if (s.row > 1) {
         --s.row;
     } else if (s.top > 0) {
@@ -15,7 +15,7 @@ void moveUp(BrowserState& s, KeyPress) {
     }
 }
 
-void moveDown(BrowserState& s, KeyPress) {
+void moveDown(BrowserState& s) {
     if (s.row < kBrowserRows && s.row < s.last + 1) {
         ++s.row;
     } else if (s.top + kPageStep < s.last) {
@@ -23,7 +23,7 @@ void moveDown(BrowserState& s, KeyPress) {
     }
 }
 
-void pageUp(BrowserState& s, KeyPress) {
+void pageUp(BrowserState& s) {
     if (s.top > kPageStep) {
         s.top -= kPageStep;
     } else {
@@ -32,7 +32,7 @@ void pageUp(BrowserState& s, KeyPress) {
     }
 }
 
-void pageDown(BrowserState& s, KeyPress) {
+void pageDown(BrowserState& s) {
     if (s.top + 2 * kPageStep + 1 <= s.last) {
         s.top += kPageStep;
     } else if (s.last > kPageStep) {
@@ -43,12 +43,12 @@ void pageDown(BrowserState& s, KeyPress) {
     }
 }
 
-void moveHome(BrowserState& s, KeyPress) {
+void moveHome(BrowserState& s) {
     s.top = 0;
     s.row = 1;
 }
 
-void moveEnd(BrowserState& s, KeyPress) {
+void moveEnd(BrowserState& s) {
     if (s.last >= kBrowserRows) {
         s.top = s.last - kPageStep;
         s.row = kBrowserRows;
@@ -59,19 +59,19 @@ void moveEnd(BrowserState& s, KeyPress) {
 
 // Tags live only in memory (FILES.BBS has no place for them), so none of
 // these marks the list as changed.
-void toggleTagAndMoveDown(BrowserState& s, KeyPress key) {
+void toggleTagAndMoveDown(BrowserState& s) {
     toggleTag(s.barEntry());
-    moveDown(s, key);
+    moveDown(s);
 }
 
-void tagAll(BrowserState& s, KeyPress) {
+void tagAll(BrowserState& s) {
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.name.empty() && !entry.tagged()) entry.flags |= kFlagTagged;
     }
 }
 
-void untagAll(BrowserState& s, KeyPress) {
+void untagAll(BrowserState& s) {
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.name.empty() && entry.tagged()) entry.flags &= ~kFlagTagged;

@@ -4,17 +4,17 @@
 
 namespace bw::ui {
 
-void moveUp(BrowserState& state, KeyPress key);
-void moveDown(BrowserState& state, KeyPress key);
-void pageUp(BrowserState& state, KeyPress key);
-void pageDown(BrowserState& state, KeyPress key);
-void moveHome(BrowserState& state, KeyPress key);
-void moveEnd(BrowserState& state, KeyPress key);
+void moveUp(BrowserState& state);
+void moveDown(BrowserState& state);
+void pageUp(BrowserState& state);
+void pageDown(BrowserState& state);
+void moveHome(BrowserState& state);
+void moveEnd(BrowserState& state);
 
 // Toggles the tag of the entry under the bar (any kind), then moves down.
-void toggleTagAndMoveDown(BrowserState& state, KeyPress key);
+void toggleTagAndMoveDown(BrowserState& state);
 // Tags / untags every entry with a name; comments and blank entries stay.
-void tagAll(BrowserState& state, KeyPress key);
-void untagAll(BrowserState& state, KeyPress key);
+void tagAll(BrowserState& state);
+void untagAll(BrowserState& state);
 
 }  // namespace bw::ui

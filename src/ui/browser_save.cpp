@@ -21,6 +21,6 @@ bool saveBrowserList(BrowserState& s) {
     return true;
 }
 
-void saveList(BrowserState& s, KeyPress) { saveBrowserList(s); }
+void saveList(BrowserState& s) { saveBrowserList(s); }
 
 }  // namespace bw::ui

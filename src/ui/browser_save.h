@@ -11,6 +11,6 @@ namespace bw::ui {
 bool saveBrowserList(BrowserState& state);
 
 // F2.
-void saveList(BrowserState& state, KeyPress key);
+void saveList(BrowserState& state);
 
 }  // namespace bw::ui

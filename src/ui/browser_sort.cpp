@@ -6,7 +6,7 @@
 
 namespace bw::ui {
 
-void sortList(BrowserState& s, KeyPress) {
+void sortList(BrowserState& s) {
     platform::drawPopup(s.console, 25, 8,
                         {boxTop(28),
                          "\xBA F - Filename ^F \xC4 Filename \xBA",

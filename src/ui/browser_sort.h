@@ -6,6 +6,6 @@ namespace bw::ui {
 
 // S: shows the six choices, sorts with the key pressed (any other key sorts
 // nothing) and marks the list changed either way.
-void sortList(BrowserState& state, KeyPress key);
+void sortList(BrowserState& state);
 
 }  // namespace bw::ui

@@ -35,14 +35,14 @@ struct BrowserState {
     int top = 0;       // entries above the window; row 1 shows entry number top + 1
     int row = 1;       // the bar's row, 1..21; the entry under it is number top + row
     std::int32_t changed = 0;    // kListChanged
-    std::int32_t confirmed = 0;  // a yes carried from one command to the next; 0 before every key
     // The table could not hold the whole list (too many entries, or a
     // description past its buffer): saving it back would lose lines.
     bool listIncomplete = false;
-    bool leave = false;  // set by the command that leaves the area
-    // SYSFILE.DAT vanished while a command needed the area selector: the
+    // How the visit ends, set by the command that ends it. areaFileMissing:
+    // SYSFILE.DAT vanished while a command needed the area selector; the
     // browser leaves at once, without a save question, and the run ends
     // with exit code 1.
+    bool leave = false;
     bool areaFileMissing = false;
 
     // The entry under the bar.
@@ -52,9 +52,8 @@ struct BrowserState {
     bool isChanged() const { return flagBit(changed, 0); }
 };
 
-// A command of the key table. The key that chose it is passed on for the few
-// commands that serve more than one key.
-using BrowserCommand = void (*)(BrowserState& state, KeyPress key);
+// A command of the key table.
+using BrowserCommand = void (*)(BrowserState& state);
 
 struct BrowserKeyBinding {
     bool extended;

@@ -34,7 +34,7 @@ AreaTotals countAreaTotals(const BrowserState& s) {
     return totals;
 }
 
-void showAreaSummary(BrowserState& s, KeyPress) {
+void showAreaSummary(BrowserState& s) {
     platform::Console& console = s.console;
     // Rows 6 to 16 inside the borders; boxLines adds a blank on either side of each.
     const std::vector<std::string> blanks(11, std::string(kBoxInner - 2, ' '));

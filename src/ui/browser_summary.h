@@ -14,6 +14,6 @@ struct AreaTotals {
 AreaTotals countAreaTotals(const BrowserState& state);
 
 // ?: the summary box; returns after one key. Nothing changes.
-void showAreaSummary(BrowserState& state, KeyPress key);
+void showAreaSummary(BrowserState& state);
 
 }  // namespace bw::ui

@@ -9,7 +9,7 @@
 namespace bw::ui {
 
 // Re-dating changes the directory, not the list: the changed flag stays.
-void touchEntry(BrowserState& s, KeyPress) {
+void touchEntry(BrowserState& s) {
     if (s.area.cdRom()) return;
     const FileOutcome result = touchEntryFile(s, s.barPosition());
     const std::string& name = s.barEntry().name;
@@ -20,7 +20,7 @@ void touchEntry(BrowserState& s, KeyPress) {
     }
 }
 
-void touchTagged(BrowserState& s, KeyPress) {
+void touchTagged(BrowserState& s) {
     if (s.area.cdRom()) return;
     OutcomeTally tally;
     for (int position = 0; position <= s.last; ++position) {

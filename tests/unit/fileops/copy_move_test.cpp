@@ -64,6 +64,16 @@ protected:
         return entry(position, name, static_cast<std::int32_t>(bytes.size()), description);
     }
 
+    // Destinations as the tests write them: the area, 0 for none, -1 for SYSFILE.DAT gone.
+    static Destination destinationOf(int area) {
+        if (area < 0) return Destination::areaFileMissing();
+        return area == 0 ? Destination::none() : Destination::area(area);
+    }
+    static int areaOf(const Destination& destination) {
+        if (destination.kind == Destination::Kind::AreaFileMissing) return -1;
+        return destination.isArea() ? destination.recordPosition : 0;
+    }
+
     // Copy or move of table position `position`; `chosen` is what the selector returns.
     int transfer(int position, Transfer operation, int destination, bool batch, int chosen = kDest) {
         bw::test::RecordingCommandRunner runner;
@@ -74,10 +84,10 @@ protected:
         request.destination = destination;
         request.downloadPath = areas[kSource - 1].downloadPath;
         request.batchStep = batch;
-        return copyOrMoveFile(ctx, table, position, 1, request, [&](int start) {
+        return areaOf(copyOrMoveFile(ctx, table, position, 1, request, [&](int start) {
             chooserStarts.push_back(start);
-            return chosen;
-        });
+            return destinationOf(chosen);
+        }));
     }
 
     // Names in a directory that no directory search shows (a copy's temporary file).
@@ -181,7 +191,8 @@ TEST_F(CopyMoveTest, TheCurrentAreaAsDestinationIsRefusedWithItsMessage) {
 TEST_F(CopyMoveTest, NoDestinationChosenDoesNothing) {
     sourceFile(0, "DEMO.ZIP", "bytes", "Demo").flags = kFlagTagged;
     EXPECT_EQ(transfer(0, Transfer::Copy, 0, true, 0), 0);
-    EXPECT_EQ(transfer(0, Transfer::Move, 0, false, -1), 0);  // the selector's "SYSFILE.DAT is missing"
+    // The selector found SYSFILE.DAT missing: passed on for the browser to end.
+    EXPECT_EQ(transfer(0, Transfer::Move, 0, false, -1), -1);
     EXPECT_TRUE(table[0].tagged());
     EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP"));
     EXPECT_EQ(listText(kDest), "<none>");
