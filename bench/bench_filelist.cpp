@@ -23,6 +23,7 @@
 #include "filelist/list_sort.h"
 #include "filelist/list_writer.h"
 #include "platform/dos_path.h"
+#include "platform/keys.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -143,7 +144,8 @@ void BM_SortFileTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortFileTable)
-    ->Arg('F')->Arg('D')->Arg('S')->Arg(6)->Arg(4)->Arg(19)
+    ->Arg('F')->Arg('D')->Arg('S')
+    ->Arg(bw::platform::key::CtrlF)->Arg(bw::platform::key::CtrlD)->Arg(bw::platform::key::CtrlS)
     ->ArgName("key")
     ->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,9 @@ void checkScreen(const bw::platform::Console& console) {
 void show(const std::string& path, int topic) {
     bw::Settings settings;
     bw::platform::Console console;
-    bw::test::ScriptedKeys keys({27, 13, 0, 59, 13, 27, 32, 13});
+    namespace key = bw::platform::key;
+    bw::test::ScriptedKeys keys({key::Esc, key::Enter, bw::platform::kExtendedPrefix, bw::platform::scan::F1,
+                                     key::Enter, key::Esc, ' ', key::Enter});
     console.attach(&keys);
     console.setWindow(kLeft, kTop, kRight, kBottom);
     try {

@@ -1,5 +1,7 @@
 #include "filelist/list_sort.h"
 
+#include "platform/keys.h"
+
 namespace bw {
 
 namespace {
@@ -16,9 +18,9 @@ bool orderOf(int key, SortOrder& order) {
         case 'F': order = {SortField::Name, true}; return true;
         case 'D': order = {SortField::Date, true}; return true;
         case 'S': order = {SortField::Size, true}; return true;
-        case 6: order = {SortField::Name, false}; return true;
-        case 4: order = {SortField::Date, false}; return true;
-        case 19: order = {SortField::Size, false}; return true;
+        case platform::key::CtrlF: order = {SortField::Name, false}; return true;
+        case platform::key::CtrlD: order = {SortField::Date, false}; return true;
+        case platform::key::CtrlS: order = {SortField::Size, false}; return true;
         default: return false;
     }
 }

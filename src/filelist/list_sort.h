@@ -3,7 +3,7 @@
 
 namespace bw {
 
-// Sort keys: 'F', 'D', 'S' ascending; Ctrl-F (6), Ctrl-D (4), Ctrl-S (19) descending.
+// Sort keys: 'F', 'D', 'S' ascending; Ctrl-F, Ctrl-D, Ctrl-S descending.
 // Only named entries move; comments and blank entries keep their positions.
 // Any other key sorts nothing.
 void sortFileTable(FileTable& table, int key, int last);

@@ -35,7 +35,7 @@ void showSameAreaMessage(const Context& context, Transfer operation) {
         platform::boxBottom(42),
     };
     platform::drawPopup(context.console, 17, 9, lines, context.settings.popupColor);
-    if (context.console.readKey() == 0) context.console.readKey();
+    context.console.readKey();
 }
 
 bool askReplace(const Context& context, std::string_view name) {

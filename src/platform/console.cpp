@@ -137,10 +137,13 @@ void Console::clearToEndOfRow() {
     }
 }
 
-int Console::readKey() {
+KeyPress Console::readKey() {
     if (device_ == nullptr) throw std::logic_error("console has no device to read keys from");
     device_->present(*this);
-    return device_->readKey();
+    const int first = device_->readKey();
+    if (first != kExtendedPrefix) return ordinaryKey(first);
+    device_->present(*this);  // the device is shown before each of its reads
+    return extendedKey(device_->readKey());
 }
 
 void Console::beep() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace bw::platform {
 
 constexpr int kScreenColumns = 80;
@@ -34,7 +36,8 @@ public:
     virtual ~ConsoleDevice() = default;
     // Brings the device up to date with the model (called before each key read).
     virtual void present(const Console& console) = 0;
-    // Blocks for one key: an ordinary key's code, or 0 then the scan code on the next call.
+    // Blocks for one key: an ordinary key's code, or kExtendedPrefix then the
+    // scan code on the next call.
     virtual int readKey() = 0;
     virtual void beep() = 0;
 };
@@ -74,8 +77,9 @@ public:
     void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
     CursorShape cursorShape() const { return cursorShape_; }
 
-    // Presents the screen to the device, then reads a key from it.
-    int readKey();
+    // Presents the screen to the device, then reads a whole key press from it
+    // (both halves of an extended key).
+    KeyPress readKey();
     // Shows the screen on the device now, for progress made between two keys.
     void present() {
         if (device_ != nullptr) device_->present(*this);

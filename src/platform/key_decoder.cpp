@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace bw::platform {
 
@@ -22,21 +23,46 @@ struct CursorScan {
 };
 // The PC keyboard's scan codes for the cursor block, alone, with Ctrl and with Alt.
 constexpr std::array<CursorScan, 10> kCursorScan{{
-    {72, 141, 152},   // Up
-    {80, 145, 160},   // Down
-    {75, 115, 155},   // Left
-    {77, 116, 157},   // Right
-    {71, 119, 151},   // Home
-    {79, 117, 159},   // End
-    {73, 132, 153},   // PgUp
-    {81, 118, 161},   // PgDn
-    {82, 146, 162},   // Ins
-    {83, 147, 163},   // Del
+    {scan::Up, scan::CtrlUp, scan::AltUp},
+    {scan::Down, scan::CtrlDown, scan::AltDown},
+    {scan::Left, scan::CtrlLeft, scan::AltLeft},
+    {scan::Right, scan::CtrlRight, scan::AltRight},
+    {scan::Home, scan::CtrlHome, scan::AltHome},
+    {scan::End, scan::CtrlEnd, scan::AltEnd},
+    {scan::PgUp, scan::CtrlPgUp, scan::AltPgUp},
+    {scan::PgDn, scan::CtrlPgDn, scan::AltPgDn},
+    {scan::Ins, scan::CtrlIns, scan::AltIns},
+    {scan::Del, scan::CtrlDel, scan::AltDel},
 }};
 
 // Scan codes of the letter keys, a to z, as Alt reports them.
-constexpr std::array<int, 26> kLetterScan{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<int, 26> kLetterScan{
+    scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF, scan::AltG, scan::AltH, scan::AltI,
+    scan::AltJ, scan::AltK, scan::AltL, scan::AltM, scan::AltN, scan::AltO, scan::AltP, scan::AltQ, scan::AltR,
+    scan::AltS, scan::AltT, scan::AltU, scan::AltV, scan::AltW, scan::AltX, scan::AltY, scan::AltZ};
+
+// Scan codes of the digit keys, 1 to 9 and 0, as Alt reports them.
+constexpr std::array<int, 10> kDigitScan{scan::Alt1, scan::Alt2, scan::Alt3, scan::Alt4, scan::Alt5,
+                                         scan::Alt6, scan::Alt7, scan::Alt8, scan::Alt9, scan::Alt0};
+
+struct FunctionScan {
+    int plain, shift, ctrl, alt;
+};
+// F1 to F12, alone and with Shift, Ctrl and Alt.
+constexpr std::array<FunctionScan, 12> kFunctionScan{{
+    {scan::F1, scan::ShiftF1, scan::CtrlF1, scan::AltF1},
+    {scan::F2, scan::ShiftF2, scan::CtrlF2, scan::AltF2},
+    {scan::F3, scan::ShiftF3, scan::CtrlF3, scan::AltF3},
+    {scan::F4, scan::ShiftF4, scan::CtrlF4, scan::AltF4},
+    {scan::F5, scan::ShiftF5, scan::CtrlF5, scan::AltF5},
+    {scan::F6, scan::ShiftF6, scan::CtrlF6, scan::AltF6},
+    {scan::F7, scan::ShiftF7, scan::CtrlF7, scan::AltF7},
+    {scan::F8, scan::ShiftF8, scan::CtrlF8, scan::AltF8},
+    {scan::F9, scan::ShiftF9, scan::CtrlF9, scan::AltF9},
+    {scan::F10, scan::ShiftF10, scan::CtrlF10, scan::AltF10},
+    {scan::F11, scan::ShiftF11, scan::CtrlF11, scan::AltF11},
+    {scan::F12, scan::ShiftF12, scan::CtrlF12, scan::AltF12},
+}};
 
 std::vector<int> parseParams(std::string_view text) {
     std::vector<int> values;
@@ -117,13 +143,13 @@ void KeyDecoder::decideOnTimeout() {
             break;
         }
         if (pending_.size() == 1) {
-            emit(27);
+            emit(key::Esc);
             pending_.clear();
             break;
         }
         const auto second = static_cast<unsigned char>(pending_[1]);
         if (second == kEsc) {
-            emit(27);
+            emit(key::Esc);
             restartAfter(1);
             continue;
         }
@@ -139,14 +165,14 @@ void KeyDecoder::emitPlain(unsigned char byte) {
     switch (byte) {
         case 0x7F:
         case 0x08:
-            emit(8);  // Backspace, whichever of the two the terminal sends
+            emit(key::Backspace);  // whichever of the two the terminal sends
             break;
         case '\r':
         case '\n':
-            emit(13);
+            emit(key::Enter);
             break;
         case 0:
-            emitExtended(3);  // Ctrl-Space / Ctrl-@, as the PC reports it
+            emitExtended(scan::CtrlAt);  // as the PC reports it
             break;
         default:
             emit(byte);
@@ -170,23 +196,23 @@ bool KeyDecoder::emitAlt(unsigned char byte) {
     } else if (byte >= 'A' && byte <= 'Z') {
         emitExtended(kLetterScan[byte - 'A']);
     } else if (byte >= '1' && byte <= '9') {
-        emitExtended(120 + (byte - '1'));
+        emitExtended(kDigitScan[byte - '1']);
     } else if (byte == '0') {
-        emitExtended(129);
+        emitExtended(scan::Alt0);
     } else if (byte == '-') {
-        emitExtended(130);
+        emitExtended(scan::AltMinus);
     } else if (byte == '=') {
-        emitExtended(131);
+        emitExtended(scan::AltEquals);
     } else if (byte == '[') {
-        emitExtended(26);
+        emitExtended(scan::AltLeftBracket);
     } else if (byte == ']') {
-        emitExtended(27);
+        emitExtended(scan::AltRightBracket);
     } else if (byte == 0x7F || byte == 0x08) {
-        emitExtended(14);
+        emitExtended(scan::AltBackspace);
     } else if (byte == '\r') {
-        emitExtended(28);
+        emitExtended(scan::AltEnter);
     } else if (byte == '\t') {
-        emitExtended(165);
+        emitExtended(scan::AltTab);
     } else {
         return false;
     }
@@ -194,38 +220,27 @@ bool KeyDecoder::emitAlt(unsigned char byte) {
 }
 
 void KeyDecoder::emitCursorKey(int key, int modifiers) {
-    const CursorScan& scan = kCursorScan[static_cast<std::size_t>(key)];
+    const CursorScan& codes = kCursorScan[static_cast<std::size_t>(key)];
     if (modifiers & kCtrl) {
-        emitExtended(scan.ctrl);
+        emitExtended(codes.ctrl);
     } else if (modifiers & (kAlt | kMeta)) {
-        emitExtended(scan.alt);
+        emitExtended(codes.alt);
     } else {
-        emitExtended(scan.plain);  // the PC reports Shift with a cursor key as the key alone
+        emitExtended(codes.plain);  // the PC reports Shift with a cursor key as the key alone
     }
 }
 
 void KeyDecoder::emitFunctionKey(int number, int modifiers) {
-    if (number < 1 || number > 12) return;
-    int plain, shift, ctrl, alt;
-    if (number <= 10) {
-        plain = 58 + number;
-        shift = 83 + number;
-        ctrl = 93 + number;
-        alt = 103 + number;
-    } else {
-        plain = 122 + number;  // F11 133, F12 134
-        shift = 124 + number;
-        ctrl = 126 + number;
-        alt = 128 + number;
-    }
+    if (number < 1 || number > static_cast<int>(kFunctionScan.size())) return;
+    const FunctionScan& codes = kFunctionScan[static_cast<std::size_t>(number - 1)];
     if (modifiers & kCtrl) {
-        emitExtended(ctrl);
+        emitExtended(codes.ctrl);
     } else if (modifiers & (kAlt | kMeta)) {
-        emitExtended(alt);
+        emitExtended(codes.alt);
     } else if (modifiers & kShift) {
-        emitExtended(shift);
+        emitExtended(codes.shift);
     } else {
-        emitExtended(plain);
+        emitExtended(codes.plain);
     }
 }
 
@@ -289,7 +304,7 @@ void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
     int modifiers = modifiersOf(param(values, 1, 1));
     if (emitCursorOrFunctionKey(final, modifiers)) return;
     switch (final) {
-        case 'Z': emitExtended(15); return;  // Shift-Tab
+        case 'Z': emitExtended(scan::ShiftTab); return;
         // rxvt's Shift with the arrows
         case 'a': emitCursorKey(Up, kShift); return;
         case 'b': emitCursorKey(Down, kShift); return;
@@ -300,10 +315,10 @@ void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
             const int code = param(values, 0, -1);
             if (code < 0) return;
             const int mods = modifiersOf(param(values, 1, 1));
-            if (code == 9 && (mods & kShift)) {
-                emitExtended(15);
+            if (code == key::Tab && (mods & kShift)) {
+                emitExtended(scan::ShiftTab);
             } else if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
-                emit(code & 0x1F);
+                emit(key::ctrl(code));
             } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
             } else if (code < 0x110000) {
                 emitUnicode(static_cast<char32_t>(code));
@@ -320,10 +335,10 @@ void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
                 const int code = param(values, 2, -1);
                 if (code < 0) return;
                 if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
-                    emit(code & 0x1F);
+                    emit(key::ctrl(code));
                 } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
-                } else if (code == 9 && (mods & kShift)) {
-                    emitExtended(15);
+                } else if (code == key::Tab && (mods & kShift)) {
+                    emitExtended(scan::ShiftTab);
                 } else if (code < 0x110000) {
                     emitUnicode(static_cast<char32_t>(code));
                 }
@@ -354,7 +369,7 @@ void KeyDecoder::emitSs3(std::string_view params, unsigned char final) {
     const int modifiers = values.size() == 1 ? modifiersOf(param(values, 0, 1)) : modifiersOf(param(values, 1, 1));
     if (emitCursorOrFunctionKey(final, modifiers)) return;
     switch (final) {
-        case 'M': emit(13); return;  // keypad Enter in application mode
+        case 'M': emit(key::Enter); return;  // keypad Enter in application mode
         case 'X': emit('='); return;
         // rxvt's Ctrl with the arrows
         case 'a': emitCursorKey(Up, kCtrl); return;
@@ -419,7 +434,7 @@ KeyDecoder::Parse KeyDecoder::parsePending() {
         // Esc before a whole sequence is how some terminals send Alt with a cursor or function key.
         if (size == 2) return Parse::Incomplete;
         if (byteAt(2) != '[' && byteAt(2) != 'O') {
-            emit(27);
+            emit(key::Esc);
             restartAfter(1);
             return Parse::Done;
         }
@@ -429,14 +444,15 @@ KeyDecoder::Parse KeyDecoder::parsePending() {
     const unsigned char introducer = byteAt(start);
     const std::size_t keysBefore = keys_.size();
     const auto finish = [&](std::size_t consumed) {
-        if (alt && keys_.size() == keysBefore + 2 && keys_[keysBefore] == 0) {
+        if (alt && keys_.size() == keysBefore + 2 && keys_[keysBefore] == kExtendedPrefix) {
             // Re-decode with Alt: the cursor and function keys have their own Alt scan codes.
-            const int scan = keys_.back();
-            for (std::size_t i = 0; i < kCursorScan.size(); ++i) {
-                if (kCursorScan[i].plain == scan) keys_.back() = kCursorScan[i].alt;
+            const int plain = keys_.back();
+            for (const CursorScan& codes : kCursorScan) {
+                if (codes.plain == plain) keys_.back() = codes.alt;
             }
-            if (scan >= 59 && scan <= 68) keys_.back() = scan + 45;
-            if (scan == 133 || scan == 134) keys_.back() = scan + 6;
+            for (const FunctionScan& codes : kFunctionScan) {
+                if (codes.plain == plain) keys_.back() = codes.alt;
+            }
         }
         restartAfter(consumed);
         return Parse::Done;
@@ -493,7 +509,7 @@ KeyDecoder::Parse KeyDecoder::parsePending() {
         return Parse::Done;
     }
     // Esc and then something Alt does not combine with: both keys as they are.
-    emit(27);
+    emit(key::Esc);
     restartAfter(1);
     return Parse::Done;
 }

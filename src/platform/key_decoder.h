@@ -1,6 +1,7 @@
 #pragma once
 // Turns the bytes a terminal sends for key presses into the PC's key codes:
-// an ordinary key as its code, an extended key as 0 followed by its scan code.
+// an ordinary key as its code, an extended key as kExtendedPrefix followed by
+// its scan code.
 // The decoder is a pure function of the bytes and of the times they arrived
 // at, so that every sequence, and the lone Esc that only a pause can tell
 // from the start of one, can be tested without a terminal.
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/keys.h"
 
 namespace bw::platform {
 
@@ -39,7 +42,7 @@ private:
     void decideOnTimeout();
     void emit(int key) { keys_.push_back(key); }
     void emitExtended(int scanCode) {
-        keys_.push_back(0);
+        keys_.push_back(kExtendedPrefix);
         keys_.push_back(scanCode);
     }
     void emitPlain(unsigned char byte);

@@ -61,14 +61,9 @@ std::vector<std::string> boxLines(const std::vector<std::string>& texts) {
 }
 
 bool askYesNo(Console& console, YesNoDefault defaultAnswer) {
-    int key = console.readKey();
-    if (key == 0) {
-        console.readKey();  // the scan code belongs to the same key press
-        key = 0;
-    }
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (defaultAnswer == YesNoDefault::Yes) return key == 'Y' || key == 13;
-    return key == 'Y';
+    const KeyPress key = console.readKey().upperCase();
+    if (defaultAnswer == YesNoDefault::Yes) return key.is('Y') || key.is(key::Enter);
+    return key.is('Y');
 }
 
 PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors) {
@@ -80,7 +75,7 @@ PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, 
     const int column = std::max(1, (windowWidth - boxWidth) / 2 + 1);
     const int row = std::max(1, (windowHeight - boxHeight) / 2 + 1);
     drawPopup(console, column, row, lines, colors);
-    if (console.readKey() == 0) console.readKey();
+    console.readKey();
     return PopupPlace{column, row, boxWidth, boxHeight};
 }
 

@@ -500,17 +500,28 @@ void TerminalDevice::paint() {
 int TerminalDevice::readKey() {
     if (!running()) throw std::logic_error("the terminal has not been started");
     if (suspended_) resume();
+    if (pendingScan_) {
+        const int scanCode = *pendingScan_;
+        pendingScan_.reset();
+        return scanCode;
+    }
     int failedReads = 0;
     for (;;) {
         followTerminalSize();
         if (decoder_.hasKey()) {
+            // The decoder hands out an extended key's two halves together:
+            // both are kept or dropped as one, and a scan code is never
+            // taken for the ordinary key of the same number.
             const int key = decoder_.takeKey();
+            const bool extended = key == kExtendedPrefix;
+            const int scanCode = extended ? decoder_.takeKey() : 0;
             if (showingTooSmall_) continue;  // the operator cannot see what a key would do
-            if (key == 3) {
+            if (!extended && key == key::CtrlC) {
                 // Ctrl-C ends the program as it would in cooked mode, the terminal restored.
                 ::raise(SIGINT);
                 continue;
             }
+            if (extended) pendingScan_ = scanCode;
             return key;
         }
         int waitMs = -1;

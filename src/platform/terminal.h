@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -72,6 +73,8 @@ private:
 
     TerminalOptions options_;
     KeyDecoder decoder_;
+    // The scan code of an extended key whose prefix readKey has handed out.
+    std::optional<int> pendingScan_;
     ::screen* screen_ = nullptr;
     std::FILE* in_ = nullptr;
     std::FILE* out_ = nullptr;

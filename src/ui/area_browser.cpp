@@ -5,7 +5,6 @@
 #include "ui/area_selector.h"
 #include "ui/browser_keys.h"
 #include "ui/browser_view.h"
-#include "ui/key_input.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
@@ -74,7 +73,7 @@ void openArea(BrowserState& s) {
 void runBrowserLoop(BrowserState& s) {
     while (!s.leave) {
         redrawBrowser(s);
-        dispatchBrowserKey(s, readKeyPress(s.console));
+        dispatchBrowserKey(s, s.console.readKey());
     }
 }
 

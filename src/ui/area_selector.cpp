@@ -10,7 +10,6 @@
 #include "platform/keys.h"
 #include "platform/popup.h"
 #include "ui/help_viewer.h"
-#include "ui/key_input.h"
 #include "ui/main_frame.h"
 #include "ui/screen_layout.h"
 
@@ -140,7 +139,7 @@ int selectArea(Session& session, int startPosition, SelectorMode mode) {
 
     for (;;) {
         paint(console, settings, page, highlight);
-        const KeyPress key = readKeyPress(console);
+        const platform::KeyPress key = console.readKey().upperCase();
         const int lastTop = count - (kPageRows - 1);  // meaningful when count > 21
 
         if (key.extended && count > 0) {
@@ -204,9 +203,9 @@ int selectArea(Session& session, int startPosition, SelectorMode mode) {
         }
         if (key.extended) continue;
 
-        if (key.code == kKeyEnter) {
+        if (key.code == platform::key::Enter) {
             if (count > 0) return page.top() + highlight - 1;
-        } else if (key.code == kKeyEscape || key.code == 'Q') {
+        } else if (key.code == platform::key::Esc || key.code == 'Q') {
             if (mode == SelectorMode::Destination) return 0;
             if (confirmQuit(console, settings)) return 0;
         }

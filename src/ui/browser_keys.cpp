@@ -17,55 +17,57 @@ namespace bw::ui {
 
 namespace {
 
+namespace key = platform::key;
 namespace scan = platform::scan;
-
-constexpr int kCtrlT = 20;
+using platform::extendedKey;
+using platform::ordinaryKey;
 
 // One row per key. A command group adds its rows here and keeps its code in
 // its own file.
 constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
-    {true, scan::F1, showBrowserHelp},
-    {true, scan::F2, saveList},
-    {true, scan::Up, moveUp},
-    {true, scan::Down, moveDown},
-    {true, scan::PgUp, pageUp},
-    {true, scan::PgDn, pageDown},
-    {true, scan::Home, moveHome},
-    {true, scan::End, moveEnd},
-    {true, scan::AltT, tagAll},
-    {false, kCtrlT, untagAll},
-    {false, ' ', toggleTagAndMoveDown},
-    {false, 'T', toggleTagAndMoveDown},
-    {true, scan::AltD, deleteTagged},
-    {true, scan::AltR, removeTagged},
-    {true, scan::AltF, touchTagged},
-    {true, scan::Del, deleteEntry},
-    {false, kKeyEnter, editEntryDescription},
-    {false, '?', showAreaSummary},
-    {false, 'D', deleteEntry},
-    {false, 'R', removeEntry},
-    {false, 'F', touchEntry},
-    {false, 'S', sortList},
-    {true, scan::AltC, copyTagged},
-    {true, scan::AltM, moveTagged},
-    {true, scan::AltP, readTaggedPictureSizes},
-    {true, scan::AltI, importTaggedFileIds},
-    {false, 'C', copyEntry},
-    {false, 'M', moveEntry},
-    {false, 'O', addUnlistedFiles},
-    {false, 'I', importEntryFileId},
-    {false, 'P', readEntryPictureSize},
-    {false, 'V', viewEntryPicture},
-    {false, 'A', openEntryArchive},
-    {false, kKeyEscape, leaveArea},
-    {false, 'Q', leaveArea},
+    {extendedKey(scan::F1), showBrowserHelp},
+    {extendedKey(scan::F2), saveList},
+    {extendedKey(scan::Up), moveUp},
+    {extendedKey(scan::Down), moveDown},
+    {extendedKey(scan::PgUp), pageUp},
+    {extendedKey(scan::PgDn), pageDown},
+    {extendedKey(scan::Home), moveHome},
+    {extendedKey(scan::End), moveEnd},
+    {extendedKey(scan::AltT), tagAll},
+    {ordinaryKey(key::CtrlT), untagAll},
+    {ordinaryKey(' '), toggleTagAndMoveDown},
+    {ordinaryKey('T'), toggleTagAndMoveDown},
+    {extendedKey(scan::AltD), deleteTagged},
+    {extendedKey(scan::AltR), removeTagged},
+    {extendedKey(scan::AltF), touchTagged},
+    {extendedKey(scan::Del), deleteEntry},
+    {ordinaryKey(key::Enter), editEntryDescription},
+    {ordinaryKey('?'), showAreaSummary},
+    {ordinaryKey('D'), deleteEntry},
+    {ordinaryKey('R'), removeEntry},
+    {ordinaryKey('F'), touchEntry},
+    {ordinaryKey('S'), sortList},
+    {extendedKey(scan::AltC), copyTagged},
+    {extendedKey(scan::AltM), moveTagged},
+    {extendedKey(scan::AltP), readTaggedPictureSizes},
+    {extendedKey(scan::AltI), importTaggedFileIds},
+    {ordinaryKey('C'), copyEntry},
+    {ordinaryKey('M'), moveEntry},
+    {ordinaryKey('O'), addUnlistedFiles},
+    {ordinaryKey('I'), importEntryFileId},
+    {ordinaryKey('P'), readEntryPictureSize},
+    {ordinaryKey('V'), viewEntryPicture},
+    {ordinaryKey('A'), openEntryArchive},
+    {ordinaryKey(key::Esc), leaveArea},
+    {ordinaryKey('Q'), leaveArea},
 });
 
 }  // namespace
 
-bool dispatchBrowserKey(BrowserState& state, KeyPress key) {
+bool dispatchBrowserKey(BrowserState& state, platform::KeyPress pressed) {
+    const platform::KeyPress key = pressed.upperCase();
     for (const BrowserKeyBinding& binding : kKeyTable) {
-        if (binding.extended == key.extended && binding.code == key.code) {
+        if (binding.key == key) {
             binding.command(state);
             return true;
         }

@@ -6,6 +6,6 @@ namespace bw::ui {
 
 // Runs the command bound to `key`; keys without a binding do nothing.
 // Returns whether a command ran.
-bool dispatchBrowserKey(BrowserState& state, KeyPress key);
+bool dispatchBrowserKey(BrowserState& state, platform::KeyPress key);
 
 }  // namespace bw::ui

@@ -14,7 +14,7 @@ void sortList(BrowserState& s) {
                          "\xBA S - Size     ^S \xC4 Size     \xBA",
                          boxBottom(28)},
                         s.settings.popupColor);
-    const KeyPress choice = readKeyPress(s.console);
+    const platform::KeyPress choice = s.console.readKey().upperCase();
     sortFileTable(s.table, choice.extended ? 0 : choice.code, s.last);
     s.markChanged();
     s.console.setColors(s.settings.defaultColor);

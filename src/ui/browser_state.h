@@ -8,7 +8,7 @@
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "platform/console.h"
-#include "ui/key_input.h"
+#include "platform/keys.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
@@ -56,8 +56,7 @@ struct BrowserState {
 using BrowserCommand = void (*)(BrowserState& state);
 
 struct BrowserKeyBinding {
-    bool extended;
-    int code;  // an ordinary key's code (letters upper case) or a scan code
+    platform::KeyPress key;  // letters upper case: the dispatcher takes either case
     BrowserCommand command;
 };
 

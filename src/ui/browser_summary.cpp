@@ -59,7 +59,7 @@ void showAreaSummary(BrowserState& s) {
     console.gotoXY(48, 16);
     console.write("Press any key to continue...");
 
-    readKeyPress(console);
+    console.readKey();
     console.setColors(s.settings.defaultColor);
 }
 

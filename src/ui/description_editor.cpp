@@ -65,10 +65,7 @@ std::string editDescription(Console& console, const Settings& settings, const st
 
     for (;;) {
         redraw(console, settings, model);
-        int code = console.readKey();
-        const bool extended = code == 0;
-        if (extended) code = console.readKey();
-        switch (model.press(extended, code)) {
+        switch (model.press(console.readKey())) {
             case EditorAction::ShowHelp:
                 console.setCursorShape(CursorShape::None);
                 showHelpTopic(console, settings, helpFilePath, kEditorHelpTopic);

@@ -89,8 +89,9 @@ std::string DescriptionEditorModel::displayLine(int number) const {
     return text.substr(0, kEditorColumns - 1) + kMoreRight;
 }
 
-EditorAction DescriptionEditorModel::press(bool extended, int code) {
-    if (extended) {
+EditorAction DescriptionEditorModel::press(platform::KeyPress key) {
+    const int code = key.code;
+    if (key.extended) {
         switch (code) {
             case platform::scan::F1: return EditorAction::ShowHelp;
             case platform::scan::Home: home(); break;
@@ -108,10 +109,10 @@ EditorAction DescriptionEditorModel::press(bool extended, int code) {
         return EditorAction::None;
     }
     switch (code) {
-        case kKeyBackspace: backspace(); return EditorAction::None;
-        case 13: return splitLine();
-        case kKeyCtrlY: deleteLine(); return EditorAction::None;
-        case 27: return EditorAction::Close;
+        case platform::key::Backspace: backspace(); return EditorAction::None;
+        case platform::key::Enter: return splitLine();
+        case platform::key::CtrlY: deleteLine(); return EditorAction::None;
+        case platform::key::Esc: return EditorAction::Close;
         default: break;
     }
     if (typeable(code)) type(static_cast<unsigned char>(code));

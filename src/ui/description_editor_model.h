@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace bw::ui {
 
 constexpr int kEditorMaxLines = 100;
@@ -15,9 +17,6 @@ constexpr int kEditorTextRows = 19;     // window rows 3 to 21
 constexpr int kEditorColumns = 78;
 constexpr int kEditorCapacity = 1535;   // the joined text, as a description holds it
 constexpr int kEditorScrollStep = 20;
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyCtrlY = 25;
 
 enum class EditorMode { Insert, Overwrite };
 
@@ -28,8 +27,7 @@ class DescriptionEditorModel {
 public:
     DescriptionEditorModel(std::string_view description, std::string_view noDescription);
 
-    // One key press: an ordinary key's code, or (extended) a scan code.
-    EditorAction press(bool extended, int code);
+    EditorAction press(platform::KeyPress key);
 
     // The lines joined with the separator: what leaving returns.
     std::string joined() const;

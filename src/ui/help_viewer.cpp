@@ -116,7 +116,7 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
         if (waits) {
             console.gotoXY(48, 19);
             console.write("Press any key to continue...");
-            if (console.readKey() == 0) console.readKey();
+            console.readKey();
         }
         if (item == HelpItem::PageEnd) {
             for (int row = 3; row <= 19; ++row) {

@@ -20,7 +20,7 @@ public:
     explicit ScriptedKeys(std::vector<int> keys) : keys_(keys.begin(), keys.end()) {}
     void push(int key) { keys_.push_back(key); }
     void pushText(const std::string& text) { for (unsigned char c : text) keys_.push_back(c); }
-    void pushExtended(int scanCode) { keys_.push_back(0); keys_.push_back(scanCode); }
+    void pushExtended(int scanCode) { keys_.push_back(platform::kExtendedPrefix); keys_.push_back(scanCode); }
     bool empty() const { return keys_.empty(); }
 
     void present(const platform::Console&) override { ++presents; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/keys.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -12,8 +13,8 @@ namespace {
 
 using namespace filelist_test;
 
-constexpr int kCtrlF = 6, kCtrlD = 4, kCtrlS = 19;
-const int kAllKeys[] = {'F', 'D', 'S', kCtrlF, kCtrlD, kCtrlS};
+namespace key = platform::key;
+const int kAllKeys[] = {'F', 'D', 'S', key::CtrlF, key::CtrlD, key::CtrlS};
 
 std::vector<Entry> sorted(const std::vector<Entry>& entries, int key) {
     FileTable& table = sharedTable();
@@ -58,17 +59,17 @@ TEST(SortFileTable, NamesIgnoreCaseAndHighBytesComeFirst) {
     EXPECT_EQ(names(sorted({file("a.zip", ""), file("B.ZIP", "")}, 'F')), (std::vector<std::string>{"a.zip", "B.ZIP"}));
     EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, 'F')),
               (std::vector<std::string>{"\x82T\x82.ZIP", "A.ZIP"}));
-    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, kCtrlF)),
+    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, key::CtrlF)),
               (std::vector<std::string>{"A.ZIP", "\x82T\x82.ZIP"}));
 }
 
 TEST(SortFileTable, EqualKeysAscendingReverseDescendingKeep) {
     const std::vector<Entry> sameDay = {file("X", "x", 1, 100), file("Y", "y", 2, 100), file("Z", "z", 3, 100)};
     EXPECT_EQ(names(sorted(sameDay, 'D')), (std::vector<std::string>{"Z", "Y", "X"}));
-    EXPECT_EQ(names(sorted(sameDay, kCtrlD)), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(names(sorted(sameDay, key::CtrlD)), (std::vector<std::string>{"X", "Y", "Z"}));
     const std::vector<Entry> sameSize = {file("X", "x", 5, 1), file("Y", "y", 5, 2), file("Z", "z", 5, 3)};
     EXPECT_EQ(names(sorted(sameSize, 'S')), (std::vector<std::string>{"Z", "Y", "X"}));
-    EXPECT_EQ(names(sorted(sameSize, kCtrlS)), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(names(sorted(sameSize, key::CtrlS)), (std::vector<std::string>{"X", "Y", "Z"}));
 }
 
 TEST(SortFileTable, EqualNamesAreReversedByEveryAscendingSort) {
@@ -88,8 +89,8 @@ TEST(SortFileTable, OfflineFilesFirstAscendingLastDescending) {
     const std::vector<Entry> list = {file("ON1", "", 300, 9000), file("OFF", ""), file("ON2", "", 100, 8000)};
     EXPECT_EQ(names(sorted(list, 'D')), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
     EXPECT_EQ(names(sorted(list, 'S')), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
-    EXPECT_EQ(names(sorted(list, kCtrlD)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
-    EXPECT_EQ(names(sorted(list, kCtrlS)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
+    EXPECT_EQ(names(sorted(list, key::CtrlD)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
+    EXPECT_EQ(names(sorted(list, key::CtrlS)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
 }
 
 TEST(SortFileTable, SizesCompareAsSigned32Bit) {
@@ -158,8 +159,8 @@ std::vector<Entry> referenceSort(const std::vector<Entry>& list, int key) {
     }
     const bool ascending = key == 'F' || key == 'D' || key == 'S';
     auto compare = [key](const Entry& a, const Entry& b) {
-        if (key == 'F' || key == kCtrlF) return compareNames(a.name, b.name);
-        if (key == 'D' || key == kCtrlD) return a.date < b.date ? -1 : a.date > b.date;
+        if (key == 'F' || key == key::CtrlF) return compareNames(a.name, b.name);
+        if (key == 'D' || key == key::CtrlD) return a.date < b.date ? -1 : a.date > b.date;
         return a.size < b.size ? -1 : a.size > b.size;
     };
     if (ascending) {

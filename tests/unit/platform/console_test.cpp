@@ -208,13 +208,17 @@ TEST(Console, ClearWindowAndClearToEndOfRowUseTheCurrentColours) {
 }
 
 TEST(Console, ReadKeyPresentsTheScreenFirst) {
-    ScriptedKeys keys({'x', 0, 72});
+    ScriptedKeys keys({'x', kExtendedPrefix, scan::Up, kExtendedPrefix, key::Enter, key::Enter});
     Console console;
     console.attach(&keys);
-    EXPECT_EQ(console.readKey(), 'x');
+    EXPECT_EQ(console.readKey(), ordinaryKey('x'));
     EXPECT_EQ(keys.presents, 1);
-    EXPECT_EQ(console.readKey(), 0);
-    EXPECT_EQ(console.readKey(), 72);
+    // An extended key is one key press: the prefix and its scan code together,
+    // and a scan code is never taken for the ordinary key of the same number.
+    EXPECT_EQ(console.readKey(), extendedKey(scan::Up));
+    EXPECT_EQ(console.readKey(), extendedKey(key::Enter));
+    EXPECT_EQ(console.readKey(), ordinaryKey(key::Enter));
+    EXPECT_TRUE(keys.empty());
     EXPECT_THROW(console.readKey(), ScriptExhausted);
 }
 

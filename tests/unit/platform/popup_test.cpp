@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "support/scripted_keys.h"
 
 namespace bw::platform {
@@ -45,19 +46,19 @@ TEST(Popup, AskYesNo) {
         bool answer;
     };
     const Case cases[] = {
-        {"Enter, default yes", {13}, YesNoDefault::Yes, true},
+        {"Enter, default yes", {key::Enter}, YesNoDefault::Yes, true},
         {"y, default yes", {'y'}, YesNoDefault::Yes, true},
         {"Y, default yes", {'Y'}, YesNoDefault::Yes, true},
         {"n, default yes", {'n'}, YesNoDefault::Yes, false},
-        {"Esc, default yes", {27}, YesNoDefault::Yes, false},
-        {"F1, default yes", {0, 59}, YesNoDefault::Yes, false},
-        {"scan code 13 is no Enter", {0, 13}, YesNoDefault::Yes, false},
-        {"Enter, default no", {13}, YesNoDefault::No, false},
+        {"Esc, default yes", {key::Esc}, YesNoDefault::Yes, false},
+        {"F1, default yes", {kExtendedPrefix, scan::F1}, YesNoDefault::Yes, false},
+        {"a scan code of Enter's number is no Enter", {kExtendedPrefix, key::Enter}, YesNoDefault::Yes, false},
+        {"Enter, default no", {key::Enter}, YesNoDefault::No, false},
         {"y, default no", {'y'}, YesNoDefault::No, true},
         {"Y, default no", {'Y'}, YesNoDefault::No, true},
         {"n, default no", {'n'}, YesNoDefault::No, false},
-        {"Down, default no", {0, 80}, YesNoDefault::No, false},
-        {"scan code of Y is no Y", {0, 'Y'}, YesNoDefault::No, false},
+        {"Down, default no", {kExtendedPrefix, scan::Down}, YesNoDefault::No, false},
+        {"scan code of Y is no Y", {kExtendedPrefix, 'Y'}, YesNoDefault::No, false},
     };
     for (const Case& c : cases) {
         ScriptedKeys keys(c.keys);
@@ -77,7 +78,7 @@ TEST(Popup, AskYesNoReadsOneKeyOnly) {
 }
 
 TEST(Popup, ShowMessageCentresTheBoxAndWaitsForAWholeKey) {
-    ScriptedKeys keys({0, 72, 'z'});
+    ScriptedKeys keys({kExtendedPrefix, scan::Up, 'z'});
     Console console;
     console.attach(&keys);
     console.setWindow(2, 3, 79, 23);  // 78 x 21

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/terminal_restore.h"
 #include "support/console_pty.h"
 #include "support/text_lines.h"
@@ -100,10 +101,24 @@ TEST_F(Terminal, ReadsKeysAsPcCodes) {
     TerminalDevice device(optionsFor(pty));
     ASSERT_TRUE(device.start()) << device.error();
     pty.type("\x1B[Bq\x1BOP\x1Bt\x13\x7F\r\xC3\x9F");
-    const int expected[] = {0, 80, 'q', 0, 59, 0, 20, 19, 8, 13, 0xE1};
-    for (int key : expected) EXPECT_EQ(device.readKey(), key);
+    const int expected[] = {kExtendedPrefix, scan::Down, 'q',       kExtendedPrefix, scan::F1, kExtendedPrefix,
+                            scan::AltT,      key::CtrlS, key::Backspace, key::Enter,   0xE1};
+    for (int code : expected) EXPECT_EQ(device.readKey(), code);
     pty.type("\x1B");
-    EXPECT_EQ(device.readKey(), 27);  // decided by the pause
+    EXPECT_EQ(device.readKey(), key::Esc);  // decided by the pause
+    device.stop();
+}
+
+// Ctrl-Space arrives as the extended key whose scan code has Ctrl-C's number:
+// it is a key like any other and must not end the program.
+TEST_F(Terminal, CtrlSpaceIsNoCtrlC) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    pty.type(std::string("\0x", 2));
+    EXPECT_EQ(device.readKey(), kExtendedPrefix);
+    EXPECT_EQ(device.readKey(), scan::CtrlAt);
+    EXPECT_EQ(device.readKey(), 'x');
     device.stop();
 }
 

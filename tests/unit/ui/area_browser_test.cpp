@@ -253,7 +253,7 @@ TEST_F(BrowserTest, SizesAndDatesComeFromTheDirectory) {
     bbs.writeAreaFile(area, "OLD.ZIP", std::string(1234, 'o'), localNoon(1999, 12, 31));
     bbs.writeAreaFile(area, "NEW.ZIP", std::string(5, 'n'), localNoon(2000, 1, 1));
     bbs.writeAreaFile(area, "EMPTY.ZIP", "", localNoon(2000, 1, 1));
-    keys.push(27);
+    keys.push(key::Esc);
     browseArea(session, 1);
 
     const auto& screen = keys.last();
@@ -309,7 +309,7 @@ TEST_P(BrowserMovement, KeepsWindowAndBar) {
     const MoveCase& c = GetParam();
     writeNumberedList(c.entries);
     for (int key : c.keys) keys.pushExtended(key);
-    keys.push(27);
+    keys.push(key::Esc);
     BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
@@ -359,7 +359,7 @@ TEST_F(BrowserTest, SpaceAndTToggleAndMoveDown) {
     keys.push('t');
     keys.push('T');   // on the last entry: tagged, the bar stays
     keys.push(' ');   // and untagged again
-    keys.push(27);
+    keys.push(key::Esc);
     BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
@@ -380,7 +380,7 @@ TEST_F(BrowserTest, TagAllAndUntagAllSkipEntriesWithoutName) {
     keys.pushExtended(scan::Down);
     keys.push(' ');                  // tags the comment, moves to the blank entry
     keys.pushExtended(scan::AltT);   // tags A and B only
-    keys.push(27);
+    keys.push(key::Esc);
     BrowserState state(session, 1);
     openArea(state);
     runBrowserLoop(state);
@@ -390,8 +390,8 @@ TEST_F(BrowserTest, TagAllAndUntagAllSkipEntriesWithoutName) {
     EXPECT_EQ(app.table[2].flags, 0);
     EXPECT_EQ(app.table[3].flags, kFlagTagged);
 
-    keys.push(20);  // Ctrl-T
-    keys.push(27);
+    keys.push(key::CtrlT);
+    keys.push(key::Esc);
     state.leave = false;
     runBrowserLoop(state);
     EXPECT_EQ(app.table[0].flags, 0);
@@ -414,9 +414,9 @@ TEST_F(BrowserTest, EscQAndLowerCaseQLeave) {
 TEST_F(BrowserTest, StateStartsAfreshOnEveryVisit) {
     writeNumberedList(30);
     keys.pushExtended(scan::End);
-    keys.push(27);
+    keys.push(key::Esc);
     browseArea(session, 1);
-    keys.push(27);
+    keys.push(key::Esc);
     browseArea(session, 1);
     EXPECT_EQ(barRow(keys.last()), 1);
     EXPECT_EQ(windowText(keys.last(), 2, 1, 8), numberedEntryName(1));

@@ -50,7 +50,7 @@ TEST_P(SelectorPaging, ShowsPageAndBar) {
     const PagingCase& c = GetParam();
     writeAreas(c.areas);
     for (int key : c.keys) keys.pushExtended(key);
-    keys.push(13);
+    keys.push(key::Enter);
 
     const int chosen = selectArea(session, c.start, SelectorMode::Interactive);
 
@@ -113,7 +113,7 @@ TEST_F(AreaSelectorTest, RowShowsNumberRightAlignedAndNameFromColumnTen) {
     areas[2].number = -1;
     for (auto& a : areas) a.downloadPath = "C:\\FILES\\X\\";
     bbs.writeAreas(areas);
-    keys.push(13);
+    keys.push(key::Enter);
 
     selectArea(session, 2, SelectorMode::Interactive);
 
@@ -139,7 +139,7 @@ TEST_F(AreaSelectorTest, ChoosesByPositionNotByAreaNumber) {
     }
     bbs.writeAreas(areas);
     keys.pushExtended(scan::End);
-    keys.push(13);
+    keys.push(key::Enter);
     EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 3);
     EXPECT_EQ(windowText(keys.last(), 1, 1, 9), "     5 - ");
     EXPECT_EQ(windowText(keys.last(), 1, 2, 9), "     2 - ");
@@ -153,7 +153,7 @@ TEST_F(AreaSelectorTest, NamesFromTheFileAreGlyphsAndNeverWrap) {
     areas[1].name = "Second";
     for (auto& a : areas) a.downloadPath = "C:\\FILES\\X\\";
     bbs.writeAreas(areas);
-    keys.push(13);
+    keys.push(key::Enter);
 
     selectArea(session, 2, SelectorMode::Interactive);
 
@@ -168,8 +168,8 @@ TEST_F(AreaSelectorTest, NamesFromTheFileAreGlyphsAndNeverWrap) {
 
 TEST_F(AreaSelectorTest, EmptyAreaFileShowsEmptyListAndIgnoresEnter) {
     bbs.writeAreas({});
-    keys.push(13);   // nothing to return
-    keys.push(27);   // the quit question
+    keys.push(key::Enter);   // nothing to return
+    keys.push(key::Esc);   // the quit question
     keys.push('y');
     EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 0);
     const auto& beforeEscape = keys.screens.at(1);
@@ -186,8 +186,8 @@ TEST_F(AreaSelectorTest, EmptyAreaFileShowsEmptyListAndIgnoresEnter) {
 TEST_F(AreaSelectorTest, EmptyAreaFileIgnoresMovementKeys) {
     bbs.writeAreas({});
     for (int key : {scan::Down, scan::PgDn, scan::End, scan::Up, scan::PgUp, scan::Home}) keys.pushExtended(key);
-    keys.push(13);
-    keys.push(27);
+    keys.push(key::Enter);
+    keys.push(key::Esc);
     EXPECT_EQ(selectArea(session, 4, SelectorMode::Destination), 0);
     EXPECT_EQ(barRow(keys.last()), 1);
 }
@@ -197,7 +197,7 @@ TEST_F(AreaSelectorTest, TrailingPartialRecordIsNotAnArea) {
     const std::string path = bbs.host("C:\\LORA\\SYSFILE.DAT");
     testbbs::writeFile(path, testbbs::readFile(path) + "z");
     keys.pushExtended(scan::End);
-    keys.push(13);
+    keys.push(key::Enter);
     EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 2);
     EXPECT_EQ(windowRow(keys.last(), 3), "");
 }
@@ -225,10 +225,10 @@ INSTANTIATE_TEST_SUITE_P(BothModes, MissingAreaFile,
 TEST_F(AreaSelectorTest, QuitQuestionAnsweredNoKeepsTheSelection) {
     writeAreas(30);
     keys.pushExtended(scan::Down);
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     keys.pushExtended(scan::Down);
-    keys.push(13);
+    keys.push(key::Enter);
 
     EXPECT_EQ(selectArea(session, 5, SelectorMode::Interactive), 7);
 
@@ -254,24 +254,24 @@ TEST_P(QuitQuestion, DefaultsToYes) {
     writeAreas(3);
     keys.push('q');
     for (int key : GetParam().keys) keys.push(key);
-    if (!GetParam().quits) keys.push(13);  // Enter on the list chooses area 1
+    if (!GetParam().quits) keys.push(key::Enter);  // Enter on the list chooses area 1
     EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), GetParam().quits ? 0 : 1);
     EXPECT_TRUE(keys.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion,
-                         ::testing::Values(QuitAnswer{{13}, true}, QuitAnswer{{'y'}, true}, QuitAnswer{{'Y'}, true},
-                                           QuitAnswer{{'n'}, false}, QuitAnswer{{27}, false},
-                                           QuitAnswer{{0, scan::F1}, false}));
+                         ::testing::Values(QuitAnswer{{key::Enter}, true}, QuitAnswer{{'y'}, true}, QuitAnswer{{'Y'}, true},
+                                           QuitAnswer{{'n'}, false}, QuitAnswer{{key::Esc}, false},
+                                           QuitAnswer{{platform::kExtendedPrefix, scan::F1}, false}));
 
 TEST_F(AreaSelectorTest, DestinationModeCancelsWithoutQuestion) {
     writeAreas(3);
-    keys.push(27);
+    keys.push(key::Esc);
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
     EXPECT_EQ(keys.screens.size(), 1u);
     keys.push('q');
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
-    keys.push(13);
+    keys.push(key::Enter);
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 2);
 }
 
@@ -279,7 +279,7 @@ TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
     writeAreas(3);
     keys.pushText("x7 ");
     keys.pushExtended(scan::F2);
-    keys.push(13);
+    keys.push(key::Enter);
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
 }
 
@@ -288,7 +288,7 @@ TEST_F(AreaSelectorTest, DrawsTheFrameWithoutClearingTheScreen) {
     console.setWindow(1, 1, 80, 25);
     console.gotoXY(40, 1);
     console.write("left over");
-    keys.push(13);
+    keys.push(key::Enter);
     selectArea(session, 1, SelectorMode::Interactive);
     const auto& screen = keys.last();
     EXPECT_EQ(screen.rowText(1, 4, 30), "Brindlewicket version 0.25\xE1");
@@ -318,7 +318,7 @@ TEST_F(AreaSelectorTest, F1ShowsTopicTenAndPaintsTheListAgain) {
     writeHelpFile(app.helpFilePath, 10, "Selector help text");
     keys.pushExtended(scan::F1);
     keys.push(' ');   // the viewer's key at the end of the topic
-    keys.push(13);
+    keys.push(key::Enter);
 
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
 

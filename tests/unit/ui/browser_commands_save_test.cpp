@@ -52,7 +52,7 @@ TEST_F(SaveCommands, F2WritesTheListAndKeepsTheOldOneAsBackup) {
     const std::string original = list();
     removeFoo();
     keys.pushExtended(scan::F2);
-    keys.push(27);  // no question: F2 cleared the changed flag
+    keys.push(key::Esc);  // no question: F2 cleared the changed flag
     browse();
     EXPECT_EQ(list(), withoutFoo());
     EXPECT_EQ(backup(), original);
@@ -64,7 +64,7 @@ TEST_F(SaveCommands, F2OnAnUnchangedListWritesItAsItWas) {
     writeSysopArea();
     const std::string original = list();
     keys.pushExtended(scan::F2);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(list(), original);
     EXPECT_EQ(backup(), original);
@@ -78,7 +78,7 @@ TEST_F(SaveCommands, SavingTwiceLeavesTheFirstSaveAsBackup) {
     keys.push('R');
     keys.push('y');
     keys.pushExtended(scan::F2);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(backup(), withoutFoo());
     EXPECT_EQ(list(), crlf({" ---- Utilities ----", "", "GONE.ZIP      Not here"}));
@@ -90,7 +90,7 @@ TEST_F(SaveCommands, AnAreaWithAListPathIsBackedUpAsFaNumber) {
     const std::string original = list();
     removeFoo();
     keys.pushExtended(scan::F2);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(readHost(bbs.host("C:\\LISTS\\AREA12.LST")), withoutFoo());
     EXPECT_EQ(readHost(bbs.host("C:\\LISTS\\FA12.BAK")), original);
@@ -136,19 +136,19 @@ TEST_P(LeaveQuestion, SavesOnYesAndEnterOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeaveQuestion,
                          ::testing::Values(LeaveAnswer{"y", 'y', false, true}, LeaveAnswer{"Y", 'Y', false, true},
-                                           LeaveAnswer{"Enter", 13, false, true},
+                                           LeaveAnswer{"Enter", key::Enter, false, true},
                                            LeaveAnswer{"n", 'n', false, false}, LeaveAnswer{"N", 'N', false, false},
-                                           LeaveAnswer{"Esc", 27, false, false},
+                                           LeaveAnswer{"Esc", key::Esc, false, false},
                                            LeaveAnswer{"Space", ' ', false, false},
                                            LeaveAnswer{"F1", scan::F1, true, false},
-                                           LeaveAnswer{"Alt-Y", 21, true, false}),
+                                           LeaveAnswer{"Alt-Y", scan::AltY, true, false}),
                          [](const auto& info) { return "answer" + std::to_string(info.index); });
 
 TEST_F(SaveCommands, LeavingAnUnchangedListAsksNothing) {
     writeSysopArea();
     keys.push(' ');  // tags are not in the list
     keys.push('F');  // nor are dates
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(questionsAsked(), 0);
     EXPECT_EQ(backup(), "<none>");
@@ -156,8 +156,8 @@ TEST_F(SaveCommands, LeavingAnUnchangedListAsksNothing) {
 
 TEST_F(SaveCommands, AnAreaWithoutAListSavesThePlaceholder) {
     bbs.writeAreas({area});
-    keys.push(27);
-    keys.push(13);
+    keys.push(key::Esc);
+    keys.push(key::Enter);
     browse();
     EXPECT_EQ(list(), "DUMMY.TXT     " + kNoDesc + "\r\n");
     EXPECT_EQ(backup(), "<none>");
@@ -166,11 +166,11 @@ TEST_F(SaveCommands, AnAreaWithoutAListSavesThePlaceholder) {
 TEST_F(SaveCommands, EditedDescriptionReachesTheListOnLeaving) {
     writeSysopArea();
     keys.pushExtended(scan::Down);
-    keys.push(13);                   // the editor, on FOO.ZIP
+    keys.push(key::Enter);                   // the editor, on FOO.ZIP
     keys.pushExtended(scan::End);
     keys.pushText("!");
-    keys.push(27);
-    keys.push(27);
+    keys.push(key::Esc);
+    keys.push(key::Esc);
     keys.push('y');
     browse();
     EXPECT_EQ(list(), crlf({" ---- Utilities ----", "FOO.ZIP       The foo!", " >second line", "",
@@ -191,7 +191,7 @@ TEST_F(SaveCommands, F2ThatCannotWriteSaysWhyAndKeepsBothFiles) {
             keys.push('y');
             keys.pushExtended(scan::F2);
             keys.push(' ');  // the message
-            keys.push(27);
+            keys.push(key::Esc);
             keys.push('n');  // the question still comes: the list is still changed
             open();
             runBrowserLoop(*state);
@@ -224,10 +224,10 @@ TEST_F(SaveCommands, LeavingAfterAFailedSaveAsksAgain) {
     open();
     // The list's directory goes away under the browser.
     std::filesystem::rename(directory, elsewhere);
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('y');
     keys.push(' ');  // the message
-    keys.push(13);   // asked again: yes again
+    keys.push(key::Enter);   // asked again: yes again
     keys.push(' ');
     keys.push('n');  // no leaves, the list unsaved
     run();
@@ -258,14 +258,14 @@ TEST_F(SaveCommands, F2AfterAFailedSaveTriesAgain) {
     keys.push(' ');
     open();
     std::filesystem::rename(directory, elsewhere);
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('Z');  // not yes: leaves unsaved
     run();
     EXPECT_TRUE(state->isChanged());
     std::filesystem::rename(elsewhere, directory);
 
     keys.pushExtended(scan::F2);
-    keys.push(27);
+    keys.push(key::Esc);
     state->leave = false;
     run();
     EXPECT_FALSE(state->isChanged());
@@ -290,7 +290,7 @@ TEST_F(CutList, IsNeverWrittenBackByF2) {
     const std::string original = list();
     keys.pushExtended(scan::F2);
     keys.push(' ');
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     ASSERT_TRUE(state->listIncomplete);
     EXPECT_TRUE(anyScreenShows(kWhy));
@@ -305,7 +305,7 @@ TEST_F(CutList, IsNeverWrittenBackOnLeaving) {
     keys.pushExtended(scan::End);
     keys.push('R');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('y');
     keys.push(' ');  // why not
     keys.push('n');  // asked again; no leaves
@@ -322,7 +322,7 @@ TEST_F(CutList, LongMessagesAreWrappedInsideTheWindow) {
     drawMainFrame(console, app.settings, true);
     keys.pushExtended(scan::F2);
     keys.push(' ');
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     const platform::Console* screen = screenWith(kWhy);
     ASSERT_NE(screen, nullptr);

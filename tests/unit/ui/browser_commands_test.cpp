@@ -100,7 +100,7 @@ TEST_F(ListCommands, NamesInTheQuestionAreGlyphsAndStayInTheirBlanks) {
     keys.pushExtended(scan::Down);
     keys.push('R');
     keys.push('n');
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(keys.beeps, 0);
     EXPECT_EQ(windowText(atKey(1), 24, 10, 31), questionLine("Remove", "A\x07\x1B.ZIP"));
@@ -116,7 +116,7 @@ TEST_P(DeleteAnswers, YesDeletesAndRemovesWithoutAskingAgain) {
     writeSmallArea();
     keys.push('D');
     push(keys, answer);
-    keys.push(27);
+    keys.push(key::Esc);
     if (answer.yes) keys.push('n');  // the save question
     browse();
 
@@ -144,7 +144,7 @@ TEST_P(RemoveAnswers, YesRemovesTheEntryOnly) {
     keys.pushExtended(scan::Down);
     keys.push('r');
     push(keys, answer);
-    keys.push(27);
+    keys.push(key::Esc);
     if (answer.yes) keys.push('n');
     browse();
 
@@ -168,7 +168,7 @@ TEST_F(ListCommands, DelKeyIsDelete) {
     writeSmallArea();
     keys.pushExtended(scan::Del);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_FALSE(onDisk("FOO.ZIP"));
@@ -180,7 +180,7 @@ TEST_F(ListCommands, DeleteInAnAreaWithAListPathKeepsTheFile) {
     writeSmallArea();
     keys.push('D');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_TRUE(onDisk("FOO.ZIP"));
@@ -192,7 +192,7 @@ TEST_F(ListCommands, DeleteLooksTheFileUpWithoutRegardToCase) {
     writeFile("Foo.Zip", 10);
     keys.push('D');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_FALSE(onDisk("Foo.Zip"));
@@ -208,7 +208,7 @@ TEST_F(ListCommands, DeleteOfAnOffLineEntryDeletesNothing) {
     keys.pushExtended(scan::End);
     keys.push('D');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     run();
     EXPECT_TRUE(onDisk("GONE.ZIP"));
@@ -223,7 +223,7 @@ TEST_F(ListCommands, DeleteOfAFileThatVanishedSaysSoAndRemovesTheEntry) {
     keys.push('D');
     keys.push('y');
     keys.push(' ');  // the message
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     run();
     const platform::Console* screen = screenWith("FOO.ZIP is no longer in the directory");
@@ -247,7 +247,7 @@ TEST_F(ListCommands, DeleteThatTheHostRefusesKeepsTheEntry) {
             keys.push('D');
             keys.push('y');
             keys.push(' ');
-            keys.push(27);
+            keys.push(key::Esc);
             open();
             runBrowserLoop(*state);
             const platform::Console* screen = screenWith("Unable to delete FOO.ZIP");
@@ -269,7 +269,7 @@ TEST_F(ListCommands, ConfirmationLastsForOneKeyOnly) {
     keys.push('y');
     keys.push('R');  // asks again
     keys.push('n');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names(), (std::vector<std::string>{"BAR.ZIP", "", "GONE.ZIP"}));
@@ -281,7 +281,7 @@ TEST_F(ListCommands, RemoveWorksOnACdRomArea) {
     writeSmallArea();
     keys.push('R');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names().front(), "BAR.ZIP");
@@ -306,7 +306,7 @@ TEST_P(WindowRule, AfterRemovingTheEntryUnderTheBar) {
     for (int key : c.moves) keys.pushExtended(key);
     keys.push('R');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(state->top, c.top);
@@ -336,7 +336,7 @@ TEST_F(ListCommands, RemovingTheOnlyEntryLeavesThePlaceholder) {
     writeFile("ONLY.ZIP", 5);
     keys.push('D');
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_FALSE(onDisk("ONLY.ZIP"));
@@ -379,7 +379,7 @@ TEST_F(TaggedCommands, DeleteTaggedDeletesTheirFilesAndRemovesThem) {
     tagSome();
     keys.pushExtended(scan::AltD);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "C.ZIP", "D.ZIP"}));
@@ -394,8 +394,8 @@ TEST_F(TaggedCommands, DeleteTaggedAnsweredNoChangesNothing) {
     writeTaggedArea();
     tagSome();
     keys.pushExtended(scan::AltD);
-    keys.push(13);
-    keys.push(27);
+    keys.push(key::Enter);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(state->last, 6);
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
@@ -409,7 +409,7 @@ TEST_F(TaggedCommands, DeleteTaggedInAnAreaWithAListPathKeepsTheFiles) {
     tagSome();
     keys.pushExtended(scan::AltD);
     keys.push('Y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "C.ZIP", "D.ZIP"}));
@@ -425,7 +425,7 @@ TEST_F(TaggedCommands, DeleteTaggedThatTheHostRefusesKeepsThoseEntriesUntagged) 
             keys.pushExtended(scan::AltD);
             keys.push('y');
             keys.push(' ');
-            keys.push(27);
+            keys.push(key::Esc);
             keys.push('n');
             open();
             runBrowserLoop(*state);
@@ -449,7 +449,7 @@ TEST_F(TaggedCommands, DeleteTaggedOnACdRomAreaDeletesNothingAndAsksNothing) {
     writeTaggedArea();
     tagSome();
     keys.pushExtended(scan::AltD);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(state->last, 6);
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
@@ -462,7 +462,7 @@ TEST_F(TaggedCommands, RemoveTaggedKeepsTheFiles) {
     tagSome();
     keys.pushExtended(scan::AltR);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "C.ZIP", "D.ZIP"}));
@@ -474,7 +474,7 @@ TEST_F(TaggedCommands, RemoveTaggedWithNothingTaggedStillMarksTheList) {
     writeTaggedArea();
     keys.pushExtended(scan::AltR);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');  // the save question comes
     browse();
     EXPECT_EQ(state->last, 6);
@@ -487,7 +487,7 @@ TEST_F(TaggedCommands, RemoveTaggedOnACdRomAreaDoesNothingAndAsksNothing) {
     writeTaggedArea();
     tagSome();
     keys.pushExtended(scan::AltR);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(state->last, 6);
     EXPECT_FALSE(state->isChanged());
@@ -501,7 +501,7 @@ TEST_F(TaggedCommands, RemovingEveryEntryLeavesThePlaceholder) {
     for (int i = 0; i < 7; ++i) keys.push(' ');  // every entry, the comment too
     keys.pushExtended(scan::AltR);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     ASSERT_EQ(state->last, 0);
@@ -521,7 +521,7 @@ TEST_F(TaggedCommands, RemoveTaggedKeepsTheWindowOnTheList) {
     keys.pushExtended(scan::End);
     keys.pushExtended(scan::AltR);
     keys.push('y');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     run();
     ASSERT_EQ(state->last, 14);
@@ -548,7 +548,7 @@ TEST_F(TouchCommands, TouchGivesTheFileTodaysDate) {
     writeFile("FOO.ZIP", 10, localNoon(1999, 12, 31));
     writeFile("BAR.ZIP", 10, localNoon(1999, 12, 31));
     keys.push('f');
-    keys.push(27);
+    keys.push(key::Esc);
     const std::time_t before = platform::currentTime();
     browse();
     EXPECT_GE(mtime("FOO.ZIP"), before);
@@ -565,7 +565,7 @@ TEST_F(TouchCommands, TouchOnACdRomAreaDoesNothing) {
     writeArea({"FOO.ZIP       foo"});
     writeFile("FOO.ZIP", 10, localNoon(1999, 12, 31));
     keys.push('F');
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(mtime("FOO.ZIP"), localNoon(1999, 12, 31));
     EXPECT_EQ(app.table[0].date, dateWord(1999, 12, 31));
@@ -577,7 +577,7 @@ TEST_F(TouchCommands, TouchOnAnEntryWithoutItsFileKeepsTheDate) {
     keys.push(' ');  // the message
     keys.pushExtended(scan::Down);
     keys.push('F');  // a comment has no file: nothing to say
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_TRUE(anyScreenShows("GONE.ZIP is not in the directory; its date stays as it was."));
     EXPECT_EQ(app.table[0].date, 0);
@@ -593,7 +593,7 @@ TEST_F(TouchCommands, TouchThatTheHostRefusesSaysSo) {
         [this] {
             keys.push('F');
             keys.push(' ');
-            keys.push(27);
+            keys.push(key::Esc);
             open();
             runBrowserLoop(*state);
             const platform::Console* screen = screenWith("Unable to touch");
@@ -616,7 +616,7 @@ TEST_F(TouchCommands, TouchTaggedTouchesAndUntags) {
     keys.push(' ');                  // GONE
     keys.pushExtended(scan::AltF);
     keys.push(' ');  // the message about GONE.ZIP
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_EQ(app.table[0].date, today());
     EXPECT_EQ(app.table[1].date, dateWord(1999, 12, 31));
@@ -633,7 +633,7 @@ TEST_F(TouchCommands, TouchTaggedOnACdRomAreaKeepsTheTags) {
     writeFile("A.ZIP", 10, localNoon(1999, 12, 31));
     keys.push(' ');
     keys.pushExtended(scan::AltF);
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     EXPECT_TRUE(app.table[0].tagged());
     EXPECT_EQ(mtime("A.ZIP"), localNoon(1999, 12, 31));
@@ -650,7 +650,7 @@ TEST_F(ListCommands, SummaryCountsAndShowsItsBox) {
     keys.push(' ');  // OFF
     keys.push('?');
     keys.pushExtended(scan::F1);  // the key that closes it, read whole
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
 
     const platform::Console& box = atKey(4);
@@ -691,7 +691,7 @@ TEST_F(ListCommands, SummaryCutsALongAreaNameAtTheBorder) {
     writeArea({"A.ZIP a"});
     keys.push('?');
     keys.push(' ');
-    keys.push(27);
+    keys.push(key::Esc);
     browse();
     const platform::Console& box = atKey(1);
     EXPECT_EQ(windowText(box, 4, 8, 73), "Area name: '" + std::string(61, 'N'));
@@ -721,7 +721,7 @@ TEST_P(SortPopup, SortsAndMarksTheList) {
         keys.pushExtended(c.key);
     else
         keys.push(c.key);
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
 
@@ -758,7 +758,7 @@ TEST_F(ListCommands, SortKeepsTheTagWithItsEntry) {
     keys.push(' ');  // B
     keys.push('S');
     keys.push('F');
-    keys.push(27);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
@@ -771,9 +771,9 @@ TEST_F(ListCommands, SortKeepsTheTagWithItsEntry) {
 TEST_F(ListCommands, EnterAndEscapeLeaveTheDescriptionAlone) {
     writeSmallArea();
     keys.pushExtended(scan::Down);
-    keys.push(13);
-    keys.push(27);  // leaves the editor
-    keys.push(27);  // leaves the browser: no question
+    keys.push(key::Enter);
+    keys.push(key::Esc);  // leaves the editor
+    keys.push(key::Esc);  // leaves the browser: no question
     browse();
     EXPECT_EQ(app.table[1].description, "The bar");
     EXPECT_FALSE(state->isChanged());
@@ -784,11 +784,11 @@ TEST_F(ListCommands, EnterAndEscapeLeaveTheDescriptionAlone) {
 TEST_F(ListCommands, EnterStoresTheEditedDescription) {
     writeSmallArea();
     keys.pushExtended(scan::Down);
-    keys.push(13);
+    keys.push(key::Enter);
     keys.pushExtended(scan::End);
     keys.pushText(" and more");
-    keys.push(27);
-    keys.push(27);
+    keys.push(key::Esc);
+    keys.push(key::Esc);
     keys.push('n');
     browse();
     EXPECT_EQ(app.table[1].description, "The bar and more");

@@ -46,7 +46,7 @@ protected:
     // The selector in destination mode opens on this area; the other one is a row below.
     void chooseOther() {
         keys.pushExtended(scan::Down);
-        keys.push(13);
+        keys.push(key::Enter);
     }
     std::string otherHost(const std::string& name) const { return bbs.host(other.downloadPath) + name; }
     std::string otherList() const { return readHost(otherHost("FILES.BBS")); }
@@ -143,10 +143,10 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
         keys.push('M');
         switch (c.answer) {
             case EscInSelector:
-                keys.push(27);
+                keys.push(key::Esc);
                 break;
             case CurrentArea:
-                keys.push(13);   // the selector opens on this area
+                keys.push(key::Enter);   // the selector opens on this area
                 keys.push('x');  // the "You can't move" box waits for a key
                 break;
             case DeclineReplace:
@@ -209,7 +209,7 @@ TEST_F(FileCommands, EntriesWithoutAFileLeaveTheFileCommandsAlone) {
         runner.commands.clear();
         for (int i = 1; i < c.row; ++i) keys.pushExtended(scan::Down);
         keys.push(c.key);
-        if (c.opensSelector) keys.push(27);
+        if (c.opensSelector) keys.push(key::Esc);
         keys.push('Q');
         browse();
         EXPECT_EQ(selectorScreens(), c.opensSelector ? 1 : 0);
@@ -305,7 +305,7 @@ TEST_F(TaggedTransfers, ACancelledDestinationEndsTheWalkWithNothingDone) {
         writeFour();
         tagThree();
         keys.pushExtended(scanCode);
-        keys.push(27);
+        keys.push(key::Esc);
         keys.push('Q');
         browse();
         EXPECT_EQ(tags(), (std::vector<bool>{true, false, true, true, false}));
@@ -384,7 +384,7 @@ TEST_F(FileCommands, AMissingAreaFileMakesTheInteractiveRunEndWithOne) {
     device.beforeRead = [&] {
         if (++reads == 2) fs::remove(bbs.host("C:\\LORA\\SYSFILE.DAT"));
     };
-    device.push(13);   // the selector opens the area
+    device.push(key::Enter);   // the selector opens the area
     device.push('c');  // the browser's copy asks for a destination
     EXPECT_EQ(runInteractive(session), 1);
     EXPECT_TRUE(device.empty());

@@ -17,12 +17,14 @@
 namespace bw::ui {
 namespace {
 
+namespace key = platform::key;
 namespace scan = platform::scan;
+using platform::extendedKey;
+using platform::ordinaryKey;
 using platform::Console;
 using platform::CursorShape;
 
 const std::string S = "\xA7";  // the line separator
-constexpr int kEnter = 13, kEsc = 27, kBs = 8, kCtrlY = 25;
 
 // A line whose characters tell their offset apart (a-z, 0-9 repeating); never 'X'.
 std::string run(int length) {
@@ -61,7 +63,7 @@ struct Keys {
     }
     Keys& ext(int scanCode, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            codes.push_back(0);
+            codes.push_back(platform::kExtendedPrefix);
             codes.push_back(scanCode);
         }
         return *this;
@@ -84,7 +86,7 @@ protected:
         entry.name = name;
         entry.description = description;
         for (int code : script.codes) device.push(code);
-        device.push(kEsc);
+        device.push(key::Esc);
         std::string result = editDescription(console, settings, helpFile, entry);
         EXPECT_TRUE(device.empty());
         return result;
@@ -235,45 +237,45 @@ std::vector<EditCase> editCases() {
         {"DelOfTheOnlyCharacterLeavesASpace", "a", keys().ext(scan::Del), " ", 1, 1},
         {"DelInAScrolledViewOntoA77LineUnscrolls", run(78), keys().ext(scan::End).ext(scan::Left).ext(scan::Del),
          run(77), 1, 78},
-        {"BackspaceRemovesTheCharacterBefore", "abc", keys().ext(scan::End).key(kBs), "ab", 1, 3},
-        {"BackspaceAtTheStartDoesNothing", "abc" + S + "def", keys().ext(scan::Down).ext(scan::Home).key(kBs),
+        {"BackspaceRemovesTheCharacterBefore", "abc", keys().ext(scan::End).key(key::Backspace), "ab", 1, 3},
+        {"BackspaceAtTheStartDoesNothing", "abc" + S + "def", keys().ext(scan::Down).ext(scan::Home).key(key::Backspace),
          "abc" + S + "def", 2, 1},
-        {"BackspaceOfTheOnlyCharacterLeavesASpace", "a", keys().ext(scan::End).key(kBs), " ", 1, 1},
-        {"BackspaceAtTheEndOfAScrolled78LineUnscrolls", run(78), keys().ext(scan::End).key(kBs), run(77), 1, 78},
-        {"BackspaceInsideA78LineKeepsTheColumn", run(78), keys().ext(scan::Right, 9).key(kBs).text("X"),
+        {"BackspaceOfTheOnlyCharacterLeavesASpace", "a", keys().ext(scan::End).key(key::Backspace), " ", 1, 1},
+        {"BackspaceAtTheEndOfAScrolled78LineUnscrolls", run(78), keys().ext(scan::End).key(key::Backspace), run(77), 1, 78},
+        {"BackspaceInsideA78LineKeepsTheColumn", run(78), keys().ext(scan::Right, 9).key(key::Backspace).text("X"),
          withInsert(withErase(run(78), 8), 8, "X"), 1, 10},
         {"BackspaceAtColumn2OfAScrolledViewKeepsTheCharacter", run(100),
-         keys().ext(scan::End).ext(scan::Left, 39).key(kBs).text("X"),
+         keys().ext(scan::End).ext(scan::Left, 39).key(key::Backspace).text("X"),
          withInsert(withErase(run(100), 60), 60, "X"), 1, 22},
         // Enter.
-        {"EnterAtColumn1LeavesASpaceAbove", "abc", keys().key(kEnter), " " + S + "abc", 2, 1},
-        {"EnterOnAnEmptyLineGivesTwoSpaces", "", keys().key(kEnter), " " + S + " ", 2, 1},
-        {"EnterSplitsAtTheCursor", "abcdef", keys().ext(scan::Right, 3).key(kEnter).text("X"), "abc" + S + "Xdef", 2,
+        {"EnterAtColumn1LeavesASpaceAbove", "abc", keys().key(key::Enter), " " + S + "abc", 2, 1},
+        {"EnterOnAnEmptyLineGivesTwoSpaces", "", keys().key(key::Enter), " " + S + " ", 2, 1},
+        {"EnterSplitsAtTheCursor", "abcdef", keys().ext(scan::Right, 3).key(key::Enter).text("X"), "abc" + S + "Xdef", 2,
          2},
-        {"EnterAtTheEndLeavesASpaceBelow", "abc" + S + "z", keys().ext(scan::End).key(kEnter),
+        {"EnterAtTheEndLeavesASpaceBelow", "abc" + S + "z", keys().ext(scan::End).key(key::Enter),
          "abc" + S + " " + S + "z", 2, 1},
         {"EnterAtRow19Scrolls", joinLines(numbered(1, 19)),
-         keys().ext(scan::Down, 18).ext(scan::End).key(kEnter).text("X"), joinLines(nineteen), 19, 2},
-        {"EnterWith100LinesDoesNothing", joinLines(hundredX), keys().key(kEnter), joinLines(hundredX), 1, 1},
-        {"EnterPastCapacityDoesNothing", kFull, keys().ext(scan::Right).key(kEnter), kFull, 1, 2},
-        {"EnterThatFillsTheDescriptionIsTaken", k1534, keys().ext(scan::Right).key(kEnter),
+         keys().ext(scan::Down, 18).ext(scan::End).key(key::Enter).text("X"), joinLines(nineteen), 19, 2},
+        {"EnterWith100LinesDoesNothing", joinLines(hundredX), keys().key(key::Enter), joinLines(hundredX), 1, 1},
+        {"EnterPastCapacityDoesNothing", kFull, keys().ext(scan::Right).key(key::Enter), kFull, 1, 2},
+        {"EnterThatFillsTheDescriptionIsTaken", k1534, keys().ext(scan::Right).key(key::Enter),
          "a" + S + k1534.substr(1), 2, 1},
-        {"EnterThatWouldAddTwoIsRefused", k1534, keys().key(kEnter), k1534, 1, 1},
+        {"EnterThatWouldAddTwoIsRefused", k1534, keys().key(key::Enter), k1534, 1, 1},
         // Ctrl-Y.
-        {"CtrlYOnTheOnlyLineGivesNoDescription", "abc", keys().key(kCtrlY), "<No description available>", 1, 1},
-        {"CtrlYRemovesTheCursorLine", "a" + S + "b" + S + "c", keys().ext(scan::Down).key(kCtrlY), "a" + S + "c",
+        {"CtrlYOnTheOnlyLineGivesNoDescription", "abc", keys().key(key::CtrlY), "<No description available>", 1, 1},
+        {"CtrlYRemovesTheCursorLine", "a" + S + "b" + S + "c", keys().ext(scan::Down).key(key::CtrlY), "a" + S + "c",
          2, 2},
-        {"CtrlYOnTheLastLineMovesUp", "a" + S + "b", keys().ext(scan::Down).key(kCtrlY), "a", 1, 2},
-        {"CtrlYKeepsAColumnThatFits", "abcdef" + S + "uvwxyz", keys().ext(scan::Right, 2).key(kCtrlY).text("X"),
+        {"CtrlYOnTheLastLineMovesUp", "a" + S + "b", keys().ext(scan::Down).key(key::CtrlY), "a", 1, 2},
+        {"CtrlYKeepsAColumnThatFits", "abcdef" + S + "uvwxyz", keys().ext(scan::Right, 2).key(key::CtrlY).text("X"),
          "uvXwxyz", 1, 4},
         {"CtrlYOntoAShorterLineGoesBehindItsEnd", "abcdef" + S + "xyz",
-         keys().ext(scan::Right, 5).key(kCtrlY).text("X"), "xyzX", 1, 5},
-        {"CtrlYFromAScrolledViewOntoAShortLine", run(100) + S + "abc", keys().ext(scan::End).key(kCtrlY).text("X"),
+         keys().ext(scan::Right, 5).key(key::CtrlY).text("X"), "xyzX", 1, 5},
+        {"CtrlYFromAScrolledViewOntoAShortLine", run(100) + S + "abc", keys().ext(scan::End).key(key::CtrlY).text("X"),
          "Xabc", 1, 2},
         {"CtrlYOfTheLastLineInAScrolledWindow", joinLines(numbered(1, 30)),
-         keys().ext(scan::Down, 29).key(kCtrlY).text("X"), joinLines(withoutLast), 19, 2},
+         keys().ext(scan::Down, 29).key(key::CtrlY).text("X"), joinLines(withoutLast), 19, 2},
         {"DownStopsAtTheLastLineAfterCtrlY", joinLines(numbered(1, 30)),
-         keys().ext(scan::Down, 29).ext(scan::Up, 18).key(kCtrlY, 17).ext(scan::Down, 5).text("X"),
+         keys().ext(scan::Down, 29).ext(scan::Up, 18).key(key::CtrlY, 17).ext(scan::Down, 5).text("X"),
          joinLines(afterDeletes), 2, 2},
     };
 }
@@ -321,7 +323,7 @@ TEST_F(EditorScreen, EmptyDescriptionShowsAllRoom) {
 }
 
 TEST_F(EditorScreen, FreeCountFollowsTheText) {
-    edit("", keys().text("abc").key(kEnter));
+    edit("", keys().text("abc").key(key::Enter));
     EXPECT_EQ(freeCount(), "1531");  // "abc", a separator and the space of the empty half
 }
 
@@ -412,12 +414,12 @@ TEST_F(EditorScreen, LongNameStaysOnTheTitleRow) {
 }
 
 TEST_F(EditorScreen, EnterPastCapacityBeeps) {
-    edit(kFull, keys().key(kEnter));
+    edit(kFull, keys().key(key::Enter));
     EXPECT_EQ(device.beeps, 1);
 }
 
 TEST_F(EditorScreen, EnterWith100LinesIsSilent) {
-    edit(joinLines(std::vector<std::string>(100, "x")), keys().key(kEnter));
+    edit(joinLines(std::vector<std::string>(100, "x")), keys().key(key::Enter));
     EXPECT_EQ(device.beeps, 0);
 }
 
@@ -480,15 +482,15 @@ TEST(DescriptionEditorModel, RandomKeysKeepTheStateSound) {
         for (int step = 0; step < 1000; ++step) {
             const int pick = static_cast<int>(random() % 100);
             if (pick < 45) {
-                model.press(false, static_cast<int>(32 + random() % 223));
+                model.press(ordinaryKey(static_cast<int>(32 + random() % 223)));
             } else if (pick < 85) {
-                model.press(true, extended[random() % extended.size()]);
+                model.press(extendedKey(extended[random() % extended.size()]));
             } else if (pick < 92) {
-                model.press(false, kBs);
+                model.press(ordinaryKey(key::Backspace));
             } else if (pick < 97) {
-                model.press(false, kEnter);
+                model.press(ordinaryKey(key::Enter));
             } else {
-                model.press(false, kCtrlY);
+                model.press(ordinaryKey(key::CtrlY));
             }
 
             SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));

@@ -19,12 +19,12 @@ TEST_F(InteractiveTest, SelectorOpensAgainOnTheAreaLeft) {
     bbs.writeAreas(areas);
     bbs.writeList(areas[6], {"SEVEN.ZIP In area seven"});
     for (int i = 0; i < 6; ++i) keys.pushExtended(platform::scan::Down);
-    keys.push(13);   // area 7
-    keys.push(27);   // leave the browser
-    keys.push(27);   // the quit question ...
+    keys.push(key::Enter);   // area 7
+    keys.push(key::Esc);   // leave the browser
+    keys.push(key::Esc);   // the quit question ...
     keys.push('n');  // ... declined
     keys.push('q');
-    keys.push(13);
+    keys.push(key::Enter);
 
     EXPECT_EQ(runInteractive(session), 0);
     EXPECT_TRUE(keys.empty());

@@ -10,11 +10,14 @@
 
 #include "core/session.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "support/recording_command_runner.h"
 #include "support/screen_recorder.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::ui::test {
+
+namespace key = platform::key;
 
 using bw::test::ScreenRecorder;
 using bw::test::windowText;
