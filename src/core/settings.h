@@ -50,6 +50,9 @@ struct Settings {
     std::string newFilesList;
     std::vector<unsigned char> bbsConfig;
     platform::DriveTable drives;  // from the Drive keyword
+    // InternalArchives Yes: archives are read in the program first, the
+    // configured archiver only when that finds nothing (ARJ always by arj).
+    bool internalArchives = false;
 };
 
 }  // namespace bw

@@ -331,6 +331,10 @@ bool applySettingsLine(Settings& settings, std::string_view line, std::string* m
         if (value.size() >= 3 && platform::equalsIgnoreCase(value.substr(0, 3), "Yes")) settings.showAvatar = true;
         return true;
     }
+    if (is("InternalArchives")) {
+        if (value.size() >= 3 && platform::equalsIgnoreCase(value.substr(0, 3), "Yes")) settings.internalArchives = true;
+        return true;
+    }
     if (is("MaxLevel")) {
         settings.maxLevel = readLevel(value);
         return true;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "fileops/archive_description.h"
 #include "fileops/archive_type.h"
 #include "fileops/external_program.h"
 #include "platform/dos_path.h"
@@ -128,10 +130,24 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
 
     const auto archive = locateAreaFile(context.settings, downloadPath, record.name);
     const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
+    const bool inProgram = !leading.empty() && readableInProgram(leading);
+    auto readInProgram = [&] {
+        if (!inProgram) return false;
+        std::optional<std::string> description = readArchiveDescription(*archive);
+        if (!description) return false;
+        result = std::move(*description);
+        return true;
+    };
+    if (context.settings.internalArchives && readInProgram()) {
+        context.console.setCursorShape(platform::CursorShape::None);
+        return result;
+    }
+
     const bool clean = removeFileIdDiz(context.workDirectory);
     const int archiverRow = leading.empty() ? -1 : matchArchiverRow(context.settings, leading, kRowUnzip);
 
     // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
+    bool imported = false;
     if (archiverRow >= 0 && archiverRow != kRowZip && clean) {
         static const std::vector<std::string> kPopup = {
             platform::boxTop(39),
@@ -145,11 +161,18 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         context.commands.run(fileIdDizCommand(archiver.program, archiverRow, *archive));
 
         if (auto diz = platform::findInDirectory(context.workDirectory, kFileIdDiz)) {
-            std::string imported;
-            if (readDizFile(*diz, imported)) result = std::move(imported);
+            std::string text;
+            if (readDizFile(*diz, text)) {
+                result = std::move(text);
+                imported = true;
+            }
         }
         removeFileIdDiz(context.workDirectory);
     }
+    // Without a program for the type, or when the program left nothing (an
+    // LZH made on DOS, whose names lhasa gives in lower case), the program
+    // reads the archive itself; the internal first choice has been tried.
+    if (!imported && !context.settings.internalArchives) readInProgram();
     context.console.setCursorShape(platform::CursorShape::None);
     return result;
 }

@@ -46,7 +46,7 @@ bool packWith(const std::vector<std::string>& command, const std::string& extens
     const std::string archive = staging.path() + "/out" + extension;
     argv.push_back(archive);
     for (const ArchiveMember& member : members) {
-        writeFile(staging.path() + "/" + member.name, member.bytes);
+        writeFile(staging.path() + "/" + member.name, member.bytes, member.modified);
         argv.push_back(member.name);
     }
     if (!runQuietly(argv, staging.path()) || !fs::exists(archive)) return false;
@@ -197,6 +197,18 @@ bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& memb
     return packWith({"arj", "a", "-y"}, ".arj", hostPath, members, lastWrite);
 }
 
+bool pack7z(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    return packWith({"7z", "a", "-bd", "-y"}, ".7z", hostPath, members, lastWrite);
+}
+
+bool packCab(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    return packWith({"gcab", "-c"}, ".cab", hostPath, members, lastWrite);
+}
+
+bool packJlha(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
+    return packWith({"jlha", "a"}, ".lzh", hostPath, members, lastWrite);
+}
+
 void writeLzhArchive(const std::string& hostPath, const std::vector<ArchiveMember>& members, char osId,
                      std::time_t lastWrite) {
     const std::time_t stamp = lastWrite != 0 ? lastWrite : std::time(nullptr);
@@ -206,7 +218,7 @@ void writeLzhArchive(const std::string& hostPath, const std::vector<ArchiveMembe
         std::string header = "-lh0-";
         putLe(header, static_cast<std::uint32_t>(member.bytes.size()), 4);  // packed: stored as is
         putLe(header, static_cast<std::uint32_t>(member.bytes.size()), 4);
-        putLe(header, dosDateTime(stamp), 4);
+        putLe(header, dosDateTime(member.modified != 0 ? member.modified : stamp), 4);
         header += '\x20';
         header += '\x01';  // header level 1
         header += static_cast<char>(member.name.size());

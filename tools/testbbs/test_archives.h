@@ -17,12 +17,19 @@ bool runQuietly(const std::vector<std::string>& argv, const std::string& directo
 struct ArchiveMember {
     std::string name;
     std::string bytes;
+    std::time_t modified = 0;  // 0: the time of packing
 };
 
 // These return false (and write nothing) when the tool is missing or fails.
 // Parents of hostPath are created; `lastWrite` 0 keeps the current time.
 bool packZip(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
 bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+// 7-Zip (p7zip's 7z), Cabinet (gcab) and LZH made by jlha (a packer in Java
+// that writes level-2 headers of no particular system, whose names lhasa
+// lists in lower case).
+bool pack7z(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+bool packCab(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+bool packJlha(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
 
 // An LZH archive of stored (-lh0-) members with level-1 headers, written
 // here because Debian has no LZH packer (lhasa only unpacks). With osId 'U'

@@ -144,7 +144,7 @@ TEST_F(FileIdImportTest, ChoosesTheRowByTheFirstBytes) {
 
 TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
     testbbs::writeFile(areaFile("README.TXT"), "Plain text, no archive.");
-    ASSERT_TRUE(testbbs::packZip(areaFile("DEMO.ZIP"), {{"FILE_ID.DIZ", "Imported"}}));
+    testbbs::writeFile(areaFile("FAKE.ZIP"), "PK\x03\x04 but nothing an archive holds");
     const std::string before = console.rowText(12);
 
     struct Case {
@@ -155,8 +155,9 @@ TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
     const Case cases[] = {
         {"text file", "README.TXT", true},
         {"file missing from the disk", "GONE.ZIP", true},
-        // Only the packer is configured: ZIP archives are not extracted by it.
-        {"zip with the packer alone", "DEMO.ZIP", false},
+        // Only the packer is configured: ZIP archives are not extracted by
+        // it, and the program's own reader finds no archive in this one.
+        {"damaged zip with the packer alone", "FAKE.ZIP", false},
     };
     for (const auto& c : cases) {
         if (!c.unzipRow) settings.archivers[kRowUnzip] = {};
@@ -266,10 +267,10 @@ TEST_F(RealArchiverImportTest, AnArchiveWithoutFileIdDizKeepsItsDescription) {
     }
 }
 
-TEST_F(RealArchiverImportTest, AnArchiverThatIsNotInstalledGivesNoDescription) {
+TEST_F(RealArchiverImportTest, AnArchiverThatIsNotInstalledLeavesTheArchiveToTheProgramsReader) {
     ASSERT_TRUE(testbbs::packZip(areaFile("TOOL.ZIP"), {{"FILE_ID.DIZ", diz}}));
     settings.archivers[kRowUnzip].program = "bw-no-unzip";
-    EXPECT_EQ(importWithShell("TOOL.ZIP"), "Old");
+    EXPECT_EQ(importWithShell("TOOL.ZIP"), expected);
     EXPECT_FALSE(dizLeft());
 }
 

@@ -1,0 +1,177 @@
+#include "platform/archive_reader.h"
+
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+#include "testbbs/test_archives.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::platform {
+namespace {
+
+using testbbs::ArchiveMember;
+using Packer = std::function<bool(const std::string&, const std::vector<ArchiveMember>&)>;
+
+struct Kind {
+    const char* name;
+    const char* tool;  // what must be installed; empty for the archive written here
+    Packer pack;
+};
+
+// Every kind that Debian's tools (or the test's own writer) can make.
+std::vector<Kind> kinds() {
+    return {
+        {"zip", "zip", [](auto& p, auto& m) { return testbbs::packZip(p, m); }},
+        {"7z", "7z", [](auto& p, auto& m) { return testbbs::pack7z(p, m); }},
+        {"cab", "gcab", [](auto& p, auto& m) { return testbbs::packCab(p, m); }},
+        {"lzh by jlha", "jlha", [](auto& p, auto& m) { return testbbs::packJlha(p, m); }},
+        {"lzh made on DOS", "",
+         [](auto& p, auto& m) {
+             testbbs::writeLzhArchive(p, m, 'M');
+             return true;
+         }},
+    };
+}
+
+const std::vector<std::string_view> kDescriptionNames = {"FILE_ID.DIZ", "DESC.SDI"};
+
+class ArchiveReaderTest : public ::testing::Test {
+protected:
+    // Packs the members with each kind whose tool is here; the test fails
+    // when a tool the test script installs is missing.
+    void forEachKind(const std::vector<ArchiveMember>& members,
+                     const std::function<void(const Kind&, const std::string&)>& check) {
+        int n = 0;
+        for (const Kind& kind : kinds()) {
+            const std::string path = dir.file("a" + std::to_string(n++));
+            ASSERT_TRUE(*kind.tool == '\0' || testbbs::toolAvailable(kind.tool)) << kind.tool << " is not installed";
+            ASSERT_TRUE(kind.pack(path, members)) << kind.name;
+            check(kind, path);
+        }
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(ArchiveReaderTest, FindsFileIdDizInEveryKindWhateverTheCaseOfItsName) {
+    for (const char* spelling : {"FILE_ID.DIZ", "file_id.diz", "File_Id.Diz"}) {
+        forEachKind({{"TOOL.EXE", "MZ tool"}, {spelling, "Line one\r\nLine two\r\n"}, {"README", "r"}},
+                    [&](const Kind& kind, const std::string& path) {
+                        const MemberRead read = readTopLevelMember(path, kDescriptionNames, 4096);
+                        EXPECT_TRUE(read.opened) << kind.name << " " << spelling << ": " << read.error;
+                        EXPECT_EQ(read.found, 0) << kind.name << " " << spelling;
+                        EXPECT_EQ(read.bytes, "Line one\r\nLine two\r\n") << kind.name << " " << spelling;
+                    });
+    }
+}
+
+TEST_F(ArchiveReaderTest, AnEarlierWantedNameWinsWhereverTheMembersStand) {
+    const struct {
+        const char* what;
+        std::vector<ArchiveMember> members;
+        int found;
+        std::string bytes;
+    } cases[] = {
+        {"DESC.SDI before FILE_ID.DIZ", {{"DESC.SDI", "sdi"}, {"FILE_ID.DIZ", "diz"}}, 0, "diz"},
+        {"DESC.SDI alone", {{"TOOL.EXE", "MZ"}, {"DESC.SDI", "sdi"}}, 1, "sdi"},
+        {"neither", {{"TOOL.EXE", "MZ"}}, -1, ""},
+        {"only inside a folder", {{"DOCS/FILE_ID.DIZ", "deep"}, {"DOCS/DESC.SDI", "deep"}}, -1, ""},
+        {"a folder's one does not hide the top one", {{"DOCS/FILE_ID.DIZ", "deep"}, {"FILE_ID.DIZ", "top"}}, 0, "top"},
+    };
+    for (const auto& c : cases) {
+        forEachKind(c.members, [&](const Kind& kind, const std::string& path) {
+            // The DOS writer knows no folders.
+            if (*kind.tool == '\0' && std::string(c.what).find("folder") != std::string::npos) return;
+            const MemberRead read = readTopLevelMember(path, kDescriptionNames, 4096);
+            EXPECT_TRUE(read.opened) << c.what << " " << kind.name << ": " << read.error;
+            EXPECT_EQ(read.found, c.found) << c.what << " " << kind.name;
+            EXPECT_EQ(read.bytes, c.bytes) << c.what << " " << kind.name;
+        });
+    }
+}
+
+TEST_F(ArchiveReaderTest, ReadsNoMoreOfAMemberThanTheBound) {
+    const std::string huge(1 << 20, 'A');
+    forEachKind({{"FILE_ID.DIZ", huge}}, [&](const Kind& kind, const std::string& path) {
+        const MemberRead read = readTopLevelMember(path, kDescriptionNames, 1000);
+        EXPECT_EQ(read.found, 0) << kind.name;
+        EXPECT_EQ(read.bytes, std::string(1000, 'A')) << kind.name;
+    });
+}
+
+TEST_F(ArchiveReaderTest, ListsEveryMemberWithItsSizeAndDate) {
+    const std::time_t when = testbbs::localNoon(2001, 7, 14);
+    forEachKind({{"TOOL.EXE", std::string(300, 'x'), when}, {"FILE_ID.DIZ", "diz", when}},
+                [&](const Kind& kind, const std::string& path) {
+                    const ArchiveListing listing = listArchive(path);
+                    ASSERT_TRUE(listing.opened) << kind.name << ": " << listing.error;
+                    ASSERT_EQ(listing.members.size(), 2u) << kind.name;
+                    for (const ArchiveMember& member : {ArchiveMember{"TOOL.EXE", std::string(300, 'x')},
+                                                        ArchiveMember{"FILE_ID.DIZ", "diz"}}) {
+                        bool seen = false;
+                        for (const auto& m : listing.members) {
+                            if (!equalsIgnoreCase(m.name, member.name)) continue;
+                            seen = true;
+                            EXPECT_EQ(m.size, static_cast<std::int64_t>(member.bytes.size())) << kind.name;
+                            // DOS times have two-second steps and no zone: the day is what counts.
+                            EXPECT_EQ(fatDateOf(m.modified), fatDateOf(when)) << kind.name << " " << m.name;
+                            EXPECT_FALSE(m.directory);
+                        }
+                        EXPECT_TRUE(seen) << kind.name << " " << member.name;
+                    }
+                });
+}
+
+TEST_F(ArchiveReaderTest, WhatIsNoReadableArchiveIsToldInWords) {
+    testbbs::writeFile(dir.file("TEXT.TXT"), "just text");
+    testbbs::writeFile(dir.file("CUT.ZIP"), std::string("PK\x03\x04", 4) + std::string(20, '\0'));
+    ASSERT_TRUE(testbbs::packArj(dir.file("TOOL.ARJ"), {{"FILE_ID.DIZ", "diz"}}));
+    std::string noise;  // does not pack, so half the archive is half the member
+    for (unsigned x = 1; noise.size() < 5000; x = x * 1103515245u + 12345u) noise += static_cast<char>(x >> 24);
+    ASSERT_TRUE(testbbs::packZip(dir.file("WHOLE.ZIP"), {{"FILE_ID.DIZ", noise}}));
+    const std::string whole = testbbs::readFile(dir.file("WHOLE.ZIP"));
+    testbbs::writeFile(dir.file("HALF.ZIP"), whole.substr(0, whole.size() / 2));
+    for (const char* name : {"TEXT.TXT", "CUT.ZIP", "TOOL.ARJ", "HALF.ZIP", "ABSENT.ZIP"}) {
+        // A cut archive may show whole headers; its contents tell.
+        const ArchiveListing listing = listArchive(dir.file(name), ArchiveCheck::contents);
+        EXPECT_FALSE(listing.opened) << name;
+        EXPECT_FALSE(listing.error.empty()) << name;
+        if (std::string(name) != "HALF.ZIP") {
+            EXPECT_EQ(readTopLevelMember(dir.file(name), kDescriptionNames, 100).found, -1) << name;
+        }
+    }
+}
+
+TEST_F(ArchiveReaderTest, ALinkMemberIsNoMatch) {
+    ASSERT_TRUE(testbbs::toolAvailable("zip"));
+    testbbs::writeFile(dir.file("stage/secret"), "root:password");
+    ASSERT_EQ(::symlink("secret", dir.file("stage/FILE_ID.DIZ").c_str()), 0);
+    ASSERT_TRUE(testbbs::runQuietly({"zip", "-q", "-y", dir.file("LINK.ZIP"), "FILE_ID.DIZ"}, dir.file("stage")));
+    const MemberRead read = readTopLevelMember(dir.file("LINK.ZIP"), kDescriptionNames, 100);
+    EXPECT_TRUE(read.opened) << read.error;
+    EXPECT_EQ(read.found, -1);
+    EXPECT_EQ(read.bytes, "");
+}
+
+TEST(ArchiveSignatures, TellTheKindsThisReaderKnows) {
+    const struct {
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {std::string("PK\x03\x04", 4), true},          {std::string("PK\x05\x06", 4), true},
+        {std::string("\x1F\x00-lh5-", 7), true},        {std::string("\x1F\x00-lz4-", 7), true},
+        {"Rar!\x1A\x07\x00", true},                    {std::string("7z\xBC\xAF\x27\x1C", 6), true},
+        {"MSCF", true},                        {"\x60\xEA", false},
+        {"plain text", false},                         {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(looksLikeReadableArchive(c.bytes), c.readable) << c.bytes;
+}
+
+}  // namespace
+}  // namespace bw::platform
