@@ -6,6 +6,7 @@
 
 #include "fileops/file_id_import.h"
 #include "fileops_fixture.h"
+#include "support/recording_command_runner.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 
@@ -72,7 +73,7 @@ TEST_F(ArchiveDescriptionTest, WithoutAProgramForTheTypeTheProgramReadsTheArchiv
         {"TOOL.ARJ", "Old"},  // ARJ is read by arj alone
     };
     for (const auto& c : cases) {
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner, c.name), c.expected) << c.name;
         EXPECT_TRUE(runner.commands.empty()) << c.name;
         EXPECT_EQ(console.rowText(10), before) << c.name << ": nothing to wait for, no popup";
@@ -114,7 +115,7 @@ TEST_F(ArchiveDescriptionTest, InternalArchivesMakesTheProgramsReaderTheFirstCho
         {"TOOL.ARJ", "Old", "arj e "},
     };
     for (const auto& c : cases) {
-        platform::RecordingCommandRunner runner;
+        bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner, c.name), c.expected) << c.name;
         if (*c.command == '\0') {
             EXPECT_TRUE(runner.commands.empty()) << c.name;
