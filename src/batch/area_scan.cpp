@@ -5,6 +5,7 @@
 
 #include "batch/list_blocks.h"
 #include "filelist/list_loader.h"
+#include "platform/path_resolver.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -111,6 +112,8 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
 
     AreaConsoleLine console;
     ListEntryText text;
+    // Areas lie side by side below a few directories: each is read once.
+    platform::PathResolver paths(env.settings.drives);
     for (int position = 1; position <= areas.count(); ++position) {
         const AreaRecord area = areas.read(position);
         console.begin(area);
@@ -118,7 +121,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             console.end("(excluded)\n");
             continue;
         }
-        const LoadResult loaded = loadFileList(env.settings.drives, area, env.settings.noDescription, env.table);
+        const LoadResult loaded = loadFileList(paths, area, env.settings.noDescription, env.table);
         console.end(fileCountText(loaded.count));
         if (loaded.cut) {
             platform::writeMessage("        (list cut: FILES.BBS holds more than fits; only what fitted is listed)\n");

@@ -1,18 +1,25 @@
 #include "filelist/list_loader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "filelist/list_line_reader.h"
 #include "platform/files.h"
 
 namespace bw {
 
 namespace {
 
-constexpr char kEndOfText = 0x1A;
+// A name so long that its entry, written back with a full description, would
+// make a line the next load refuses: the list counts as cut instead, so what
+// loads whole always saves to a list that loads whole.
+constexpr std::size_t kMaxNameLength = kMaxListLineLength - kMaxDescriptionLength - 32;
 
 void clearSortFields(FileRecord& record) {
     record.sortName.clear();
@@ -21,70 +28,6 @@ void clearSortFields(FileRecord& record) {
     record.sortOrigin = 0;
     record.moveFrom = 0;
 }
-
-// Reads FILES.BBS lines out of the list's bytes the way a text-mode reader
-// would: CR dropped, LF ends a line, the text stops at Ctrl-Z. A line is taken
-// whole, however long: cutting it into pieces would turn the rest of a long
-// description into entries of its own, and the writer's padding can make a
-// line that was read whole longer than such a piece on the next load. Lines
-// point into the text where they can; only one with a CR inside it is copied.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text.substr(0, text.find(kEndOfText))) {}
-
-    // Sets `out` to the next line (without its LF), valid until the next call. Returns false
-    // when nothing was left to read. `reachedEnd` tells that the data ran out
-    // while reading this line.
-    bool next(std::string_view& out, bool& reachedEnd) {
-        reachedEnd = false;
-        const std::size_t available = text_.size() - pos_;
-        if (available == 0) {
-            reachedEnd = true;
-            return false;
-        }
-        const char* start = text_.data() + pos_;
-        const void* lineFeed = std::memchr(start, '\n', available);
-        const std::size_t raw =
-            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
-        std::size_t length = raw;
-        if (length > 0 && start[length - 1] == '\r') --length;
-        if (std::memchr(start, '\r', length) == nullptr) {
-            out = std::string_view(start, length);
-            if (lineFeed) {
-                pos_ += raw + 1;
-                return true;
-            }
-            pos_ = text_.size();
-            reachedEnd = true;
-            return length > 0;
-        }
-        return nextCopied(out, reachedEnd);
-    }
-
-private:
-    // The general case, a character at a time.
-    bool nextCopied(std::string_view& out, bool& reachedEnd) {
-        scratch_.clear();
-        bool readSomething = false;
-        for (;;) {
-            if (pos_ >= text_.size()) {
-                reachedEnd = true;
-                break;
-            }
-            const char c = text_[pos_++];
-            if (c == '\r') continue;
-            readSomething = true;
-            if (c == '\n') break;
-            scratch_.push_back(c);
-        }
-        out = scratch_;
-        return readSomething;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::string scratch_;
-};
 
 enum class LineKind { File, Continuation, Comment };
 
@@ -123,6 +66,7 @@ void makeFileEntry(FileRecord& record, std::string_view line, std::string_view n
         description = text == std::string_view::npos ? std::string_view{} : description.substr(text);
     }
     if (!assignDescription(record.description, description)) cut = true;
+    if (record.name.size() > kMaxNameLength) cut = true;
     record.size = 0;
     record.date = 0;
     record.flags = 0;
@@ -144,13 +88,13 @@ std::int32_t clampedSize(std::int64_t size) {
     return static_cast<std::int32_t>(size);
 }
 
-}  // namespace
+constexpr std::string_view kListName = "FILES.BBS";
 
-LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
-                         const LineProgress& progress) {
+// Classifies and stores the lines of a list into the table.
+LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, FileTable& table,
+                      const LineProgress& progress) {
     LoadResult result;
     result.opened = true;
-    LineReader reader(text);
     std::string_view line;
     const int capacity = table.capacity();
     int current = 0;
@@ -190,38 +134,76 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
         }
         if (reachedEnd) break;
     }
+    // A line past the limit or a read error leaves the rest unread.
+    if (reader.tooLong() || reader.failed()) result.cut = true;
     result.count = made ? current + 1 : 0;
     return result;
 }
 
+bool endsWithSeparator(std::string_view path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
+
+// The list's host path. A list in the area's own directory is found in the
+// scan of that directory, which has been made anyway; anywhere else it is
+// resolved as its path says.
+std::optional<std::string> listHostPath(platform::PathResolver& paths, const AreaRecord& area,
+                                        const std::string& directory, const platform::DirectoryIndex& index) {
+    const bool inDirectory = area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
+    if (inDirectory && index.readable()) {
+        if (const platform::FileInfo* found = index.find(kListName)) return platform::joinHostPath(directory, found->name);
+        return std::nullopt;
+    }
+    auto host = paths.hostPath(listPathOf(area));
+    if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
+    return host;
+}
+
+}  // namespace
+
+LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
+                         const LineProgress& progress) {
+    ListLineReader reader(text);
+    return parseLines(reader, noDescription, table, progress);
+}
+
 LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
                         std::string_view noDescription, FileTable& table, const LineProgress& progress) {
-    // The list's bytes and the directory index are kept from one load to the
+    platform::PathResolver paths(drives);
+    return loadFileList(paths, area, noDescription, table, progress);
+}
+
+LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
+                        FileTable& table, const LineProgress& progress) {
+    // The read buffer and the directory index are kept from one load to the
     // next, so that loading area after area allocates nothing once the
-    // largest list and directory have been seen.
+    // largest directory has been seen.
     struct Scratch {
-        std::string bytes;
+        std::string buffer;
         platform::DirectoryIndex index;
     };
     thread_local Scratch scratch;
 
-    LoadResult result;
-    const auto listHost = platform::hostPath(drives, listPathOf(area));
-    if (!listHost || !platform::isOrdinaryFile(*listHost)) return result;
-    std::string& bytes = scratch.bytes;
-    if (!platform::readWholeFile(*listHost, bytes)) return result;
-
     // One scan of the area's directory serves every line of the list.
     platform::DirectoryIndex& index = scratch.index;
+    std::string directory;
     if (area.downloadPath.empty()) {
-        index.rescan(".");
-    } else if (const auto host = platform::hostPath(drives, area.downloadPath)) {
-        index.rescan(host->empty() ? std::string(".") : *host);
+        directory = ".";
+        index.rescan(directory);
+    } else if (const auto host = paths.hostPath(area.downloadPath)) {
+        directory = host->empty() ? std::string(".") : *host;
+        index.rescan(directory);
     } else {
         index.clear();
     }
 
-    result = parseFileList(bytes, noDescription, table, progress);
+    LoadResult result;
+    const auto listHost = listHostPath(paths, area, directory, index);
+    if (!listHost) return result;
+    const int fd = ::open(listHost->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return result;
+    ListLineReader reader(fd, scratch.buffer);
+    result = parseLines(reader, noDescription, table, progress);
+    ::close(fd);
+
     for (int position = 0; position < result.count; ++position) {
         FileRecord& record = table[position];
         if (record.comment() || record.name.empty()) continue;

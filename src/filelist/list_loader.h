@@ -1,12 +1,14 @@
 #pragma once
 // Reads an area's FILES.BBS into the file table, with sizes and dates from the
-// area's directory (one directory scan per load).
+// area's directory (one directory scan per load). The list is read in pieces:
+// a list of any size costs the table and one small buffer.
 #include <functional>
 #include <string_view>
 
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "platform/dos_path.h"
+#include "platform/path_resolver.h"
 
 namespace bw {
 
@@ -23,6 +25,12 @@ using LineProgress = std::function<void(int lineNumber)>;
 LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
                         std::string_view noDescription, FileTable& table,
                         const LineProgress& progress = {});
+
+// The same through a resolver that keeps the directories it has read: for a
+// pass over many areas (the command-line mode), not for an interactive
+// session whose files change while it runs.
+LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
+                        FileTable& table, const LineProgress& progress = {});
 
 // The parser on its own: classifies and stores the lines of `text` (a list's
 // bytes) into the table; sizes and dates are left 0. Used by loadFileList.

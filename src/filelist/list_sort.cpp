@@ -1,5 +1,8 @@
 #include "filelist/list_sort.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/keys.h"
 
 namespace bw {
@@ -25,24 +28,13 @@ bool orderOf(int key, SortOrder& order) {
     }
 }
 
-// Compares the key of an entry (still at its own position) with the key of
-// the item in the sort column at `column`.
-int compareWithColumn(const FileRecord& entry, const FileRecord& column, SortField field) {
+int compareKeys(const FileRecord& a, const FileRecord& b, SortField field) {
     switch (field) {
-        case SortField::Name: return compareNames(entry.name, column.sortName);
-        case SortField::Date:
-            return entry.date < column.sortDate ? -1 : (entry.date > column.sortDate ? 1 : 0);
-        case SortField::Size:
-            return entry.size < column.sortSize ? -1 : (entry.size > column.sortSize ? 1 : 0);
+        case SortField::Name: return compareNames(a.name, b.name);
+        case SortField::Date: return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+        case SortField::Size: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     }
     return 0;
-}
-
-void swapColumnItems(FileRecord& a, FileRecord& b) {
-    a.sortName.swap(b.sortName);
-    std::swap(a.sortDate, b.sortDate);
-    std::swap(a.sortSize, b.sortSize);
-    std::swap(a.sortOrigin, b.sortOrigin);
 }
 
 void clearColumnItem(FileRecord& slot) {
@@ -75,36 +67,29 @@ void sortFileTable(FileTable& table, int key, int last) {
     if (last >= table.capacity()) last = table.capacity() - 1;
     if (last < 0) return;
 
-    // Phase 1: insert every named entry into the column kept in the sort
-    // fields of slots 0..k-1. Ascending puts a new item in front of its equals,
-    // descending behind them.
-    int k = 0;
-    for (int i = 0; i <= last; ++i) {
-        const FileRecord& entry = table[i];
-        if (entry.name.empty()) continue;
-        // Ascending: right behind the last item whose key is smaller.
-        // Descending: in front of the first item whose key is smaller. The
-        // column is ordered, so a binary search finds the same place as a
-        // walk through it.
-        int low = 0, high = k;
-        while (low < high) {
-            const int mid = low + (high - low) / 2;
-            const int c = compareWithColumn(entry, table[mid], order.field);
-            const bool before = order.ascending ? c <= 0 : c > 0;
-            if (before)
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        const int j = low;
-        // Slot k's column item is empty; bubble it down to j, shifting the rest up.
-        for (int m = k; m > j; --m) swapColumnItems(table[m], table[m - 1]);
-        FileRecord& slot = table[j];
+    // Phase 1: the column of named entries in the sort fields of slots
+    // 0..k-1, in key order. Entries with equal keys keep the order that
+    // inserting them one by one would give: an ascending sort puts each new
+    // item in front of its equals (so they come out reversed), a descending
+    // one behind them (so they keep their order).
+    std::vector<int> named;
+    named.reserve(static_cast<std::size_t>(last) + 1);
+    for (int i = 0; i <= last; ++i)
+        if (!table[i].name.empty()) named.push_back(i);
+    const SortField field = order.field;
+    const bool ascending = order.ascending;
+    std::sort(named.begin(), named.end(), [&](int a, int b) {
+        const int c = compareKeys(table[a], table[b], field);
+        if (c != 0) return ascending ? c < 0 : c > 0;
+        return ascending ? a > b : a < b;
+    });
+    for (std::size_t j = 0; j < named.size(); ++j) {
+        const FileRecord& entry = table[named[j]];
+        FileRecord& slot = table[static_cast<int>(j)];
         slot.sortName.assign(entry.name);
         slot.sortDate = entry.date;
         slot.sortSize = entry.size;
-        slot.sortOrigin = i + 1;
-        ++k;
+        slot.sortOrigin = named[j] + 1;
     }
 
     // Phase 2: the named positions take the column's items in order.

@@ -72,7 +72,7 @@ std::optional<std::string> DriveTable::lookup(char letter) const {
     return drives_[static_cast<std::size_t>(index)];
 }
 
-std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path) {
+std::optional<std::string> hostPathWith(const DriveTable& drives, std::string_view path, const ComponentLookup& lookup) {
     std::string result;
     std::string_view rest = path;
     if (hasDriveLetter(path)) {
@@ -102,9 +102,9 @@ std::optional<std::string> hostPath(const DriveTable& drives, std::string_view p
         if (component.empty()) continue;
 
         std::string candidate = joinHostPath(result, component);
-        if (resolving && component != "." && component != ".." && !nameExists(candidate)) {
-            if (auto real = matchIgnoringCase(result, component)) {
-                candidate = joinHostPath(result, *real);
+        if (resolving && component != "." && component != "..") {
+            if (auto real = lookup(result, component)) {
+                if (*real != component) candidate = joinHostPath(result, *real);
             } else {
                 // Nothing further can exist below a missing component.
                 resolving = false;
@@ -114,6 +114,13 @@ std::optional<std::string> hostPath(const DriveTable& drives, std::string_view p
     }
     if (endsWithSeparator && !result.empty() && result.back() != '/') result += '/';
     return result;
+}
+
+std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path) {
+    return hostPathWith(drives, path, [](const std::string& directory, const std::string& component) {
+        if (nameExists(joinHostPath(directory, component))) return std::optional<std::string>(component);
+        return matchIgnoringCase(directory, component);
+    });
 }
 
 std::string directoryPart(std::string_view path) {

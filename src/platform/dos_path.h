@@ -4,6 +4,7 @@
 // '/' as separators, and each component that does not exist as spelled matched
 // without regard to case (the host's real spelling is used from then on).
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ private:
 // path, absolute or relative to the current directory. Components are resolved
 // case-insensitively as far as they exist; the rest keeps its spelling.
 std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path);
+
+// The walk behind hostPath with the lookup of one component handed in: the
+// host's spelling of `component` in `directory` (an empty directory is the
+// current one), or nullopt when no entry of that name exists in any case.
+using ComponentLookup =
+    std::function<std::optional<std::string>(const std::string& directory, const std::string& component)>;
+std::optional<std::string> hostPathWith(const DriveTable& drives, std::string_view path, const ComponentLookup& lookup);
 
 // A host directory and a name in it; an empty directory is the current one.
 std::string joinHostPath(const std::string& directory, std::string_view name);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
 #include <random>
 
 #include "platform/keys.h"
@@ -195,6 +198,109 @@ TEST(SortFileTable, AgreesWithAReferenceSortOnGeneratedLists) {
             }
         }
         for (int key : kAllKeys) ASSERT_EQ(sorted(list, key), referenceSort(list, key)) << "round " << round << " key " << key;
+    }
+}
+
+// The sort as first written: each named entry inserted into the column one at
+// a time, the column's items shifted up to make room (quadratic). The
+// library's sort must give exactly its order.
+void insertionSort(FileTable& table, int key, int last) {
+    const bool ascending = key == 'F' || key == 'D' || key == 'S';
+    const bool byName = key == 'F' || key == kCtrlF, byDate = key == 'D' || key == kCtrlD;
+    if (!ascending && key != kCtrlF && key != kCtrlD && key != kCtrlS) return;
+    auto compare = [&](const FileRecord& entry, const FileRecord& column) {
+        if (byName) return compareNames(entry.name, column.sortName);
+        if (byDate) return entry.date < column.sortDate ? -1 : (entry.date > column.sortDate ? 1 : 0);
+        return entry.size < column.sortSize ? -1 : (entry.size > column.sortSize ? 1 : 0);
+    };
+    int k = 0;
+    for (int i = 0; i <= last; ++i) {
+        const FileRecord& entry = table[i];
+        if (entry.name.empty()) continue;
+        // Ascending: in front of the first item not smaller; descending: in
+        // front of the first item smaller. The column is ordered, so a binary
+        // search finds that place.
+        int low = 0, high = k;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const int c = compare(entry, table[mid]);
+            if (ascending ? c <= 0 : c > 0)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        const int j = low;
+        for (int m = k; m > j; --m) {
+            table[m].sortName.swap(table[m - 1].sortName);
+            std::swap(table[m].sortDate, table[m - 1].sortDate);
+            std::swap(table[m].sortSize, table[m - 1].sortSize);
+            std::swap(table[m].sortOrigin, table[m - 1].sortOrigin);
+        }
+        table[j].sortName = entry.name;
+        table[j].sortDate = entry.date;
+        table[j].sortSize = entry.size;
+        table[j].sortOrigin = i + 1;
+        ++k;
+    }
+    // The named positions take the column's items in order, everything else
+    // of an entry travels with its name.
+    std::vector<FileRecord> before;
+    for (int i = 0; i <= last; ++i) before.push_back(table[i]);
+    int c = 0;
+    for (int i = 0; i <= last; ++i) {
+        if (before[static_cast<std::size_t>(i)].name.empty()) continue;
+        const FileRecord& from = before[static_cast<std::size_t>(before[static_cast<std::size_t>(c)].sortOrigin - 1)];
+        table[i].name = from.name;
+        table[i].date = from.date;
+        table[i].size = from.size;
+        table[i].description = from.description;
+        table[i].flags = from.flags;
+        ++c;
+    }
+    for (int i = 0; i <= last; ++i) {
+        table[i].sortName.clear();
+        table[i].sortDate = table[i].sortSize = table[i].sortOrigin = table[i].moveFrom = 0;
+    }
+}
+
+FileTable& referenceTable() {
+    static FileTable* table = [] {
+        auto* t = new FileTable;
+        if (!t->allocate()) throw std::runtime_error("file table allocation failed");
+        return t;
+    }();
+    return *table;
+}
+
+TEST(SortFileTable, GivesTheOrderOfInsertionOneByOne) {
+    std::mt19937 rng(7031);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    // Shapes that the insertion form handles at its slowest and where equal
+    // keys decide: full tables in order, reversed, all equal, and random.
+    enum Shape { Random, Ascending, Descending, AllEqual };
+    for (int round = 0; round < 40; ++round) {
+        const Shape shape = static_cast<Shape>(round % 4);
+        const int count = round < 4 ? kFileTableSlots : pick(0, 300);
+        std::vector<Entry> list;
+        for (int i = 0; i < count; ++i) {
+            if (shape == Random && pick(0, 12) == 0) {
+                list.push_back(pick(0, 1) ? comment("c" + std::to_string(i)) : blank());
+                continue;
+            }
+            const int rank = shape == Ascending ? i : shape == Descending ? count - i : shape == AllEqual ? 7 : pick(0, 20);
+            char name[16];
+            std::snprintf(name, sizeof name, pick(0, 1) ? "N%05d" : "n%05d", rank);
+            list.push_back(Entry{name, "d" + std::to_string(i), pick(0, 1), rank * 10 - (pick(0, 30) == 0), rank / 2});
+        }
+        for (int key : kAllKeys) {
+            FileTable& table = sharedTable();
+            FileTable& reference = referenceTable();
+            const int last = fill(table, list);
+            fill(reference, list);
+            sortFileTable(table, key, last);
+            insertionSort(reference, key, last);
+            ASSERT_EQ(entriesOf(table, count), entriesOf(reference, count)) << "round " << round << " key " << key;
+        }
     }
 }
 

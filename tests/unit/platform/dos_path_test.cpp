@@ -1,4 +1,5 @@
 #include "platform/dos_path.h"
+#include "platform/path_resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,16 @@ protected:
         dir.write("Files/UTIL/FOO.ZIP", "zip");
         drives.set('C', dir.path());
     }
+    // hostPath(), a fresh resolver and one kept over the whole test agree.
+    std::optional<std::string> resolved(std::string_view path) {
+        const auto plain = hostPath(drives, path);
+        EXPECT_EQ(PathResolver(drives).hostPath(path), plain) << path;
+        EXPECT_EQ(kept.hostPath(path), plain) << path;
+        return plain;
+    }
     ScratchDir dir;
     DriveTable drives;
+    PathResolver kept{drives};
 };
 
 TEST_F(DosPathTest, ResolvesEveryComponentWithoutRegardToCase) {
@@ -37,12 +46,12 @@ TEST_F(DosPathTest, ResolvesEveryComponentWithoutRegardToCase) {
         {"C:\\FILES\\UTIL\\NEW.ZIP", dir.path() + "/Files/UTIL/NEW.ZIP"},
     };
     for (const auto& c : cases) {
-        auto host = hostPath(drives, c.dos);
+        auto host = resolved(c.dos);
         ASSERT_TRUE(host.has_value()) << c.dos;
         EXPECT_EQ(*host, c.host) << c.dos;
     }
     // A path without a drive is a host path; '\' separates there too.
-    EXPECT_EQ(hostPath(drives, dir.path() + "\\files\\util\\foo.zip"), dir.path() + "/Files/UTIL/FOO.ZIP");
+    EXPECT_EQ(resolved(dir.path() + "\\files\\util\\foo.zip"), dir.path() + "/Files/UTIL/FOO.ZIP");
 }
 
 TEST_F(DosPathTest, DriveRootGivenWithTrailingSlashIsNotDoubled) {
@@ -54,8 +63,8 @@ TEST_F(DosPathTest, DriveRootGivenWithTrailingSlashIsNotDoubled) {
 }
 
 TEST_F(DosPathTest, UnmappedDriveNamesNothing) {
-    EXPECT_EQ(hostPath(drives, "D:\\FILES\\FOO.ZIP"), std::nullopt);
-    EXPECT_EQ(hostPath(drives, "Z:"), std::nullopt);
+    EXPECT_EQ(resolved("D:\\FILES\\FOO.ZIP"), std::nullopt);
+    EXPECT_EQ(resolved("Z:"), std::nullopt);
     EXPECT_EQ(drives.lookup('d'), std::nullopt);
     EXPECT_EQ(drives.lookup('c'), dir.path());
     EXPECT_EQ(drives.lookup('1'), std::nullopt);
@@ -63,17 +72,25 @@ TEST_F(DosPathTest, UnmappedDriveNamesNothing) {
 
 TEST_F(DosPathTest, RelativeHostPathResolvesFromTheCurrentDirectory) {
     CurrentDirectory here(dir.path());
-    EXPECT_EQ(hostPath(drives, "files\\util\\foo.zip"), "Files/UTIL/FOO.ZIP");
-    EXPECT_EQ(hostPath(drives, "brindlew.cfg"), "brindlew.cfg");
-    EXPECT_EQ(hostPath(drives, "./FILES/"), "./Files/");
+    EXPECT_EQ(resolved("files\\util\\foo.zip"), "Files/UTIL/FOO.ZIP");
+    EXPECT_EQ(resolved("brindlew.cfg"), "brindlew.cfg");
+    EXPECT_EQ(resolved("./FILES/"), "./Files/");
 }
 
 TEST_F(DosPathTest, ExactSpellingWinsAndOtherwiseTheChoiceIsStable) {
     dir.write("Files/readme", "lower");
     dir.write("Files/README", "upper");
-    EXPECT_EQ(hostPath(drives, "C:\\FILES\\readme"), dir.path() + "/Files/readme");
-    EXPECT_EQ(hostPath(drives, "C:\\FILES\\README"), dir.path() + "/Files/README");
-    EXPECT_EQ(hostPath(drives, "C:\\FILES\\ReadMe"), dir.path() + "/Files/README");
+    EXPECT_EQ(resolved("C:\\FILES\\readme"), dir.path() + "/Files/readme");
+    EXPECT_EQ(resolved("C:\\FILES\\README"), dir.path() + "/Files/README");
+    EXPECT_EQ(resolved("C:\\FILES\\ReadMe"), dir.path() + "/Files/README");
+}
+
+TEST_F(DosPathTest, AKeptResolverSeesNamesMadeAfterItReadTheirDirectory) {
+    ASSERT_EQ(resolved("C:\\FILES\\UTIL\\FOO.ZIP"), dir.path() + "/Files/UTIL/FOO.ZIP");
+    dir.makeDir("Files/NEW");
+    dir.write("Files/UTIL/BAR.ZIP", "new");
+    EXPECT_EQ(kept.hostPath("C:\\FILES\\NEW\\"), dir.path() + "/Files/NEW/");
+    EXPECT_EQ(kept.hostPath("C:\\FILES\\UTIL\\BAR.ZIP"), dir.path() + "/Files/UTIL/BAR.ZIP");
 }
 
 TEST(DosPathParts, DirectoryAndFileName) {

@@ -1,0 +1,307 @@
+// A FileList run over a synthetic BBS of one shape (areas x files per area)
+// beside its floor: a plain program that reads every FILES.BBS and stats
+// every listed name, knowing where everything is. The two run in turn
+// (floor, run, floor, run ...) so that both see the same machine; the ratio
+// of the medians is the figure, the spread of the pairs' ratios says how much
+// to trust it. Peak memory comes from fresh processes.
+//
+//   bench_shapes AREAS FILES LAYOUT [pairs=9] [directory]
+//
+// LAYOUT "lower": host names in lower case (files/a0001/f0000001.zip) while
+// the BBS spells them in upper case, the usual Linux copy of DOS data;
+// "dos": host names spelled as the DOS paths spell them.
+// With a directory, the BBS is built there (or reused when its shape matches).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "batch/command_line_mode.h"
+#include "core/environment.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Shape {
+    int areas = 0;
+    int files = 0;
+    bool lower = false;
+};
+
+std::string spelled(const Shape& shape, std::string name) {
+    if (shape.lower)
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string areaName(int area) {
+    char text[16];
+    std::snprintf(text, sizeof text, "A%05d", area);
+    return text;
+}
+
+std::string fileName(int file) {
+    char text[16];
+    std::snprintf(text, sizeof text, "F%07d.ZIP", file);
+    return text;
+}
+
+std::string areaDirectory(const std::string& root, const Shape& shape, int area) {
+    return root + "/" + spelled(shape, "FILES") + "/" + spelled(shape, areaName(area));
+}
+
+std::string listText(int files) {
+    std::string list;
+    for (int f = 0; f < files; ++f) {
+        if (f % 100 == 0) list += " ---- Section " + std::to_string(f / 100) + " of this area ----\r\n";
+        list += fileName(f) + "  A program that does something useful with files, number " + std::to_string(f) +
+                " of many\r\n";
+        list += " >Second line of the description, short enough\r\n";
+        list += " >Third line: \x16\x01\x0F" "coloured text and a word that runs on and on past the edge\r\n";
+    }
+    return list;
+}
+
+void buildBbs(const std::string& root, const Shape& shape) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> size(1, 5'000'000);
+    std::uniform_int_distribution<int> age(0, 3000);
+    const std::time_t now = std::time(nullptr);
+    const std::string list = listText(shape.files);
+    std::vector<bw::testbbs::AreaSpec> specs;
+    for (int a = 1; a <= shape.areas; ++a) {
+        bw::testbbs::AreaSpec spec;
+        spec.name = "Synthetic area number " + std::to_string(a);
+        spec.number = static_cast<std::int16_t>(a % 32000);
+        spec.downloadPath = "C:\\FILES\\" + areaName(a) + "\\";
+        spec.flags = (a % 25 == 0) ? 1 : 0;
+        specs.push_back(spec);
+        const std::string directory = areaDirectory(root, shape, a);
+        bw::testbbs::makeDirectories(directory);
+        for (int f = 0; f < shape.files; ++f) {
+            // Some listed files are missing, as on a real BBS.
+            if (f % 50 == 7) continue;
+            bw::testbbs::writeSparseFile(directory + "/" + spelled(shape, fileName(f)), size(random),
+                                         now - age(random) * 86400);
+        }
+        bw::testbbs::writeFile(directory + "/" + spelled(shape, "FILES.BBS"), list);
+    }
+    bw::testbbs::makeDirectories(root + "/" + spelled(shape, "LORA"));
+    bw::testbbs::makeDirectories(root + "/" + spelled(shape, "LISTS"));
+    bw::testbbs::writeSysfile(root + "/" + spelled(shape, "LORA") + "/" + spelled(shape, "SYSFILE.DAT"), specs);
+}
+
+// The floor: every list read, every listed name stated, nothing else.
+std::uint64_t floorRun(const std::string& root, const Shape& shape) {
+    std::uint64_t sink = 0;
+    std::vector<char> buffer(1 << 16);
+    std::string rest;
+    std::string path;
+    for (int a = 1; a <= shape.areas; ++a) {
+        const std::string directory = areaDirectory(root, shape, a) + "/";
+        const int fd = ::open((directory + spelled(shape, "FILES.BBS")).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        rest.clear();
+        auto line = [&](std::string_view text) {
+            if (text.empty() || text[0] == ' ') return;
+            const std::size_t space = text.find(' ');
+            path.assign(directory);
+            std::string_view name = text.substr(0, space);
+            if (shape.lower) {
+                for (char c : name) path.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            } else {
+                path.append(name);
+            }
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0) sink += static_cast<std::uint64_t>(st.st_size & 1) + 1;
+        };
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+            std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+            for (std::size_t lf; (lf = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(lf + 1)) {
+                if (rest.empty()) {
+                    line(piece.substr(0, lf));
+                } else {
+                    rest.append(piece.substr(0, lf));
+                    line(rest);
+                    rest.clear();
+                }
+            }
+            rest.append(piece);
+        }
+        if (!rest.empty()) line(rest);
+        ::close(fd);
+    }
+    return sink;
+}
+
+void configure(bw::Environment& app, const std::string& root) {
+    app.settings.drives.set('C', root);
+    app.settings.bbsDirectory = "C:\\LORA\\";
+    app.settings.allFilesList = "C:\\LISTS\\ALLFILES.TXT";
+    app.settings.newFilesList = "C:\\LISTS\\NEWFILES.TXT";
+    app.settings.newFilesDays = 30;
+}
+
+// FileList with standard output sent to the null device.
+int fileListRun(bw::Environment& app) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    const int code = bw::batch::runCommandLineMode(app, "FileList", {});
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    return code;
+}
+
+double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F>
+double timed(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return secondsOf(Clock::now() - start);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long maxRssKb() {
+    struct rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Child modes: one run in a fresh process, its peak memory printed.
+int measureInChild(const char* what, const std::string& root, const Shape& shape) {
+    if (std::string(what) == "floor") {
+        volatile std::uint64_t sink = floorRun(root, shape);
+        (void)sink;
+    } else {
+        bw::platform::ShellCommandRunner runner;
+        bw::Environment app(runner);
+        configure(app, root);
+        if (!app.table.allocate()) return 2;
+        fileListRun(app);
+    }
+    std::printf("%ld\n", maxRssKb());
+    return 0;
+}
+
+long peakKbInChild(const char* what, const std::string& root, const Shape& shape) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const std::string areas = std::to_string(shape.areas), files = std::to_string(shape.files);
+        ::execl("/proc/self/exe", "bench_shapes", "--peak", what, root.c_str(), areas.c_str(), files.c_str(),
+                shape.lower ? "lower" : "dos", nullptr);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char text[64] = {};
+    const ssize_t n = ::read(fds[0], text, sizeof text - 1);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return n > 0 ? std::atol(text) : -1;
+}
+
+bool parseLayout(const std::string& text, Shape& shape) {
+    if (text == "lower") shape.lower = true;
+    else if (text != "dos") return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == "--peak") {
+        Shape shape{std::atoi(argv[4]), std::atoi(argv[5]), false};
+        if (!parseLayout(argv[6], shape)) return 2;
+        return measureInChild(argv[2], argv[3], shape);
+    }
+    Shape shape;
+    if (argc < 4 || (shape.areas = std::atoi(argv[1])) <= 0 || (shape.files = std::atoi(argv[2])) <= 0 ||
+        !parseLayout(argv[3], shape)) {
+        std::fprintf(stderr, "usage: bench_shapes AREAS FILES lower|dos [pairs=9] [directory]\n");
+        return 2;
+    }
+    const int pairs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
+
+    std::string root;
+    const bool keep = argc > 5;
+    if (keep) {
+        root = argv[5];
+        bw::testbbs::makeDirectories(root);
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-shape-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return 1;
+        root = pattern;
+    }
+    const std::string marker = root + "/SHAPE";
+    const std::string wanted = std::to_string(shape.areas) + "x" + std::to_string(shape.files) + " " + argv[3];
+    if (!(keep && std::filesystem::exists(marker) && bw::testbbs::readFile(marker) == wanted)) {
+        std::filesystem::remove_all(root);
+        bw::testbbs::makeDirectories(root);
+        buildBbs(root, shape);
+        bw::testbbs::writeFile(marker, wanted);
+    }
+
+    bw::platform::ShellCommandRunner runner;
+    bw::Environment app(runner);
+    configure(app, root);
+    if (!app.table.allocate()) return 1;
+
+    // One untimed pass of each warms the page cache and the dentry cache.
+    volatile std::uint64_t sink = floorRun(root, shape);
+    if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
+
+    std::vector<double> floorTimes, runTimes, pairRatios;
+    for (int p = 0; p < pairs; ++p) {
+        const double f = timed([&] { sink = sink + floorRun(root, shape); });
+        const double r = timed([&] { fileListRun(app); });
+        floorTimes.push_back(f);
+        runTimes.push_back(r);
+        pairRatios.push_back(r / f);
+    }
+    const double floorMedian = median(floorTimes);
+    const double runMedian = median(runTimes);
+    const long floorPeak = peakKbInChild("floor", root, shape);
+    const long runPeak = peakKbInChild("run", root, shape);
+    std::sort(pairRatios.begin(), pairRatios.end());
+    std::printf("%5d x %-5d %-5s  floor %8.2f ms  FileList %8.2f ms  ratio %5.2f (pairs %.2f..%.2f, %d)"
+                "  per area %.3f ms  peak %ld KiB (floor %ld KiB)\n",
+                shape.areas, shape.files, argv[3], floorMedian * 1e3, runMedian * 1e3, runMedian / floorMedian,
+                pairRatios.front(), pairRatios.back(), pairs, runMedian * 1e3 / shape.areas, runPeak, floorPeak);
+
+    if (!keep) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    return 0;
+}

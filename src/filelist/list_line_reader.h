@@ -1,0 +1,51 @@
+#pragma once
+// Reads FILES.BBS lines the way a text-mode reader would: CR dropped, LF ends
+// a line, the text stops at Ctrl-Z. A list on disk is read in pieces through
+// one buffer of fixed size, so a list of any size costs the same memory; a
+// line longer than kMaxListLineLength ends the reading (the list is then
+// incomplete and must not be saved back).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Far above the longest line the writer produces (a name column and a
+// description of 1535 characters), far below what would strain memory.
+constexpr std::size_t kMaxListLineLength = 8192;
+
+class ListLineReader {
+public:
+    // Lines out of bytes already in memory (nothing is copied).
+    explicit ListLineReader(std::string_view text);
+    // Lines read from an open descriptor, through `buffer` (its memory is
+    // reused; it is resized to a fixed size once).
+    ListLineReader(int fd, std::string& buffer);
+
+    // Sets `out` to the next line (without its LF), valid until the next
+    // call. Returns false when nothing was left to read. `reachedEnd` tells
+    // that the data ran out while reading this line. A line without a LF at
+    // the end of the text counts only when it holds something besides CRs.
+    bool next(std::string_view& out, bool& reachedEnd);
+
+    // Reading stopped at a line longer than kMaxListLineLength.
+    bool tooLong() const { return tooLong_; }
+    // Reading stopped at a read error.
+    bool failed() const { return failed_; }
+
+private:
+    // Reads more after the unread rest, which moves to the buffer's front.
+    void refill();
+
+    int fd_ = -1;
+    std::string* buffer_ = nullptr;
+    const char* data_ = nullptr;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;  // no more bytes will come (end of file, Ctrl-Z or an error)
+    bool tooLong_ = false;
+    bool failed_ = false;
+    std::string scratch_;  // a line with a CR inside, without its CRs
+};
+
+}  // namespace bw
