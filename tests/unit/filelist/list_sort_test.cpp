@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <vector>
 #include <random>
+#include <vector>
 
 #include "platform/keys.h"
 #include "unit/filelist/filelist_fixtures.h"
@@ -204,10 +204,10 @@ TEST(SortFileTable, AgreesWithAReferenceSortOnGeneratedLists) {
 // The sort as first written: each named entry inserted into the column one at
 // a time, the column's items shifted up to make room (quadratic). The
 // library's sort must give exactly its order.
-void insertionSort(FileTable& table, int key, int last) {
-    const bool ascending = key == 'F' || key == 'D' || key == 'S';
-    const bool byName = key == 'F' || key == kCtrlF, byDate = key == 'D' || key == kCtrlD;
-    if (!ascending && key != kCtrlF && key != kCtrlD && key != kCtrlS) return;
+void insertionSort(FileTable& table, int sortKey, int last) {
+    const bool ascending = sortKey == 'F' || sortKey == 'D' || sortKey == 'S';
+    const bool byName = sortKey == 'F' || sortKey == key::CtrlF, byDate = sortKey == 'D' || sortKey == key::CtrlD;
+    if (!ascending && sortKey != key::CtrlF && sortKey != key::CtrlD && sortKey != key::CtrlS) return;
     auto compare = [&](const FileRecord& entry, const FileRecord& column) {
         if (byName) return compareNames(entry.name, column.sortName);
         if (byDate) return entry.date < column.sortDate ? -1 : (entry.date > column.sortDate ? 1 : 0);
