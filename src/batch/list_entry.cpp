@@ -26,10 +26,10 @@ void appendTwoDigits(std::string& out, int value) {
 }
 
 // The size right-aligned in 8 columns (wider when it has more digits).
-void appendSize(std::string& out, std::int32_t size) {
-    char digits[12];
+void appendSize(std::string& out, std::int64_t size) {
+    char digits[24];
     int count = 0;
-    auto value = static_cast<std::uint32_t>(size);
+    auto value = static_cast<std::uint64_t>(size);
     do {
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;

@@ -26,7 +26,7 @@ struct ListEntryText {
     bool named = false;    // the entry carries a name
     bool onLine = false;   // named and at least one byte long
     bool isNew = false;    // on line and recent
-    std::int32_t size = 0;
+    std::int64_t size = 0;
     std::string prefix;    // work space of formatListEntry
 };
 

@@ -16,8 +16,8 @@ enum FileFlag : std::int32_t { kFlagTagged = 1, kFlagComment = 2 };
 struct FileRecord {
     std::string name;        // empty for comment and blank entries; never cut
     std::string sortName;    // sort column, empty outside a sort
-    std::int32_t size = 0;
-    std::int32_t sortSize = 0;
+    std::int64_t size = 0;      // bytes; files past 2 GB are common on CD-ROM areas
+    std::int64_t sortSize = 0;
     std::int32_t date = 0;   // FAT date word
     std::int32_t sortDate = 0;
     std::int32_t flags = 0;  // bit 0 tagged, bit 1 comment

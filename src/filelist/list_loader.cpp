@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "filelist/list_line_reader.h"
@@ -82,11 +81,7 @@ void makeCommentEntry(FileRecord& record, std::string_view line, bool& cut) {
     clearSortFields(record);
 }
 
-std::int32_t clampedSize(std::int64_t size) {
-    if (size > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (size < 0) return 0;
-    return static_cast<std::int32_t>(size);
-}
+std::int64_t listedSize(std::int64_t size) { return size < 0 ? 0 : size; }
 
 constexpr std::string_view kListName = "FILES.BBS";
 
@@ -209,7 +204,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         if (record.comment() || record.name.empty()) continue;
         // find() refuses names that are no plain file name.
         if (const platform::FileInfo* info = index.find(record.name)) {
-            record.size = clampedSize(info->size);
+            record.size = listedSize(info->size);
             record.date = info->fatDate;
         } else {
             record.size = 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "filelist/list_writer.h"
+#include "fileops/listed_entry.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/popup.h"
@@ -50,7 +51,7 @@ bool askReplace(const Context& context, std::string_view name) {
     return platform::askYesNo(context.console, platform::YesNoDefault::Yes);
 }
 
-void showProgressBox(const Context& context, Transfer operation, std::string_view name, std::int32_t size) {
+void showProgressBox(const Context& context, Transfer operation, std::string_view name, std::int64_t size) {
     const std::vector<std::string> lines = {
         platform::boxTop(40),
         std::string("\xBA File              is being ") + (operation == Transfer::Move ? "moved. " : "copied.") +
@@ -61,7 +62,7 @@ void showProgressBox(const Context& context, Transfer operation, std::string_vie
     };
     drawPopupWithName(context, kBoxColumn, kBoxRow, lines, 25, 9, name);
     context.console.gotoXY(43, 10);
-    context.console.print("%7d", static_cast<int>(size));
+    context.console.print("%7lld", static_cast<long long>(size));
 }
 
 void showProcessed(const Context& context, long long total) {
@@ -289,7 +290,11 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     }
     sourceFile.reset();
 
-    if (!appendToList(*listPath, formatAppendedEntry(record.name, record.description), &error)) {
+    // A file the destination already lists gets that entry updated, not a second one.
+    const std::string entryLines = formatAppendedEntry(record.name, record.description);
+    const ListedEntry listed = replaceListedEntry(*listPath, record.name, entryLines, &error);
+    if (listed == ListedEntry::Failed ||
+        (listed == ListedEntry::NotListed && !appendToList(*listPath, entryLines, &error))) {
         // A new copy without its entry would lie unlisted in the area.
         if (copyFile && !existing) platform::removeFile(copyPath);
         return fail("Adding its entry to " + listDos + " failed: " + error + ".");

@@ -65,6 +65,10 @@ std::optional<PictureSize> readBaselineSize(const std::string& hostPath) {
 
 std::optional<std::string> withPictureSize(const PictureSize& size, std::string_view description) {
     std::string text = std::to_string(size.width) + "x" + std::to_string(size.height) + " ";
+    // A second P must not stack the same size in front again.
+    if (description.starts_with(text) || description == std::string_view(text).substr(0, text.size() - 1)) {
+        return std::string(description);
+    }
     if (text.size() + description.size() > static_cast<std::size_t>(kMaxDescriptionLength)) return std::nullopt;
     text += description;
     return text;

@@ -27,8 +27,9 @@ struct PictureSize {
 // picture has no baseline frame.
 std::optional<PictureSize> readBaselineSize(const std::string& hostPath);
 
-// "640x480 " in front of the description; nullopt when the result would be
-// longer than a description holds.
+// "640x480 " in front of the description; the description as it is when it
+// already begins with that size text (or is only that text); nullopt when the
+// result would be longer than a description holds.
 std::optional<std::string> withPictureSize(const PictureSize& size, std::string_view description);
 
 // Shows the "Reading picture size of" popup (for every call, before the file

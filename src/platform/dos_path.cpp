@@ -141,8 +141,12 @@ std::string fileNamePart(std::string_view path) {
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name) {
-        // NUL would cut the name short at the system call and address another file.
-        if (c == '\\' || c == '/' || c == ':' || c == '\0') return false;
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/') return false;
+        // A list ends a name at its first blank and a line at its line end
+        // (and NUL would cut the name short at the system call): a name
+        // holding one could never come back from a list as itself.
+        if (byte <= 0x20 || byte == 0x7F) return false;
     }
     return true;
 }

@@ -44,8 +44,12 @@ std::string directoryPart(std::string_view path);
 // Everything after the last '\', '/' or drive colon.
 std::string fileNamePart(std::string_view path);
 
-// A name taken from a list or a directory that may address a file in its
-// directory: not empty, no '\', '/' or ':', and not "." or "..".
+// The one rule for what a file name is, for the loader, the directory scan
+// and every file command: a name that addresses a file in its directory
+// (not empty, not "." or "..", no '\' or '/') and that a list can hold as
+// itself (no blank or control byte). A ':' is an ordinary character of a
+// host name: names are always joined to a host directory, never read as a
+// DOS path.
 bool isPlainFileName(std::string_view name);
 
 // Upper-cases a-z only (names and keywords are compared this way).

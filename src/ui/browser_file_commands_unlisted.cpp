@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -15,20 +14,7 @@ namespace bw::ui {
 
 namespace {
 
-std::int32_t listedSize(std::int64_t size) {
-    if (size > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return size < 0 ? 0 : static_cast<std::int32_t>(size);
-}
-
-// FILES.BBS holds a name up to the first blank, a line up to its line end,
-// and its text up to a byte 0x1A: a host name with a blank or a control byte
-// in it would come back from the next load as another name, or not at all.
-bool fitsInList(const std::string& name) {
-    for (unsigned char c : name) {
-        if (c <= 0x20 || c == 0x7F) return false;
-    }
-    return true;
-}
+std::int64_t listedSize(std::int64_t size) { return size < 0 ? 0 : size; }
 
 bool isListFileName(const std::string& name) {
     return platform::equalsIgnoreCase(name, "FILES.BBS") || platform::equalsIgnoreCase(name, "FILES.BAK");
@@ -70,7 +56,7 @@ void addUnlistedFiles(BrowserState& s) {
         if (isListFileName(file.name)) continue;
         std::string name = platform::upperAscii(file.name);
         if (listed.count(name) != 0) continue;
-        if (!fitsInList(file.name)) {
+        if (!platform::isPlainFileName(file.name)) {
             ++unfit;
             continue;
         }

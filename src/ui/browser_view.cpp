@@ -19,6 +19,29 @@ constexpr int kNameWidth = 12;
 
 }  // namespace
 
+// Seven columns hold up to 9,999,999 bytes; a larger size is shown in the
+// largest unit that keeps it within six digits and its letter, so the date
+// and the description stay in their columns.
+std::string sizeColumn(std::int64_t size) {
+    constexpr std::int64_t kExact = 9'999'999;
+    constexpr std::int64_t kSixDigits = 999'999;
+    char text[32];
+    if (size <= kExact) {
+        std::snprintf(text, sizeof text, "%7lld", static_cast<long long>(size));
+        return text;
+    }
+    static constexpr char kUnits[] = {'K', 'M', 'G', 'T', 'P'};
+    std::int64_t value = size;
+    for (char unit : kUnits) {
+        value /= 1024;
+        if (value <= kSixDigits || unit == 'P') {
+            std::snprintf(text, sizeof text, "%6lld%c", static_cast<long long>(value), unit);
+            return text;
+        }
+    }
+    return text;
+}
+
 // A code is 0x16 and two bytes, or three when the text's first 0x10 stands two
 // places after the 0x16 (the search for that 0x10 runs over the whole text,
 // as the display always did).
@@ -65,10 +88,11 @@ std::string formatEntryRow(const FileRecord& entry, bool showAvatar) {
         const int day = entry.date & 0x1F;
         const int month = (entry.date >> 5) & 0x0F;
         const int year = (1980 + ((entry.date >> 9) & 0x7F)) % 100;
-        char columns[40];
-        std::snprintf(columns, sizeof columns, " %7d %2d-%2d-%2d ", static_cast<int>(entry.size), day, month,
-                      year);
-        row += columns;
+        char date[16];
+        std::snprintf(date, sizeof date, " %2d-%2d-%2d ", day, month, year);
+        row += ' ';
+        row += sizeColumn(entry.size);
+        row += date;
     } else {
         row += "    *Off-Line*    ";
     }

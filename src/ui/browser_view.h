@@ -1,5 +1,6 @@
 #pragma once
 // What the area browser shows: the header over the frame and the 21 rows.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,10 @@
 #include "ui/browser_state.h"
 
 namespace bw::ui {
+
+// A size in the browser's seven columns: exact up to 9,999,999 bytes, then in
+// K, M or G (whole units, rounded down).
+std::string sizeColumn(std::int64_t size);
 
 // The description as a row shows it: AVATAR codes removed (unless
 // showAvatar), the first line only, cut with "\xAF" where more text follows.

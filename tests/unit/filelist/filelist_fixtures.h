@@ -43,11 +43,11 @@ struct Entry {
     std::string name;
     std::string description;
     std::int32_t flags = 0;
-    std::int32_t size = 0;
+    std::int64_t size = 0;
     std::int32_t date = 0;
 };
 
-inline Entry file(std::string name, std::string description, std::int32_t size = 0, std::int32_t date = 0) {
+inline Entry file(std::string name, std::string description, std::int64_t size = 0, std::int32_t date = 0) {
     return Entry{std::move(name), std::move(description), 0, size, date};
 }
 inline Entry comment(std::string text) { return Entry{"", std::move(text), kFlagComment}; }

@@ -236,11 +236,11 @@ TEST_F(LoadFileList, TakesSizesAndDatesFromTheDirectory) {
                                   blank()}));
 }
 
-TEST_F(LoadFileList, SizeBeyondSigned32BitsIsClamped) {
+TEST_F(LoadFileList, SizeBeyondSigned32BitsIsKeptWhole) {
     testbbs::writeSparseFile(areaHost("HUGE.ISO"), std::int64_t{5} << 30);
     writeList("HUGE.ISO big\r\n");
     ASSERT_EQ(load().count, 1);
-    EXPECT_EQ(table[0].size, 0x7FFFFFFF);
+    EXPECT_EQ(table[0].size, std::int64_t{5} << 30);
 }
 
 TEST_F(LoadFileList, DirectoryFoundWithoutRegardToCase) {

@@ -246,8 +246,8 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
         EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "new bytes");
         EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP")) << "no second file in another case";
     }
-    // Every replacement appends an entry; the earlier ones stay.
-    EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\nDEMO.ZIP      New\r\nDEMO.ZIP      New\r\n");
+    // The entry the list already held is brought up to date; no second one appears.
+    EXPECT_EQ(listText(kDest), "DEMO.ZIP      New\r\n");
 }
 
 // The name gaps hold an 8.3 name; a longer one ends in the "more" mark and

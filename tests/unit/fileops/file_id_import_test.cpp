@@ -275,7 +275,9 @@ TEST_F(RealArchiverImportTest, AnArchiverThatIsNotInstalledLeavesTheArchiveToThe
 }
 
 TEST_F(RealArchiverImportTest, FileNamesAreOnlyFileNamesToTheShell) {
-    for (const char* name : {"$(touch pwned).zip", "a;touch pwned;b.zip", "`touch pwned`.zip", "it's.zip"}) {
+    // A list cannot hold a blank in a name; ${IFS} puts one in for a shell that expands it.
+    for (const char* name :
+         {"$(touch${IFS}pwned).zip", "a;touch${IFS}pwned;b.zip", "`touch${IFS}pwned`.zip", "it's.zip"}) {
         ASSERT_TRUE(testbbs::packZip(areaFile(name), {{"FILE_ID.DIZ", diz}})) << name;
         EXPECT_EQ(importWithShell(name), expected) << name;
     }

@@ -104,10 +104,11 @@ TEST_F(PictureProbeTest, LeavesTheDescriptionForWhatIsNoBaselineJfifPicture) {
     EXPECT_TRUE(isJfifPicture(file("PROG.JPG")));
 }
 
-TEST_F(PictureProbeTest, ReadingTwicePutsTheSizeInFrontTwice) {
+TEST_F(PictureProbeTest, ReadingTwiceLeavesTheSizeThatIsAlreadyInFront) {
     picture("SUNSET.JPG", 640, 480, testbbs::JpegKind::Baseline);
     const std::string once = probe("SUNSET.JPG", "Sunset");
-    EXPECT_EQ(probe("SUNSET.JPG", once), "640x480 640x480 Sunset");
+    EXPECT_EQ(once, "640x480 Sunset");
+    EXPECT_EQ(probe("SUNSET.JPG", once), "640x480 Sunset");
 }
 
 TEST_F(PictureProbeTest, FindsTheFrameBehindFillBytesAndPastLookalikes) {
@@ -157,6 +158,21 @@ TEST_F(PictureProbeTest, ASizeThatWouldNotFitIsRefused) {
     const std::string tooLong = fits + "d";
     EXPECT_EQ(probe("SUNSET.JPG", tooLong), tooLong);
     EXPECT_FALSE(withPictureSize({640, 480}, tooLong));
+}
+
+TEST(WithPictureSize, TheSameSizeIsNeverPutInFrontTwice) {
+    const struct {
+        std::string description;
+        std::string result;
+    } cases[] = {
+        {"Sunset", "640x480 Sunset"},
+        {"640x480 Sunset", "640x480 Sunset"},
+        {"640x480", "640x480"},
+        {"640x4800 Wide", "640x480 640x4800 Wide"},
+        {"800x600 Sunset", "640x480 800x600 Sunset"},
+        {"", "640x480 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(withPictureSize({640, 480}, c.description), c.result) << c.description;
 }
 
 TEST_F(PictureProbeTest, ShowsItsPopupForEveryFile) {

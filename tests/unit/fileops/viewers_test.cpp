@@ -105,8 +105,9 @@ TEST_F(ViewersTest, FileNamesAreOnlyFileNamesToTheShell) {
     settings.jpgView = script;
     test::configureArchivers(settings);
 
-    const std::vector<std::string> names = {"$(touch pwned).zip", "a;touch pwned;b.zip", "`touch pwned`.jpg",
-                                            "it's & | > x.jpg"};
+    // A list cannot hold a blank in a name; ${IFS} puts one in for a shell that expands it.
+    const std::vector<std::string> names = {"$(touch${IFS}pwned).zip", "a;touch${IFS}pwned;b.zip",
+                                            "`touch${IFS}pwned`.jpg", "it's&|>x.jpg"};
     std::string expected;
     for (const std::string& name : names) {
         const bool zip = name.ends_with(".zip");

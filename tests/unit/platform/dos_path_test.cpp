@@ -112,9 +112,11 @@ TEST(DosPathParts, DirectoryAndFileName) {
 TEST(DosPathParts, PlainFileNames) {
     struct Case { std::string name; bool plain; };
     const Case cases[] = {
-        {"FOO.ZIP", true},  {"a b", true},     {"...", true},      {".hidden", true},
+        {"FOO.ZIP", true},  {"...", true},      {".hidden", true},   {"C:X.ZIP", true},
+        {"12:30.LOG", true}, {"\xE1\x81.TXT", true},
         {"", false},        {".", false},      {"..", false},      {"..\\X.ZIP", false},
-        {"a/b", false},     {"C:X.ZIP", false}, {"\\X.ZIP", false}, {std::string("A\0B", 3), false},
+        {"a/b", false},     {"\\X.ZIP", false}, {std::string("A\0B", 3), false},
+        {"a b", false},     {"A\tB", false},    {"A\x1A", false},   {"A\x7F", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name;
 }

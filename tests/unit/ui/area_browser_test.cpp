@@ -145,7 +145,7 @@ TEST_F(BrowserTest, FileRowColumns) {
         file("NEWYEAR.ARJ", 7, dateWord(2000, 1, 1), "Millennium"),
         file("GONE.ZIP", 0, 0, "Not here"),
         comment("---- Utilities ----"),
-        file("BIG.ZIP", 99999999, dateWord(2003, 5, 17), "Ten digits would not fit"),
+        file("BIG.ZIP", 99999999, dateWord(2003, 5, 17), "Shown in K to keep its columns"),
     });
     state.row = 5;
     redrawBrowser(state);
@@ -156,13 +156,29 @@ TEST_F(BrowserTest, FileRowColumns) {
     EXPECT_EQ(windowText(console, 32, 3, 8), "Not here");
     EXPECT_EQ(windowText(console, 32, 1, 6), "A fine");
     EXPECT_EQ(windowRow(console, 4), " ---- Utilities ----");
-    EXPECT_EQ(windowRow(console, 5), " BIG.ZIP      99999999 17- 5- 3 Ten digits would not fit");
+    EXPECT_EQ(windowRow(console, 5), " BIG.ZIP       97656K 17- 5- 3 Shown in K to keep its columns");
     for (int row = 6; row <= 21; ++row) {
         EXPECT_EQ(windowRow(console, row), "");
         EXPECT_TRUE(rowHasAttribute(console, row, defaultAttribute()));
     }
     EXPECT_TRUE(rowHasAttribute(console, 5, barAttribute()));
     EXPECT_TRUE(rowHasAttribute(console, 1, defaultAttribute()));
+}
+
+TEST(BrowserSizeColumn, ExactWhileItFitsThenInUnits) {
+    const struct {
+        std::int64_t size;
+        const char* shown;
+    } cases[] = {
+        {1, "      1"},
+        {9'999'999, "9999999"},
+        {10'000'000, "  9765K"},
+        {1'023'999'999, "999999K"},
+        {1'024'000'000, "   976M"},
+        {3'000'000'000, "  2861M"},
+        {std::int64_t{1} << 40, "  1024G"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sizeColumn(c.size), c.shown) << c.size;
 }
 
 TEST_F(BrowserTest, TagMarkAndColours) {
