@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/popup.h"
 #include "ui/help_viewer.h"
+#include "ui/list_window.h"
 #include "ui/main_frame.h"
 #include "ui/screen_layout.h"
 
@@ -33,7 +34,6 @@ public:
     explicit AreaPage(AreaFile& file) : file_(file), count_(file.count()) {}
 
     int count() const { return count_; }
-    int top() const { return top_; }
     // Rows 1..rowsShown() hold records.
     int rowsShown() const { return std::min(count_, kPageRows); }
     const PageRow& row(int i) const { return rows_[static_cast<std::size_t>(i - 1)]; }
@@ -128,83 +128,34 @@ int selectArea(Session& session, int startPosition, SelectorMode mode) {
 
     // The list may have shrunk since the caller's last visit.
     const int start = std::clamp(startPosition, 1, std::max(count, 1));
-    int highlight = 1;
-    if (count <= kPageRows) {
-        page.showFrom(1);
-        highlight = start;
-    } else {
-        page.showFrom(std::min(start, count - (kPageRows - 1)));
-        highlight = start - page.top() + 1;
-    }
+    ListWindow window{count, kPageRows};
+    if (count > kPageRows) window.top = std::min(start, count - (kPageRows - 1)) - 1;
+    window.row = start - window.top;
+    page.showFrom(window.top + 1);
 
     for (;;) {
-        paint(console, settings, page, highlight);
+        paint(console, settings, page, window.row);
         const platform::KeyPress key = console.readKey().upperCase();
-        const int lastTop = count - (kPageRows - 1);  // meaningful when count > 21
-
-        if (key.extended && count > 0) {
+        if (key.extended) {
             switch (key.code) {
-                case platform::scan::Up:
-                    if (highlight > 1) {
-                        --highlight;
-                    } else if (page.top() > 1) {
-                        page.showFrom(page.top() - 1);
-                    }
+                case platform::scan::Up: window.up(); break;
+                case platform::scan::Down: window.down(); break;
+                case platform::scan::PgUp: window.pageUp(); break;
+                case platform::scan::PgDn: window.pageDown(); break;
+                case platform::scan::Home: window.home(); break;
+                case platform::scan::End: window.end(); break;
+                case platform::scan::F1:
+                    showHelpTopic(console, settings, session.env.helpFilePath, kHelpTopic);
+                    selectWorkingWindow(console);
                     break;
-                case platform::scan::Down:
-                    if (highlight < kPageRows && highlight < page.rowsShown()) {
-                        ++highlight;
-                    } else if (page.top() + kPageRows - 1 < count) {
-                        page.showFrom(page.top() + 1);
-                    }
-                    break;
-                case platform::scan::PgUp:
-                    if (page.top() <= kPageRows) {
-                        page.showFrom(1);
-                        highlight = 1;
-                    } else {
-                        page.showFrom(page.top() - (kPageRows - 1));
-                    }
-                    break;
-                case platform::scan::PgDn: {
-                    const int bottom = page.top() + kPageRows - 1;
-                    if (count <= kPageRows) {
-                        highlight = count;
-                    } else if (bottom >= count) {
-                        highlight = kPageRows;
-                    } else if (count - bottom <= kPageRows - 1) {
-                        page.showFrom(lastTop);
-                        highlight = kPageRows;
-                    } else {
-                        page.showFrom(page.top() + (kPageRows - 1));
-                    }
-                    break;
-                }
-                case platform::scan::Home:
-                    page.showFrom(1);
-                    highlight = 1;
-                    break;
-                case platform::scan::End:
-                    if (count <= kPageRows) {
-                        highlight = count;
-                    } else {
-                        page.showFrom(lastTop);
-                        highlight = kPageRows;
-                    }
-                    break;
-                default:
-                    break;
+                default: break;
             }
-        }
-        if (key.extended && key.code == platform::scan::F1) {
-            showHelpTopic(console, settings, session.env.helpFilePath, kHelpTopic);
-            selectWorkingWindow(console);
+            page.showFrom(window.top + 1);
             continue;
         }
-        if (key.extended) continue;
 
         if (key.code == platform::key::Enter) {
-            if (count > 0) return page.top() + highlight - 1;
+            if (count > 0) return window.barPosition() + 1;
         } else if (key.code == platform::key::Esc || key.code == 'Q') {
             if (mode == SelectorMode::Destination) return 0;
             if (confirmQuit(console, settings)) return 0;

@@ -1,61 +1,29 @@
 #include "ui/browser_navigation.h"
 
+#include "ui/list_window.h"
+
 namespace bw::ui {
 
-// The window shows 21 rows: entry numbers top + 1 .. top + 21.
 namespace {
-constexpr int kPageStep = kBrowserRows - 1;  // a page move keeps one row in common
+
+// The browser keeps its window in its state, where the other commands adjust
+// it too; a move goes through the shared window and back.
+template <void (ListWindow::*move)()>
+void moveWindow(BrowserState& s) {
+    ListWindow window{s.last + 1, kBrowserRows, s.top, s.row};
+    (window.*move)();
+    s.top = window.top;
+    s.row = window.row;
 }
 
-void moveUp(BrowserState& s) {
-    if (s.row > 1) {
-        --s.row;
-    } else if (s.top > 0) {
-        --s.top;
-    }
-}
+}  // namespace
 
-void moveDown(BrowserState& s) {
-    if (s.row < kBrowserRows && s.row < s.last + 1) {
-        ++s.row;
-    } else if (s.top + kPageStep < s.last) {
-        ++s.top;
-    }
-}
-
-void pageUp(BrowserState& s) {
-    if (s.top > kPageStep) {
-        s.top -= kPageStep;
-    } else {
-        s.top = 0;
-        s.row = 1;
-    }
-}
-
-void pageDown(BrowserState& s) {
-    if (s.top + 2 * kPageStep + 1 <= s.last) {
-        s.top += kPageStep;
-    } else if (s.last > kPageStep) {
-        s.top = s.last - kPageStep;
-        s.row = kBrowserRows;
-    } else {
-        s.row = s.last + 1;
-    }
-}
-
-void moveHome(BrowserState& s) {
-    s.top = 0;
-    s.row = 1;
-}
-
-void moveEnd(BrowserState& s) {
-    if (s.last >= kBrowserRows) {
-        s.top = s.last - kPageStep;
-        s.row = kBrowserRows;
-    } else {
-        s.row = s.last + 1;
-    }
-}
+void moveUp(BrowserState& s) { moveWindow<&ListWindow::up>(s); }
+void moveDown(BrowserState& s) { moveWindow<&ListWindow::down>(s); }
+void pageUp(BrowserState& s) { moveWindow<&ListWindow::pageUp>(s); }
+void pageDown(BrowserState& s) { moveWindow<&ListWindow::pageDown>(s); }
+void moveHome(BrowserState& s) { moveWindow<&ListWindow::home>(s); }
+void moveEnd(BrowserState& s) { moveWindow<&ListWindow::end>(s); }
 
 // Tags live only in memory (FILES.BBS has no place for them), so none of
 // these marks the list as changed.
