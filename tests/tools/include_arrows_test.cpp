@@ -1,0 +1,125 @@
+#include "arrows/include_arrows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace bw::arrows {
+namespace {
+
+TableResult tableOf(const std::string& text) {
+    std::istringstream in(text);
+    return readArrowTable(in);
+}
+
+const char* const kTable =
+    "# the house\n"
+    "low ->\n"
+    "\n"
+    "mid -> low   # mid may use low\n"
+    "top -> mid low\n"
+    "main.cpp -> top\n";
+
+TEST(ArrowTable, ReadsRowsAndSkipsCommentsAndBlankLines) {
+    const TableResult result = tableOf(kTable);
+    ASSERT_TRUE(result.table) << result.error;
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"low", {}}, {"mid", {"low"}}, {"top", {"mid", "low"}}, {"main.cpp", {"top"}}};
+    EXPECT_EQ(result.table->allowed, expected);
+}
+
+TEST(ArrowTable, RefusesATableItCannotTrust) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"low ->\nmid low\n", "row 2 is not \"folder -> folders\": mid low"},
+        {"low ->\n-> low\n", "row 2 is not \"folder -> folders\": -> low"},
+        {"low ->\nlow -> \n", "row 2 names low again (first in row 1)"},
+        {"mid -> lwo\nlow ->\n", "row 1 points at lwo, which has no row of its own"},
+        {"low -> top\nmid -> low\ntop -> mid\n", "the arrows from low lead back to it"},
+    };
+    for (const auto& c : cases) {
+        const TableResult result = tableOf(c.text);
+        EXPECT_FALSE(result.table) << c.text;
+        EXPECT_EQ(result.error, c.error) << c.text;
+    }
+}
+
+struct SourceFile {
+    std::string path;
+    std::string text;
+};
+
+CheckResult checkTree(const std::vector<SourceFile>& files) {
+    test::TempDir tree;
+    for (const SourceFile& file : files) {
+        const std::filesystem::path path = std::filesystem::path(tree.path()) / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << file.text;
+    }
+    return checkIncludes(tree.path(), *tableOf(kTable).table);
+}
+
+std::vector<std::string> refusedLines(const CheckResult& result) {
+    std::vector<std::string> lines;
+    for (const UpwardInclude& include : result.refused) lines.push_back(describe(include));
+    return lines;
+}
+
+TEST(IncludeCheck, RefusesExactlyTheIncludesTheTableDoesNotHold) {
+    const struct {
+        const char* name;
+        std::vector<SourceFile> files;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {"down and own folder",
+         {{"mid/a.cpp", "#include \"mid/a.h\"\n#include \"low/b.h\"\n#include <vector>\n"}},
+         {}},
+        {"up",
+         {{"mid/a.cpp", "#include \"mid/a.h\"\n\n#include \"top/c.h\"\n"}},
+         {"mid/a.cpp:3 includes top/c.h: mid -> top is not an allowed arrow"}},
+        {"up in angle brackets, spaced",
+         {{"low/b.h", "#pragma once\n  #  include <mid/a.h>\n"}},
+         {"low/b.h:2 includes mid/a.h: low -> mid is not an allowed arrow"}},
+        {"a file at the top of the tree has its own row",
+         {{"main.cpp", "#include \"top/c.h\"\n#include \"mid/a.h\"\n"}},
+         {"main.cpp:2 includes mid/a.h: main.cpp -> mid is not an allowed arrow"}},
+        {"a file deeper in a folder belongs to it",
+         {{"low/deep/d.cpp", "#include \"top/c.h\"\n"}},
+         {"low/deep/d.cpp:1 includes top/c.h: low -> top is not an allowed arrow"}},
+        {"names outside the table, bare names and comments do not count",
+         {{"low/b.cpp", "#include \"b.h\"\n#include \"gtest/gtest.h\"\n// #include \"top/c.h\"\n"}},
+         {}},
+        {"only sources are read",
+         {{"low/notes.txt", "#include \"top/c.h\"\n"}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const CheckResult result = checkTree(c.files);
+        EXPECT_EQ(refusedLines(result), c.refused) << c.name;
+        EXPECT_TRUE(result.unplaced.empty()) << c.name;
+        EXPECT_EQ(result.failure, "") << c.name;
+    }
+}
+
+TEST(IncludeCheck, NamesFilesInAFolderWithoutARow) {
+    const CheckResult result = checkTree({{"low/b.cpp", ""}, {"extra/e.cpp", "#include \"low/b.h\"\n"}});
+    EXPECT_EQ(result.unplaced, std::vector<std::string>{"extra/e.cpp"});
+    EXPECT_TRUE(result.refused.empty());
+}
+
+TEST(IncludeCheck, SaysSoWhenTheTreeCannotBeRead) {
+    test::TempDir scratch;
+    const CheckResult result = checkIncludes(scratch.file("absent"), *tableOf(kTable).table);
+    EXPECT_NE(result.failure.find(scratch.file("absent") + ": "), std::string::npos) << result.failure;
+}
+
+}  // namespace
+}  // namespace bw::arrows

@@ -1,0 +1,137 @@
+#include "arrows/include_arrows.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace bw::arrows {
+namespace {
+
+std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+// The first name on a path of arrows that comes back to where it started.
+std::optional<std::string> circleIn(const ArrowTable& table) {
+    enum class Mark { unseen, onPath, done };
+    std::map<std::string, Mark> marks;
+    std::function<bool(const std::string&)> leadsBack = [&](const std::string& name) {
+        Mark& mark = marks[name];
+        if (mark == Mark::onPath) return true;
+        if (mark == Mark::done) return false;
+        mark = Mark::onPath;
+        for (const std::string& below : table.allowed.at(name))
+            if (leadsBack(below)) return true;
+        marks[name] = Mark::done;
+        return false;
+    };
+    for (const auto& [name, below] : table.allowed)
+        if (leadsBack(name)) return name;
+    return std::nullopt;
+}
+
+// The path between the quotes or angle brackets of an #include line.
+std::optional<std::string> includedPath(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return std::nullopt;
+    const char close = line[at] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return line.substr(at + 1, end - at - 1);
+}
+
+bool isSource(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    return extension == ".h" || extension == ".cpp";
+}
+
+}  // namespace
+
+TableResult readArrowTable(std::istream& in) {
+    ArrowTable table;
+    std::map<std::string, int> rowOf;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::string row = withoutComment(line);
+        if (words(row).empty()) continue;
+        const std::size_t arrow = row.find("->");
+        const std::vector<std::string> from = words(row.substr(0, arrow == std::string::npos ? 0 : arrow));
+        if (arrow == std::string::npos || from.size() != 1)
+            return {std::nullopt, "row " + std::to_string(number) + " is not \"folder -> folders\": " + line};
+        const std::string& name = from.front();
+        if (rowOf.count(name))
+            return {std::nullopt, "row " + std::to_string(number) + " names " + name + " again (first in row " +
+                                      std::to_string(rowOf[name]) + ")"};
+        rowOf[name] = number;
+        std::set<std::string>& below = table.allowed[name];
+        for (const std::string& to : words(row.substr(arrow + 2))) below.insert(to);
+    }
+    for (const auto& [name, below] : table.allowed) {
+        for (const std::string& to : below) {
+            if (!table.allowed.count(to))
+                return {std::nullopt, "row " + std::to_string(rowOf[name]) + " points at " + to +
+                                          ", which has no row of its own"};
+        }
+    }
+    if (const auto name = circleIn(table))
+        return {std::nullopt, "the arrows from " + *name + " lead back to it"};
+    return {table, ""};
+}
+
+CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& table) {
+    CheckResult result;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && isSource(it->path())) files.push_back(it->path());
+    if (error) {
+        result.failure = tree.string() + ": " + error.message();
+        return result;
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const std::filesystem::path& path : files) {
+        const std::string file = path.lexically_relative(tree).generic_string();
+        const std::string from = file.substr(0, file.find('/'));
+        const auto row = table.allowed.find(from);
+        if (row == table.allowed.end()) {
+            result.unplaced.push_back(file);
+            continue;
+        }
+        std::ifstream in(path);
+        if (!in) {
+            result.failure = file + ": cannot be read";
+            return result;
+        }
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            const auto included = includedPath(line);
+            if (!included) continue;
+            const std::size_t slash = included->find('/');
+            if (slash == std::string::npos) continue;
+            const std::string to = included->substr(0, slash);
+            if (to == from || !table.allowed.count(to) || row->second.count(to)) continue;
+            result.refused.push_back({file, number, *included, from, to});
+        }
+    }
+    return result;
+}
+
+std::string describe(const UpwardInclude& include) {
+    return include.file + ":" + std::to_string(include.line) + " includes " + include.included + ": " +
+           include.from + " -> " + include.to + " is not an allowed arrow";
+}
+
+}  // namespace bw::arrows
