@@ -156,9 +156,13 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         };
         drawPopupWithName(context, 20, 9, kPopup, 47, 10, record.name);
         context.console.gotoXY(1, 12);
-        context.console.present();  // before the archiver takes the terminal
+        // The archiver runs without the terminal, so the popup stays on the
+        // screen while it works, and a question it would ask (a password, a
+        // second FILE_ID.DIZ to replace the first) answers itself instead of
+        // stopping a walk over many archives.
+        context.console.present();
         const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
-        context.commands.run(fileIdDizCommand(archiver.program, archiverRow, *archive));
+        context.commands.runUnattended(fileIdDizCommand(archiver.program, archiverRow, *archive));
 
         if (auto diz = platform::findInDirectory(context.workDirectory, kFileIdDiz)) {
             std::string text;

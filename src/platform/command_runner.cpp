@@ -1,5 +1,6 @@
 #include "platform/command_runner.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,7 +47,32 @@ private:
     sigset_t oldMask_{};
 };
 
-int spawnAndWait(const std::string& commandLine) {
+// What the child gets besides the command line.
+enum class Attachment { Terminal, None };
+
+// Standard input, output and error on the null device.
+class NullStreams {
+public:
+    NullStreams() {
+        ready_ = posix_spawn_file_actions_init(&actions_) == 0;
+        for (int fd = 0; ready_ && fd <= 2; ++fd) {
+            ready_ = posix_spawn_file_actions_addopen(&actions_, fd, nullDevice(), fd == 0 ? O_RDONLY : O_WRONLY,
+                                                      0) == 0;
+        }
+    }
+    ~NullStreams() { posix_spawn_file_actions_destroy(&actions_); }
+    NullStreams(const NullStreams&) = delete;
+    NullStreams& operator=(const NullStreams&) = delete;
+
+    bool ready() const { return ready_; }
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool ready_ = false;
+};
+
+int spawnAndWait(const std::string& commandLine, Attachment attachment) {
     // Lines the program has printed so far must come before the child's.
     std::fflush(stdout);
     InterruptShield shield;
@@ -59,13 +85,23 @@ int spawnAndWait(const std::string& commandLine) {
     if (!shield.quitWasIgnored()) sigaddset(&defaults, SIGQUIT);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &shield.originalMask());
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    // A session of its own has no controlling terminal: a program that
+    // opens /dev/tty to ask for a password cannot reach the operator's screen.
+    if (attachment == Attachment::None) flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attr, flags);
+    NullStreams nullStreams;
+    if (attachment == Attachment::None && !nullStreams.ready()) {
+        posix_spawnattr_destroy(&attr);
+        return -1;
+    }
 
     char shell[] = "/bin/sh";
     char dashC[] = "-c";
     char* argv[] = {shell + 5, dashC, const_cast<char*>(commandLine.c_str()), nullptr};
     pid_t pid = -1;
-    int spawnError = posix_spawn(&pid, shell, nullptr, &attr, argv, environ);
+    int spawnError = posix_spawn(&pid, shell, attachment == Attachment::None ? nullStreams.actions() : nullptr,
+                                 &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     if (spawnError != 0) return -1;
 
@@ -80,14 +116,20 @@ int spawnAndWait(const std::string& commandLine) {
     return -1;
 }
 
+// The shell would see only the part before a NUL byte, a different command.
+bool runnable(const std::string& commandLine) { return commandLine.find('\0') == std::string::npos; }
+
 }  // namespace
 
 int ShellCommandRunner::run(const std::string& commandLine) {
     if (before) before();
-    // The shell would see only the part before a NUL byte, a different command.
-    int result = commandLine.find('\0') == std::string::npos ? spawnAndWait(commandLine) : -1;
+    int result = runnable(commandLine) ? spawnAndWait(commandLine, Attachment::Terminal) : -1;
     if (after) after();
     return result;
+}
+
+int ShellCommandRunner::runUnattended(const std::string& commandLine) {
+    return runnable(commandLine) ? spawnAndWait(commandLine, Attachment::None) : -1;
 }
 
 std::string shellQuote(std::string_view word) {

@@ -10,16 +10,24 @@ namespace bw::platform {
 class CommandRunner {
 public:
     virtual ~CommandRunner() = default;
-    // Runs one command line and waits for it. Returns the exit status (or -1).
+    // Runs one command line on the operator's terminal and waits for it.
+    // Returns the exit status (or -1).
     virtual int run(const std::string& commandLine) = 0;
+    // Runs one command line that needs no operator and waits for it: it gets
+    // no terminal at all (a session of its own, standard input, output and
+    // error on the null device), so the screen stays as it is and a question
+    // it asks meets the end of its input at once. Returns the exit status (or -1).
+    virtual int runUnattended(const std::string& commandLine) = 0;
 };
 
-// /bin/sh -c; `before` and `after` hand the terminal over and take it back.
+// /bin/sh -c; `before` and `after` hand the terminal over and take it back
+// (an unattended run leaves the terminal where it is and calls neither).
 class ShellCommandRunner : public CommandRunner {
 public:
     std::function<void()> before;
     std::function<void()> after;
     int run(const std::string& commandLine) override;
+    int runUnattended(const std::string& commandLine) override;
 };
 
 // A word quoted for /bin/sh: 'it'\''s' style; every byte is kept literally.

@@ -11,10 +11,16 @@ namespace bw::test {
 // Records the command lines; optionally runs a hook for each (to create files).
 class RecordingCommandRunner : public platform::CommandRunner {
 public:
-    std::vector<std::string> commands;
+    std::vector<std::string> commands;  // every line, in order
+    std::vector<bool> unattended;       // for each line of `commands`: run without the terminal
     std::function<void(const std::string&)> onRun;
-    int run(const std::string& commandLine) override {
+    int run(const std::string& commandLine) override { return record(commandLine, false); }
+    int runUnattended(const std::string& commandLine) override { return record(commandLine, true); }
+
+private:
+    int record(const std::string& commandLine, bool withoutTerminal) {
         commands.push_back(commandLine);
+        unattended.push_back(withoutTerminal);
         if (onRun) onRun(commandLine);
         return 0;
     }
@@ -26,6 +32,9 @@ class PluggableRunner : public platform::CommandRunner {
 public:
     platform::CommandRunner* target = nullptr;
     int run(const std::string& commandLine) override { return target != nullptr ? target->run(commandLine) : -1; }
+    int runUnattended(const std::string& commandLine) override {
+        return target != nullptr ? target->runUnattended(commandLine) : -1;
+    }
 };
 
 }  // namespace bw::test

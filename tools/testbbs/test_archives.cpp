@@ -193,6 +193,30 @@ bool packZip(const std::string& hostPath, const std::vector<ArchiveMember>& memb
     return packWith({"zip", "-q", "-X"}, ".zip", hostPath, members, lastWrite);
 }
 
+bool packZipParts(const std::string& hostPath, const std::vector<std::vector<ArchiveMember>>& parts,
+                  std::time_t lastWrite) {
+    if (!toolAvailable("zip")) return false;
+    Staging staging;
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string piece = staging.path() + "/piece" + std::to_string(i) + ".zip";
+        if (!packZip(piece, parts[i])) return false;
+        joined += readFile(piece);
+    }
+    writeFile(staging.path() + "/joined.zip", joined);
+    const std::string archive = staging.path() + "/out.zip";
+    // Not with -q: zip's salvage mode then finds no entries at all.
+    if (!runQuietly({"zip", "-FF", "joined.zip", "--out", "out.zip"}, staging.path()) || !fs::exists(archive))
+        return false;
+    writeFile(hostPath, readFile(archive), lastWrite);
+    return true;
+}
+
+bool packEncryptedZip(const std::string& hostPath, const std::vector<ArchiveMember>& members,
+                      const std::string& password, std::time_t lastWrite) {
+    return packWith({"zip", "-q", "-X", "-P", password}, ".zip", hostPath, members, lastWrite);
+}
+
 bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite) {
     return packWith({"arj", "a", "-y"}, ".arj", hostPath, members, lastWrite);
 }

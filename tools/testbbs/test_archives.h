@@ -23,6 +23,14 @@ struct ArchiveMember {
 // These return false (and write nothing) when the tool is missing or fails.
 // Parents of hostPath are created; `lastWrite` 0 keeps the current time.
 bool packZip(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
+// A ZIP archive holding the members of every part in their order, a name
+// that several parts hold stored once for each: zip packs each part, and its
+// salvage mode (-FF) joins the pieces into one archive with one directory.
+bool packZipParts(const std::string& hostPath, const std::vector<std::vector<ArchiveMember>>& parts,
+                  std::time_t lastWrite = 0);
+// A ZIP archive whose members are encrypted with `password` (zip -P).
+bool packEncryptedZip(const std::string& hostPath, const std::vector<ArchiveMember>& members,
+                      const std::string& password, std::time_t lastWrite = 0);
 bool packArj(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::time_t lastWrite = 0);
 // 7-Zip (p7zip's 7z), Cabinet (gcab) and LZH made by jlha (a packer in Java
 // that writes level-2 headers of no particular system, whose names lhasa

@@ -106,6 +106,7 @@ TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     EXPECT_EQ(import(runner), "Demo program" + S + "Version 2");
     ASSERT_EQ(runner.commands.size(), 1u);
     EXPECT_EQ(runner.commands[0], "unzip -e '" + areaFile("DEMO.ZIP") + "' FILE_ID.DIZ > /dev/null");
+    EXPECT_EQ(runner.unattended, std::vector<bool>{true}) << "the archiver needs no operator";
     // What the archiver writes starts at the left edge below the popup.
     EXPECT_EQ(cursorColumn, 1);
     EXPECT_EQ(cursorRow, 12);
@@ -272,6 +273,24 @@ TEST_F(RealArchiverImportTest, AnArchiverThatIsNotInstalledLeavesTheArchiveToThe
     settings.archivers[kRowUnzip].program = "bw-no-unzip";
     EXPECT_EQ(importWithShell("TOOL.ZIP"), expected);
     EXPECT_FALSE(dizLeft());
+}
+
+// Questions the archiver would ask meet the end of their input and the
+// import returns: an archive that holds FILE_ID.DIZ twice gives its first
+// one (unzip declines to replace what it extracted first), an encrypted one
+// gives nothing (no password), and neither waits for an operator.
+TEST_F(RealArchiverImportTest, AnArchiveThatWouldAskAQuestionReturnsAtOnce) {
+    ASSERT_TRUE(testbbs::packZipParts(areaFile("TWICE.ZIP"),
+                                      {{{"FILE_ID.DIZ", "First one\r\n"}}, {{"FILE_ID.DIZ", "Second one\r\n"}}}));
+    ASSERT_TRUE(testbbs::packEncryptedZip(areaFile("LOCKED.ZIP"), {{"FILE_ID.DIZ", diz}}, "secret"));
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {{"TWICE.ZIP", "First one"}, {"LOCKED.ZIP", "Old"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(importWithShell(c.name), c.expected) << c.name;
+        EXPECT_FALSE(dizLeft()) << c.name;
+    }
 }
 
 TEST_F(RealArchiverImportTest, FileNamesAreOnlyFileNamesToTheShell) {

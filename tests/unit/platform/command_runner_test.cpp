@@ -56,6 +56,26 @@ TEST(ShellCommandRunner, ReturnsTheStatusAndHandsTheTerminalOverAroundTheRun) {
     EXPECT_EQ(events.size(), 10u);
 }
 
+// What needs no operator gets no terminal: nothing to read, nothing shown,
+// no /dev/tty to ask on, and the terminal is never handed over for it.
+TEST(ShellCommandRunner, AnUnattendedRunHasNoTerminalAndLeavesTheScreenAlone) {
+    ScratchDir dir;
+    int handovers = 0;
+    ShellCommandRunner runner;
+    runner.before = [&] { ++handovers; };
+    runner.after = [&] { ++handovers; };
+    const std::string report = dir.at("report");
+    const std::string line = "exec 3> " + shellQuote(report) +
+                             "; streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); echo \"$streams\" >&3"
+                             "; if (exec 4</dev/tty) 2>/dev/null; then echo tty >&3; else echo no-tty >&3; fi"
+                             "; if read answer; then echo read >&3; else echo eof >&3; fi";
+    EXPECT_EQ(runner.runUnattended(line), 0);
+    EXPECT_EQ(readFile(report), "/dev/null\n/dev/null\n/dev/null\nno-tty\neof\n");
+    EXPECT_EQ(runner.runUnattended("exit 3"), 3);
+    EXPECT_EQ(runner.runUnattended(std::string("exit 0\0touch pwned", 18)), -1);
+    EXPECT_EQ(handovers, 0);
+}
+
 volatile sig_atomic_t interrupted = 0;
 void onInterrupt(int) { interrupted = 1; }
 
@@ -72,6 +92,14 @@ TEST(ShellCommandRunner, InterruptDuringTheRunIsTheChildsAlone) {
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, &onInterrupt);
     ::sigaction(SIGINT, &previous, nullptr);
+}
+
+TEST(RecordingCommandRunner, TellsWhichLinesRanWithoutTheTerminal) {
+    bw::test::RecordingCommandRunner runner;
+    runner.run("view 'A.JPG'");
+    runner.runUnattended("unzip -e 'A.ZIP' FILE_ID.DIZ > /dev/null");
+    EXPECT_EQ(runner.commands, (std::vector<std::string>{"view 'A.JPG'", "unzip -e 'A.ZIP' FILE_ID.DIZ > /dev/null"}));
+    EXPECT_EQ(runner.unattended, (std::vector<bool>{false, true}));
 }
 
 TEST(RecordingCommandRunner, RecordsAndRunsTheHook) {
