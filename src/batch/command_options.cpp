@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/decimal.h"
 #include "platform/dos_path.h"
 
 namespace bw::batch {
@@ -9,7 +10,8 @@ namespace {
 
 constexpr std::string_view kCompressPrefix = "Compress:";
 constexpr std::string_view kGroupPrefix = "Group:";
-constexpr long long kSaturation = 1'000'000'000'000LL;
+// Far outside any group value, so that huge numbers clip instead of overflowing.
+constexpr platform::DecimalRange kGroupNumbers{-1'000'000'000'000LL, 1'000'000'000'000LL};
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && platform::equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
@@ -21,8 +23,6 @@ bool isPrefixedOption(std::string_view word, std::string_view prefix) {
 }
 
 std::string_view afterFirstColon(std::string_view word) { return word.substr(word.find(':') + 1); }
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void chooseArchiver(std::string_view name, const Settings& settings, CommandLineOptions& options) {
     const int last = std::min(settings.archiverLast, kArchiverRows - 1);
@@ -90,30 +90,16 @@ GroupSet parseGroupList(std::string_view list) {
         const std::string_view item = list.substr(0, comma);
         const std::size_t minus = item.find('-');
         if (minus == std::string_view::npos) {
-            const long long value = readDecimal(item);
+            const long long value = platform::readDecimal(item, kGroupNumbers);
             groups.selectRange(value, value);
         } else {
-            groups.selectRange(readDecimal(item.substr(0, minus)), readDecimal(item.substr(minus + 1)));
+            groups.selectRange(platform::readDecimal(item.substr(0, minus), kGroupNumbers),
+                              platform::readDecimal(item.substr(minus + 1), kGroupNumbers));
         }
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
     return groups;
-}
-
-long long readDecimal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(value * 10 + (text[i] - '0'), kSaturation);
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace bw::batch

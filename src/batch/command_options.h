@@ -53,9 +53,4 @@ void readOptions(std::string_view rest, const Settings& settings, CommandLineOpt
 // The text after "Group:": comma-separated numbers and low-high ranges.
 GroupSet parseGroupList(std::string_view list);
 
-// A decimal integer the standard way (blanks, a sign, digits up to the first
-// other character; no digits read as 0), saturated far outside any group value
-// so that huge numbers clip instead of overflowing.
-long long readDecimal(std::string_view text);
-
 }  // namespace bw::batch

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "platform/decimal.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/std_output.h"
@@ -45,26 +46,12 @@ bool fail(std::string* message, std::string text) {
     return false;
 }
 
-// A decimal number the way the BBS world reads one: blanks, an optional sign,
-// digits up to the first other character; no digits read as 0. Values beyond
-// 32 bits stop at the limit instead of wrapping.
+// A settings number skips only blanks and tabs before it; values beyond 32
+// bits stop at the limit instead of wrapping.
 std::int64_t readNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > kLimit) value = kLimit;
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-    return value;
+    constexpr platform::DecimalRange k32Bits{std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max()};
+    return platform::readDecimal(text, k32Bits, " \t");
 }
 
 std::int32_t readInt32(std::string_view text) { return static_cast<std::int32_t>(readNumber(text)); }

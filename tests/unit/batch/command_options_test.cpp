@@ -185,16 +185,6 @@ TEST(CommandLine, GroupsCoverTheWholeField) {
     EXPECT_TRUE(GroupSet::all().contains(0));
 }
 
-TEST(CommandLine, ReadDecimal) {
-    EXPECT_EQ(readDecimal(""), 0);
-    EXPECT_EQ(readDecimal("abc"), 0);
-    EXPECT_EQ(readDecimal("  12"), 12);
-    EXPECT_EQ(readDecimal("-7"), -7);
-    EXPECT_EQ(readDecimal("+7x"), 7);
-    EXPECT_EQ(readDecimal("- 7"), 0);
-    EXPECT_GT(readDecimal("123456789012345678901234567890"), 65535);
-}
-
 TEST(CommandLine, AreaSelectionAcrossLongLines) {
     // Options of any length are read whole; a long unknown word changes nothing.
     const CommandLineOptions options = optionsOf(std::string(5000, 'z') + " NoCD Group:" + std::string(400, '0') + "3");
