@@ -68,8 +68,13 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // False when there is no terminal to draw on (why: error()).
-    bool start() { return device_.start(); }
+    // False when there is no terminal to draw on (why: error()). A terminal
+    // without colours shows `plain` as normal text and the rest by role.
+    bool start(platform::ColorPair plain) {
+        const int attribute = (plain.foreground & 0x0F) | ((plain.background & 0x07) << 4);
+        device_.setPlainAttribute(static_cast<std::uint8_t>(attribute));
+        return device_.start();
+    }
     bool started() const { return device_.running(); }
     const std::string& error() const { return device_.error(); }
     platform::Console& console() { return console_; }
@@ -102,7 +107,7 @@ int runCommandLine(Environment& env, const std::string& commandString) {
     auto startScreen = [&]() -> bool {
         if (screen.started()) return true;
         platform::flushOutput();
-        if (!onTerminal || !screen.start()) return false;
+        if (!onTerminal || !screen.start(env.settings.defaultColor)) return false;
         screen.console().setCursorShape(platform::CursorShape::None);
         return true;
     };
@@ -139,7 +144,7 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
     }
     platform::flushOutput();
     Screen screen;
-    if (!screen.start()) {
+    if (!screen.start(env.settings.defaultColor)) {
         platform::writeMessage("Brindlewicket could not start the terminal: " + screen.error() + ".\n");
         return fatalEnd();
     }

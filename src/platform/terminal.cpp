@@ -31,6 +31,7 @@ namespace {
 
 // The PC's colour numbers in the order of the ANSI colours a terminal knows.
 constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kPcPlainText = 0x07;  // light grey on black
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -186,6 +187,21 @@ bool TerminalDevice::start() {
         return false;
     }
     ::set_term(screen_);
+    // Without cursor addressing every cell after the first row would land in
+    // the wrong place while keys still act: refuse it as an unknown type is.
+    if (capability("cup") == nullptr) {
+        ::endwin();
+        ::delscreen(screen_);
+        screen_ = nullptr;
+        terminal_restore::popTo(restoreMark_, true);
+        std::fclose(in_);
+        std::fclose(out_);
+        in_ = out_ = nullptr;
+        error_ = "terminal type";
+        if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
+        error_ += " cannot address the cursor";
+        return false;
+    }
     // raw: Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C reach the program as keys.
     ::raw();
     ::noecho();
@@ -406,6 +422,17 @@ void TerminalDevice::paintTooSmall() {
     shownValid_ = false;
 }
 
+// Without colours only the roles can be shown: the operator's plain colours
+// (and the PC's light grey on black) as normal text, any other background
+// (the bar, popups, the help box) reverse, another foreground on the plain
+// background (tagged rows, the title) bold.
+unsigned TerminalDevice::monochromeAttributes(std::uint8_t attribute) const {
+    const int colours = attribute & 0x7F;
+    if (colours == kPcPlainText || colours == (plainAttribute_ & 0x7F)) return static_cast<unsigned>(A_NORMAL);
+    if ((colours >> 4) != ((plainAttribute_ >> 4) & 0x07)) return static_cast<unsigned>(A_REVERSE);
+    return static_cast<unsigned>(A_BOLD);
+}
+
 void TerminalDevice::putCell(int row, int column, const Cell& cell) {
     const int fg = cell.attribute & 0x0F;
     const int bg = (cell.attribute >> 4) & 0x07;
@@ -422,8 +449,7 @@ void TerminalDevice::putCell(int row, int column, const Cell& cell) {
             break;
         }
         case Colours::None:
-            if (bg != 0) attributes |= A_REVERSE;
-            if (fg & 8) attributes |= A_BOLD;
+            attributes |= static_cast<attr_t>(monochromeAttributes(cell.attribute));
             break;
     }
     if (cell.attribute & 0x80) attributes |= A_BLINK;

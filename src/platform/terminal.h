@@ -4,6 +4,7 @@
 // bytes through the key decoder.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -51,6 +52,11 @@ public:
     void suspend();
     void resume();
 
+    // The colour attribute of ordinary text (foreground | background << 4).
+    // A terminal without colours shows it plain and every other colour by
+    // its role: reverse or bold.
+    void setPlainAttribute(std::uint8_t attribute) { plainAttribute_ = attribute; }
+
     void present(const Console& console) override;
     int readKey() override;
     void beep() override;
@@ -65,6 +71,7 @@ private:
     void paint();
     void paintTooSmall();
     void putCell(int row, int column, const Cell& cell);
+    unsigned monochromeAttributes(std::uint8_t attribute) const;
     bool tooSmall() const;
     void followTerminalSize();
     void leave(bool writeScreenOut);
@@ -85,6 +92,7 @@ private:
     bool utf8_ = true;
     bool alternateScreen_ = false;
     enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
+    std::uint8_t plainAttribute_ = 0x07;
 
     const Console* lastConsole_ = nullptr;
     Picture wanted_;
