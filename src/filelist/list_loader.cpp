@@ -1,9 +1,11 @@
 #include "filelist/list_loader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -152,6 +154,19 @@ std::optional<std::string> listHostPath(platform::PathResolver& paths, const Are
     return host;
 }
 
+// Why nothing under the list's name could be taken for a list: something
+// of that name that is no ordinary file, or a name whose state cannot be
+// told. Empty when there simply is no list.
+std::string whyNotAList(platform::PathResolver& paths, const AreaRecord& area) {
+    const auto host = paths.hostPath(listPathOf(area));
+    if (!host) return {};
+    struct stat st;
+    if (::stat(host->c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? std::string() : std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "It is not an ordinary file";
+    return {};
+}
+
 }  // namespace
 
 LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
@@ -192,12 +207,27 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
 
     LoadResult result;
     const auto listHost = listHostPath(paths, area, directory, index);
-    if (!listHost) return result;
+    if (!listHost) {
+        result.unreadable = whyNotAList(paths, area);
+        return result;
+    }
     const int fd = ::open(listHost->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return result;
+    if (fd < 0) {
+        if (errno != ENOENT) result.unreadable = std::strerror(errno);
+        return result;
+    }
+    const auto identity = platform::identityOf(fd);
     ListLineReader reader(fd, scratch.buffer);
     result = parseLines(reader, noDescription, table, progress);
     ::close(fd);
+    if (reader.failed()) {
+        result.unreadable = "It could not be read to its end (an input/output error)";
+        return result;
+    }
+    if (identity) {
+        result.onDisk.existed = true;
+        result.onDisk.identity = *identity;
+    }
 
     for (int position = 0; position < result.count; ++position) {
         FileRecord& record = table[position];

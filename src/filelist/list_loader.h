@@ -3,10 +3,12 @@
 // area's directory (one directory scan per load). The list is read in pieces:
 // a list of any size costs the table and one small buffer.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
+#include "filelist/list_on_disk.h"
 #include "platform/dos_path.h"
 #include "platform/path_resolver.h"
 
@@ -16,6 +18,8 @@ struct LoadResult {
     int count = 0;        // entries at positions 0..count-1
     bool opened = false;  // the list could be opened
     bool cut = false;     // more than the table holds, or a description past 1535: never save it back
+    std::string unreadable;  // why a list that exists could not be read; empty when it was read or is absent
+    ListOnDisk onDisk;       // the list as it was read, to tell later changes by other programs
 };
 
 // Called with each line number before that line is read (1 for the first);

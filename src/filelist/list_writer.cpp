@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/files.h"
+#include "platform/replace_with_backup.h"
 
 namespace bw {
 
@@ -16,7 +17,8 @@ bool hasDrivePrefix(std::string_view path) {
 }
 
 // Writes one entry: its first line, then each further description line.
-void appendEntry(std::string& out, const FileRecord& record, std::string_view noDescription) {
+void appendEntry(std::string& out, const FileRecord& record, std::string_view noDescription,
+                 bool commentLinesContinue) {
     const char separator = static_cast<char>(kLineSeparator);
     std::string_view rest = record.description;
     // Empty last lines are not written: the next load could not give them
@@ -44,7 +46,7 @@ void appendEntry(std::string& out, const FileRecord& record, std::string_view no
         // A comment's further lines go out as comment lines of their own; one
         // that starts with ">" would read back as a continuation without its
         // ">", so it goes out as the continuation it came in as.
-        if (record.comment() && (line.empty() || line[0] != '>'))
+        if (record.comment() && !commentLinesContinue && (line.empty() || line[0] != '>'))
             out += ' ';
         else
             out += " >";
@@ -66,6 +68,31 @@ std::string unmappedText(std::string_view dosPath) {
         return "Drive " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])))) +
                ": is not mapped";
     return "Path " + std::string(dosPath) + " cannot be found";
+}
+
+// How many entries the loader will make of `text`: one per line that is not
+// a continuation.
+int entriesOnLoad(std::string_view text) {
+    int entries = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (text[start] != ' ' || end - start < 2 || text[start + 1] != '>') ++entries;
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string formatEntries(const FileTable& table, int last, std::string_view noDescription,
+                          bool commentLinesContinue) {
+    std::string out;
+    std::size_t estimate = 0;
+    for (int position = 0; position <= last; ++position)
+        estimate += kNameColumn + table[position].name.size() + table[position].description.size() + 8;
+    out.reserve(estimate);
+    for (int position = 0; position <= last; ++position)
+        appendEntry(out, table[position], noDescription, commentLinesContinue);
+    return out;
 }
 
 }  // namespace
@@ -90,18 +117,18 @@ std::string backupPathOf(const AreaRecord& area) {
 }
 
 std::string formatFileList(const FileTable& table, int last, std::string_view noDescription) {
-    std::string out;
     if (last >= table.capacity()) last = table.capacity() - 1;
-    std::size_t estimate = 0;
-    for (int position = 0; position <= last; ++position)
-        estimate += kNameColumn + table[position].name.size() + table[position].description.size() + 8;
-    out.reserve(estimate);
-    for (int position = 0; position <= last; ++position) appendEntry(out, table[position], noDescription);
+    std::string out = formatEntries(table, last, noDescription, false);
+    // A comment's further lines go out as comments of their own, one entry
+    // each on the next load; in a full table that would push the last
+    // entries out, so there they go out as continuations, which the loader
+    // puts back into the comment.
+    if (entriesOnLoad(out) > table.capacity()) out = formatEntries(table, last, noDescription, true);
     return out;
 }
 
 SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
-                        int last, std::string_view noDescription) {
+                        int last, std::string_view noDescription, const ListOnDisk* expected) {
     const std::string listDos = listPathOf(area);
     const std::string backupDos = backupPathOf(area);
     const auto listHost = platform::hostPath(drives, listDos);
@@ -109,32 +136,26 @@ SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& ar
     const auto backupHost = platform::hostPath(drives, backupDos);
     if (!backupHost) return failure(unmappedText(backupDos), "");
 
-    // The new list is complete and on disk before anything old is touched.
     const std::string text = formatFileList(table, last, noDescription);
-    platform::AtomicFile file(*listHost);
-    std::string reason;
-    if (!file.open(&reason)) return failure("Cannot create a new " + listDos, reason);
-    if (!file.write(text, &reason)) return failure("Cannot write " + listDos, reason);
-    if (!file.finish(&reason)) return failure("Cannot write " + listDos, reason);
-
-    // The rotation: the old list becomes the only backup. Renaming onto the
-    // backup (found without regard to case) replaces an older one in one step.
-    if (platform::isOrdinaryFile(*listHost)) {
-        if (!platform::renameFile(*listHost, *backupHost, &reason))
-            return failure("Cannot rename " + listDos + " to " + backupDos, reason);
-        if (!file.commit(&reason)) {
-            // Put the old list back where it was, so nothing is lost.
-            platform::renameFile(*backupHost, *listHost);
-            return failure("Cannot create " + listDos, reason);
-        }
-    } else {
-        // No previous list: a backup left from an earlier one is stale. It
-        // goes only once the new list stands, so a failure changes nothing.
-        if (!file.commit(&reason)) return failure("Cannot create " + listDos, reason);
-        if (platform::isOrdinaryFile(*backupHost)) platform::removeFile(*backupHost);
+    platform::ReplaceRequest request;
+    request.hostPath = *listHost;
+    request.backupName = *backupHost;
+    request.bytes = text;
+    request.shownName = listDos;
+    request.shownBackup = backupDos;
+    if (expected != nullptr) {
+        request.expected = expected->identity;
+        request.expectedAbsent = !expected->existed;
     }
+    const platform::Replacement replaced = platform::replaceWithBackup(request);
     SaveResult result;
-    result.ok = true;
+    result.ok = replaced.ok;
+    result.error = replaced.error;
+    result.written = replaced.replaced;
+    result.changedOnDisk = replaced.changedMeanwhile;
+    if (replaced.replaced) {
+        result.onDisk = listOnDiskOf(replaced.written, text);
+    }
     return result;
 }
 

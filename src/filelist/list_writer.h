@@ -1,18 +1,22 @@
 #pragma once
 // Writes the file table back to the area's FILES.BBS, keeping the previous list
-// as its backup. A list is never half-written: the new text goes to a temporary
-// file that is synced before the backup rotation runs.
+// as its backup. No interruption can break either: FILES.BBS is always the
+// complete old or new list, and the backup the old list or the one before.
 #include <string>
 
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
+#include "filelist/list_on_disk.h"
 #include "platform/dos_path.h"
 
 namespace bw {
 
 struct SaveResult {
     bool ok = false;
-    std::string error;  // the reason, in plain words, when !ok
+    std::string error;          // the reason, in plain words, when !ok
+    bool written = false;       // the new list stands on disk (also when !ok: then only its backup failed)
+    bool changedOnDisk = false; // the list was not the `expected` one: nothing was written
+    ListOnDisk onDisk;          // the list as written, when written
 };
 
 // The backup's DOS path: FILES.BAK beside the list, or FA<number>.BAK beside a fileListPath.
@@ -21,8 +25,11 @@ std::string backupPathOf(const AreaRecord& area);
 // The list's bytes for entries 0..last (CR LF line ends).
 std::string formatFileList(const FileTable& table, int last, std::string_view noDescription);
 
+// With `expected`, the list on disk must still be that version; a list that
+// is a symbolic link is written through it.
 SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& area,
-                        const FileTable& table, int last, std::string_view noDescription);
+                        const FileTable& table, int last, std::string_view noDescription,
+                        const ListOnDisk* expected = nullptr);
 
 // One entry's first line as the list writes it (name padded to 14, or one
 // space after a name of 14 or more), without the line end. Copy and move

@@ -181,7 +181,7 @@ bool copyContents(const Context& context, std::FILE* source, const std::string& 
     }
     if (!out.finish(error)) return false;
     // A copy that lost its date is still a whole copy; the date is kept where the host allows.
-    platform::setLastWrite(out.temporaryPath(), lastWrite);
+    out.setLastWrite(lastWrite);
     return out.commit(error);
 }
 

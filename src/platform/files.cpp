@@ -53,30 +53,6 @@ DIR* openDirectory(const std::string& hostDirectory) {
     return dir;
 }
 
-bool writeAll(int fd, std::string_view bytes, std::string* error) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failWithErrno(error);
-        }
-        if (n == 0) {
-            errno = EIO;
-            return failWithErrno(error);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The mode a newly created file would get; mkstemp's 0600 would lock other
-// users (the BBS itself) out of a list that was readable before.
-mode_t defaultCreationMode() {
-    mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
@@ -416,93 +392,6 @@ bool setLastWrite(const std::string& hostPath, std::time_t t, std::string* error
     times[0].tv_nsec = 0;
     times[1] = times[0];
     if (::utimensat(AT_FDCWD, hostPath.c_str(), times, 0) != 0) return failWithErrno(error);
-    return true;
-}
-
-AtomicFile::AtomicFile(std::string targetHostPath) : target_(std::move(targetHostPath)) {}
-
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
-}
-
-bool AtomicFile::open(std::string* error) {
-    if (fd_ >= 0 || !tempPath_.empty()) {
-        setError(error, "The file is already open");
-        return false;
-    }
-    std::string name = baseName(target_);
-    if (name.empty()) {
-        errno = EISDIR;
-        return failWithErrno(error);
-    }
-    std::string directory = target_.substr(0, target_.size() - name.size());
-    // A leading dot keeps the unfinished file out of every directory search.
-    std::string pattern = directory + "." + name + ".bw-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return failWithErrno(error);
-    fd_ = fd;
-    tempPath_.assign(buffer.data());
-
-    struct stat st;
-    mode_t mode = (::stat(target_.c_str(), &st) == 0) ? (st.st_mode & 07777) : defaultCreationMode();
-    // Best effort: a file we may not chmod is still a correct file.
-    (void)::fchmod(fd_, mode);
-    return true;
-}
-
-bool AtomicFile::write(std::string_view bytes, std::string* error) {
-    if (fd_ < 0) {
-        errno = EBADF;
-        return failWithErrno(error);
-    }
-    if (!failure_.empty()) {
-        setError(error, failure_);
-        return false;
-    }
-    if (writeAll(fd_, bytes, &failure_)) return true;
-    setError(error, failure_);
-    return false;
-}
-
-bool AtomicFile::finish(std::string* error) {
-    if (fd_ < 0) {
-        if (!tempPath_.empty()) {  // already finished
-            if (failure_.empty()) return true;
-            setError(error, failure_);
-            return false;
-        }
-        errno = EBADF;
-        return failWithErrno(error);
-    }
-    int fd = fd_;
-    fd_ = -1;
-    if (failure_.empty() && ::fsync(fd) != 0) failure_ = lastErrorText();
-    // close can report a delayed write error (NFS); it must not be lost.
-    if (::close(fd) != 0 && failure_.empty()) failure_ = lastErrorText();
-    if (failure_.empty()) return true;
-    setError(error, failure_);
-    return false;
-}
-
-bool AtomicFile::commit(std::string* error) {
-    if (committed_) return true;
-    if (tempPath_.empty()) {
-        errno = EBADF;
-        return failWithErrno(error);
-    }
-    if (!finish(error)) return false;
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return failWithErrno(error);
-    committed_ = true;
-    // Make the rename itself durable; the data already is.
-    std::string directory = target_.substr(0, target_.size() - baseName(target_).size());
-    int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace bw::platform {
 
 struct FileInfo {
@@ -79,32 +81,6 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
 
 // Sets the last-write (and access) time.
 bool setLastWrite(const std::string& hostPath, std::time_t t, std::string* error = nullptr);
-
-// A file written under a temporary name in its final directory, flushed and
-// synced by commit(), and renamed over the target only then. Destroying an
-// uncommitted one removes the temporary file.
-class AtomicFile {
-public:
-    explicit AtomicFile(std::string targetHostPath);
-    ~AtomicFile();
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
-
-    bool open(std::string* error = nullptr);
-    bool write(std::string_view bytes, std::string* error = nullptr);
-    // Flushes, syncs and closes the temporary file (it is not yet renamed).
-    bool finish(std::string* error = nullptr);
-    // Renames the finished temporary file onto the target.
-    bool commit(std::string* error = nullptr);
-    const std::string& temporaryPath() const { return tempPath_; }
-
-private:
-    std::string target_;
-    std::string tempPath_;
-    int fd_ = -1;
-    bool committed_ = false;
-    std::string failure_;  // the first write or sync error; commit() then refuses
-};
 
 // strerror of errno, for messages.
 std::string lastErrorText();

@@ -15,6 +15,8 @@ bool saveBrowserList(BrowserState& s) {
     const SaveResult result = saveFileList(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription);
     if (!result.ok) {
         showBrowserMessage(s, {"Unable to save FILES.BBS: " + result.error});
+        // The list itself was written; only its backup or the sync failed.
+        if (result.written) s.changed = 0;
         return false;
     }
     s.changed = 0;

@@ -112,9 +112,10 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
         saved.push_back(line(n, n == 1 ? kLongDescription + kTyped : "Description " + std::to_string(n)));
     }
     tmux.sendKeys({"F2"});
+    // The new list stands before the old one becomes the backup.
     bool written = false;
     for (int attempt = 0; attempt < 200 && !written; ++attempt) {
-        written = read("FILES.BBS") == crlf(saved);
+        written = read("FILES.BBS") == crlf(saved) && read("FILES.BAK") == original;
         if (!written) usleep(50000);
     }
     EXPECT_TRUE(written) << read("FILES.BBS");

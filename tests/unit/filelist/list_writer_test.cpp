@@ -188,10 +188,13 @@ TEST_F(SaveFileList, AreaWithItsOwnListPath) {
     EXPECT_EQ(namesIn("FILES/UTIL"), std::set<std::string>{});
 }
 
-TEST_F(SaveFileList, WithoutAPreviousListTheStaleBackupGoes) {
-    testbbs::writeFile(areaHost("FILES.BAK"), "stale\r\n");
+// The backup may be all that is left of the list (a list lost by a crash of
+// another program, or removed by mistake): a save never takes it away.
+TEST_F(SaveFileList, WithoutAPreviousListTheBackupIsKept) {
+    testbbs::writeFile(areaHost("FILES.BAK"), "kept\r\n");
     ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
-    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS"}));
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
+    EXPECT_EQ(backup(), "kept\r\n");
 }
 
 TEST_F(SaveFileList, UnmappedDriveOrMissingDirectoryIsReported) {
@@ -271,6 +274,94 @@ TEST_F(SaveFileList, FailedWriteLeavesListAndBackupByteForByte) {
     // The same save without the limit goes through.
     ASSERT_TRUE(saveFileList(drives, area, table, last, kNoDesc).ok);
     EXPECT_EQ(backup(), oldList);
+}
+
+// The list may be a link into a directory the BBS shares with other
+// programs: the link stays, the file it points to gets the new list, and the
+// backup lies beside that file.
+TEST_F(SaveFileList, ALinkedListIsWrittenThroughTheLink) {
+    testbbs::makeDirectories(host("SHARED"));
+    testbbs::writeFile(host("SHARED/UTIL.LST"), "OLD.ZIP old\r\n");
+    ASSERT_EQ(::symlink("../../SHARED/UTIL.LST", areaHost("FILES.BBS").c_str()), 0);
+    ASSERT_TRUE(save({file("NEW.ZIP", "new")}).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
+    EXPECT_EQ(testbbs::readFile(host("SHARED/UTIL.LST")), "NEW.ZIP" + std::string(7, ' ') + "new\r\n");
+    EXPECT_EQ(testbbs::readFile(host("SHARED/FILES.BAK")), "OLD.ZIP old\r\n");
+    EXPECT_EQ(namesIn("SHARED"), (std::set<std::string>{"UTIL.LST", "FILES.BAK"}));
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS"}));
+
+    // A link to a list that does not exist yet creates it there.
+    std::filesystem::remove(host("SHARED/UTIL.LST"));
+    ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
+    EXPECT_EQ(testbbs::readFile(host("SHARED/UTIL.LST")), "A.ZIP" + std::string(9, ' ') + "a\r\n");
+}
+
+// A list whose state cannot be told (here a link that leads round in a
+// circle) is never taken for an absent one.
+TEST_F(SaveFileList, AListThatCannotBeExaminedChangesNothing) {
+    ASSERT_EQ(::symlink("FILES.BBS", areaHost("FILES.BBS").c_str()), 0);
+    testbbs::writeFile(areaHost("FILES.BAK"), "backup\r\n");
+    const SaveResult result = save({file("NEW.ZIP", "new")});
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.written);
+    EXPECT_NE(result.error.find("Too many levels of symbolic links"), std::string::npos) << result.error;
+    EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
+    EXPECT_EQ(backup(), "backup\r\n");
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
+}
+
+// With the version that was read given, a list that another program has
+// changed since is left alone and the caller hears of it.
+TEST_F(SaveFileList, AListChangedSinceItWasReadIsNotWritten) {
+    testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
+    const LoadResult loaded = loadFileList(drives, area, kNoDesc, table);
+    ASSERT_TRUE(loaded.onDisk.existed);
+    testbbs::writeFile(areaHost("FILES.BBS"), "OTHER.ZIP rewritten meanwhile\r\n");
+    const int last = fill(table, {file("NEW.ZIP", "new")});
+    const SaveResult refused = saveFileList(drives, area, table, last, kNoDesc, &loaded.onDisk);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.changedOnDisk);
+    EXPECT_EQ(list(), "OTHER.ZIP rewritten meanwhile\r\n");
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS"}));
+
+    // What the save wrote is the version the next save expects.
+    const SaveResult first = saveFileList(drives, area, table, last, kNoDesc);
+    ASSERT_TRUE(first.ok) << first.error;
+    const SaveResult second = saveFileList(drives, area, table, last, kNoDesc, &first.onDisk);
+    EXPECT_TRUE(second.ok) << second.error;
+}
+
+// Temporary files of a save that was killed carry the writer's process id;
+// the next save in that directory removes those whose writer is gone.
+TEST_F(SaveFileList, LeftoversOfAKilledSaveAreRemoved) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stranded = ".FILES.BBS.bw-tmp-" + std::to_string(gone) + "-a1b2c3";
+    const std::string live = ".FILES.BAK.bw-tmp-1-a1b2c3";  // pid 1 is always running
+    testbbs::writeFile(areaHost(stranded), "half");
+    testbbs::writeFile(areaHost(live), "someone's");
+    ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", live}));
+}
+
+// A full table whose comment holds a second line: written as two comment
+// lines it would load as 2049 entries, and the list would count as cut.
+TEST(FormatFileList, AFullTableLoadsBackWhole) {
+    FileTable& table = sharedTable();
+    std::vector<Entry> entries;
+    entries.push_back(comment(lines({"---- Utilities ----", "second line"})));
+    for (int i = 1; i < table.capacity(); ++i) entries.push_back(file("F" + std::to_string(i) + ".ZIP", "d"));
+    const int last = fill(table, entries);
+    const std::string text = formatFileList(table, last, kNoDesc);
+    EXPECT_EQ(text.substr(0, 37), " ---- Utilities ----\r\n >second line\r\n");
+    const LoadResult loaded = parseFileList(text, kNoDesc, table);
+    EXPECT_FALSE(loaded.cut);
+    EXPECT_EQ(loaded.count, table.capacity());
+    EXPECT_EQ(entriesOf(table, loaded.count), entries);
+    EXPECT_EQ(formatFileList(table, loaded.count - 1, kNoDesc), text);
 }
 
 // ---------------------------------------------------------------------------

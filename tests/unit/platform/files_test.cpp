@@ -168,8 +168,11 @@ TEST(AtomicFile, CommitReplacesTheTargetAndKeepsItsMode) {
         ASSERT_TRUE(file.open(&error)) << error;
         ASSERT_TRUE(file.write("new ", &error)) << error;
         ASSERT_TRUE(file.write("list\r\n", &error)) << error;
-        // The unfinished file lies beside the target but no search finds it.
-        EXPECT_EQ(std::filesystem::path(file.temporaryPath()).parent_path(), dir.path());
+        // The unfinished file has no name at all where the file system
+        // allows it, and no search finds it either way.
+        EXPECT_TRUE(file.temporaryPath().empty() ||
+                    std::filesystem::path(file.temporaryPath()).parent_path() == dir.path());
+        EXPECT_EQ(entriesOf(dir.path()).size(), file.temporaryPath().empty() ? 1u : 2u);
         EXPECT_EQ(DirectoryIndex::scan(dir.path()).files().size(), 1u);
         EXPECT_EQ(readFile(dir.at("FILES.BBS")), "old\r\n");
         ASSERT_TRUE(file.finish(&error)) << error;

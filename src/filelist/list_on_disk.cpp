@@ -1,0 +1,118 @@
+#include "filelist/list_on_disk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace bw {
+
+namespace {
+
+constexpr char kEndOfText = 0x1A;
+
+}  // namespace
+
+std::uint64_t contentHash(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+ListOnDisk listOnDiskOf(const platform::FileIdentity& identity, std::string_view bytes) {
+    ListOnDisk disk;
+    disk.existed = true;
+    disk.identity = identity;
+    disk.contentKnown = true;
+    disk.contentHash = contentHash(bytes);
+    disk.openEnded = bytes.find(kEndOfText) == std::string_view::npos && (bytes.empty() || bytes.back() == '\n');
+    return disk;
+}
+
+namespace {
+
+// Reads the whole file behind `fd`; false on a read error (errno tells).
+bool readAll(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void learnListContent(const std::string& hostPath, ListOnDisk& disk) {
+    if (!disk.existed || disk.contentKnown) return;
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string bytes;
+    const auto identity = platform::identityOf(fd);
+    const bool read = readAll(fd, bytes);
+    ::close(fd);
+    if (!read || !identity || *identity != disk.identity ||
+        bytes.size() != static_cast<std::size_t>(disk.identity.size))
+        return;
+    disk = listOnDiskOf(disk.identity, bytes);
+}
+
+DiskCheck checkListOnDisk(const std::string& hostPath, const ListOnDisk& loaded) {
+    DiskCheck check;
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            check.change = loaded.existed ? DiskChange::Rewritten : DiskChange::Unchanged;
+            return check;
+        }
+        check.change = DiskChange::Unreadable;
+        check.reason = std::strerror(errno);
+        return check;
+    }
+    check.existsNow = true;
+    std::string bytes;
+    const auto identity = platform::identityOf(fd);
+    const bool readFailed = !identity || !readAll(fd, bytes);
+    const int savedErrno = errno;
+    ::close(fd);
+    if (readFailed) {
+        check.change = DiskChange::Unreadable;
+        check.reason = std::strerror(savedErrno);
+        return check;
+    }
+    check.current = *identity;
+    // The identity of what is checked must be that of what is read.
+    check.current.size = static_cast<std::int64_t>(bytes.size());
+    if (!loaded.existed) {
+        check.change = DiskChange::Rewritten;
+        return check;
+    }
+    if (!loaded.contentKnown) {
+        check.change = check.current == loaded.identity ? DiskChange::Unchanged : DiskChange::Rewritten;
+        return check;
+    }
+    const auto loadedSize = static_cast<std::size_t>(loaded.identity.size);
+    if (bytes.size() < loadedSize || contentHash(std::string_view(bytes).substr(0, loadedSize)) != loaded.contentHash) {
+        check.change = DiskChange::Rewritten;
+        return check;
+    }
+    if (bytes.size() == loadedSize) {
+        check.change = DiskChange::Unchanged;
+        return check;
+    }
+    if (!loaded.openEnded) {
+        check.change = DiskChange::Rewritten;
+        return check;
+    }
+    check.change = DiskChange::Appended;
+    check.appended = bytes.substr(loadedSize);
+    return check;
+}
+
+}  // namespace bw

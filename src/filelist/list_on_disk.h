@@ -1,0 +1,52 @@
+#pragma once
+// What the list on disk was when it was read, and what became of it since:
+// another program (an upload processor) may append lines to FILES.BBS, or
+// rewrite it, while the sysop edits the area.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/replace_with_backup.h"
+
+namespace bw {
+
+struct ListOnDisk {
+    bool existed = false;
+    platform::FileIdentity identity;
+    bool contentKnown = false;  // contentHash and openEnded are filled in
+    std::uint64_t contentHash = 0;
+    // The read took every byte, and the last line was ended: lines that
+    // another program adds behind it are lines of their own.
+    bool openEnded = true;
+};
+
+// A hash of a list's bytes, to tell the same contents again.
+std::uint64_t contentHash(std::string_view bytes);
+
+// The record of `bytes`, just read from a file of `identity`.
+ListOnDisk listOnDiskOf(const platform::FileIdentity& identity, std::string_view bytes);
+
+// Fills in the content of `disk`, which a load gives only the identity of,
+// by reading the file again; when the file is no longer that version the
+// content stays unknown (and any later difference counts as a rewrite).
+void learnListContent(const std::string& hostPath, ListOnDisk& disk);
+
+enum class DiskChange {
+    Unchanged,   // as it was read (or still absent)
+    Appended,    // the bytes that were read, with more lines behind them
+    Rewritten,   // anything else, a removal included
+    Unreadable,  // the file cannot be read now
+};
+
+struct DiskCheck {
+    DiskChange change = DiskChange::Unchanged;
+    std::string appended;           // the added bytes, for Appended
+    platform::FileIdentity current; // the version on disk now
+    bool existsNow = false;
+    std::string reason;             // for Unreadable
+};
+
+// Compares the file at `hostPath` with what was read.
+DiskCheck checkListOnDisk(const std::string& hostPath, const ListOnDisk& loaded);
+
+}  // namespace bw

@@ -1,0 +1,255 @@
+#include "platform/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace bw::platform {
+namespace {
+
+constexpr std::string_view kMarker = ".bw-tmp-";
+
+bool fail(std::string* error, std::string text) {
+    if (error != nullptr) *error = std::move(text);
+    return false;
+}
+
+bool failWithErrno(std::string* error) { return fail(error, std::strerror(errno)); }
+
+std::string leafOf(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+std::string directoryOf(const std::string& hostPath) {
+    return hostPath.substr(0, hostPath.size() - leafOf(hostPath).size());
+}
+
+std::string openableDirectory(const std::string& directory) { return directory.empty() ? "." : directory; }
+
+// The mode a newly created file would get; a private 0600 would lock other
+// users (the BBS itself) out of a list that was readable before.
+mode_t defaultCreationMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool writeAll(int fd, std::string_view bytes, std::string* error) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failWithErrno(error);
+        }
+        if (n == 0) {
+            errno = EIO;
+            return failWithErrno(error);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Gives the unnamed file behind `fd` the name `path`.
+bool linkDescriptor(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != ENOENT) return false;
+    // Without /proc; this form needs a privilege that root has.
+    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+}  // namespace
+
+std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name) {
+    static std::atomic<unsigned> counter{0};
+    const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long mix = now ^ (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+        suffix += kDigits[mix % 36];
+        mix /= 36;
+    }
+    std::string path = hostDirectory;
+    if (!path.empty() && path.back() != '/') path += '/';
+    // A leading dot keeps the file out of every directory search.
+    return path + "." + std::string(name) + std::string(kMarker) + std::to_string(::getpid()) + "-" + suffix;
+}
+
+bool isTemporaryName(std::string_view name, pid_t* writer) {
+    if (name.empty() || name.front() != '.') return false;
+    const auto marker = name.rfind(kMarker);
+    if (marker == std::string_view::npos) return false;
+    std::string_view rest = name.substr(marker + kMarker.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) return false;
+    long long pid = 0;
+    for (char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 100000000) return false;
+        pid = pid * 10 + (c - '0');
+    }
+    if (writer != nullptr) *writer = static_cast<pid_t>(pid);
+    return true;
+}
+
+int removeStrandedTemporaries(const std::string& hostDirectory) {
+    const int dirFd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return 0;
+    }
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        pid_t writer = 0;
+        if (!isTemporaryName(entry->d_name, &writer) || writer <= 0 || writer == ::getpid()) continue;
+        // Only a writer that is certainly gone: a live process, or one we may
+        // not signal, may still be writing.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool syncDirectory(const std::string& hostDirectory, std::string* error) {
+    const int fd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failWithErrno(error);
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok || failWithErrno(error);
+}
+
+AtomicFile::AtomicFile(std::string targetHostPath) : target_(std::move(targetHostPath)) {}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+bool AtomicFile::open(std::string* error) {
+    if (fd_ >= 0 || !tempPath_.empty() || committed_) return fail(error, "The file is already open");
+    const std::string name = leafOf(target_);
+    if (name.empty()) {
+        errno = EISDIR;
+        return failWithErrno(error);
+    }
+    mode_t mode = 0;
+    struct stat st;
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return failWithErrno(error);
+        }
+        mode = st.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        mode = defaultCreationMode();
+    } else {
+        return failWithErrno(error);
+    }
+
+    const std::string directory = openableDirectory(directoryOf(target_));
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        unnamed_ = true;
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            const std::string candidate = temporaryNameFor(directoryOf(target_), name);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) tempPath_ = candidate;
+            else if (errno != EEXIST) break;
+        }
+        if (fd < 0) return failWithErrno(error);
+    } else {
+        return failWithErrno(error);
+    }
+    fd_ = fd;
+    // Best effort: a file we may not chmod is still a correct file.
+    (void)::fchmod(fd_, mode);
+    return true;
+}
+
+bool AtomicFile::write(std::string_view bytes, std::string* error) {
+    if (fd_ < 0 || finished_) {
+        errno = EBADF;
+        return failWithErrno(error);
+    }
+    if (!failure_.empty()) return fail(error, failure_);
+    if (writeAll(fd_, bytes, &failure_)) return true;
+    return fail(error, failure_);
+}
+
+bool AtomicFile::finish(std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return failWithErrno(error);
+    }
+    if (!finished_) {
+        finished_ = true;
+        if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
+    }
+    return failure_.empty() || fail(error, failure_);
+}
+
+bool AtomicFile::setLastWrite(std::time_t t, std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return failWithErrno(error);
+    }
+    struct timespec times[2];
+    times[0].tv_sec = t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::futimens(fd_, times) == 0 || failWithErrno(error);
+}
+
+bool AtomicFile::giveTemporaryName(std::string* error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = temporaryNameFor(directoryOf(target_), leafOf(target_));
+        if (linkDescriptor(fd_, candidate)) {
+            tempPath_ = candidate;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return failWithErrno(error);
+}
+
+bool AtomicFile::commit(std::string* error) {
+    if (committed_) return true;
+    if (!finish(error)) return false;
+    if (unnamed_ && tempPath_.empty()) {
+        struct stat st;
+        // A target that does not exist yet is created complete in one step.
+        if (::lstat(target_.c_str(), &st) != 0 && errno == ENOENT && linkDescriptor(fd_, target_)) {
+            committed_ = true;
+        } else if (!giveTemporaryName(error)) {
+            return false;
+        }
+    }
+    if (!committed_) {
+        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return failWithErrno(error);
+        committed_ = true;
+    }
+    tempPath_.clear();
+    // close can report a delayed write error (NFS), but the file is in place
+    // by now and its data was synced.
+    ::close(fd_);
+    fd_ = -1;
+    (void)syncDirectory(directoryOf(target_));
+    return true;
+}
+
+}  // namespace bw::platform

@@ -1,0 +1,62 @@
+#pragma once
+// A file that appears under its name only when it is complete. It is written
+// unnamed where the file system allows it (a crash then leaves nothing), or
+// else under a hidden name that carries the writer's process id, so that a
+// later run can tell a file whose writer is gone from one still being written.
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace bw::platform {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string targetHostPath);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the unfinished file in the target's directory, with the
+    // target's permissions when it exists. A target that cannot be examined
+    // (any failure but "no such file") is a failure.
+    bool open(std::string* error = nullptr);
+    bool write(std::string_view bytes, std::string* error = nullptr);
+    // Syncs the data; the file stays open and unpublished.
+    bool finish(std::string* error = nullptr);
+    // Sets the finished file's last-write time (before commit).
+    bool setLastWrite(std::time_t t, std::string* error = nullptr);
+    // Puts the finished file in place of the target in one step and syncs
+    // the directory. When it fails the target is as it was.
+    bool commit(std::string* error = nullptr);
+    // The temporary name, empty while the file is unnamed.
+    const std::string& temporaryPath() const { return tempPath_; }
+
+private:
+    bool giveTemporaryName(std::string* error);
+
+    std::string target_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool unnamed_ = false;
+    bool committed_ = false;
+    bool finished_ = false;
+    std::string failure_;  // the first write or sync error; commit() then refuses
+};
+
+// A hidden name for a temporary file beside `name` in `hostDirectory`,
+// marked with this process's id.
+std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name);
+
+// Removes the temporary files of this program in `hostDirectory` whose
+// writer is no longer running. Returns how many went.
+int removeStrandedTemporaries(const std::string& hostDirectory);
+
+// Whether `name` is one of this program's temporary names; *writer gets the
+// process id it carries.
+bool isTemporaryName(std::string_view name, pid_t* writer = nullptr);
+
+// Syncs a directory, so that renames in it survive a power cut.
+bool syncDirectory(const std::string& hostDirectory, std::string* error = nullptr);
+
+}  // namespace bw::platform

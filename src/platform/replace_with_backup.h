@@ -1,0 +1,44 @@
+#pragma once
+// Replaces a file with new contents while keeping what stood there as its
+// backup. At every instant the file's name holds the complete old or the
+// complete new contents, and the backup's name the complete previous file or
+// the one before it; a failure at any step leaves both as they were.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_identity.h"
+
+namespace bw::platform {
+
+struct Replacement {
+    bool ok = false;
+    bool replaced = false;  // the new contents stand under the file's name (even when !ok)
+    bool changedMeanwhile = false;  // the file on disk was not the `expected` one
+    std::string error;      // plain words, when !ok
+    FileIdentity written;   // the new file's identity, when replaced
+};
+
+// Where a file really lies: the path itself, or for a symbolic link (also
+// one of a chain) the file it points to, even when that does not exist yet.
+// nullopt with the reason when the links cannot be followed.
+std::optional<std::string> resolveLinks(const std::string& hostPath, std::string* error = nullptr);
+
+// Writes `bytes` as the file `hostPath` and keeps the file that stood there
+// as `backupName` in the same directory (found without regard to case). A
+// link is written through: its target is replaced, beside its own backup.
+// With `expected`, the file on disk must still be that version (or absent
+// when `expectedAbsent`); otherwise nothing is changed and changedMeanwhile
+// is set. `shownName` and `shownBackup` name the files in messages.
+struct ReplaceRequest {
+    std::string hostPath;
+    std::string backupName;
+    std::string_view bytes;
+    std::string shownName;
+    std::string shownBackup;
+    std::optional<FileIdentity> expected;
+    bool expectedAbsent = false;
+};
+Replacement replaceWithBackup(const ReplaceRequest& request);
+
+}  // namespace bw::platform
