@@ -11,6 +11,7 @@
 #include "core/settings_loader.h"
 #include "app/conventional_flags.h"
 #include "app/help_file_location.h"
+#include "batch/check_command.h"
 #include "batch/command_line_mode.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -172,6 +173,8 @@ int runProgram(int argc, char** argv) {
     // signal that kills the program halfway through a copy or a list.
     std::signal(SIGXFSZ, SIG_IGN);
     if (const auto answered = answerConventionalFlag(argc, argv)) return *answered;
+    // A report for scripts keeps its standard output to itself, the banner included.
+    if (batch::standardOutputIsData(joinArguments(argc, argv))) platform::routeMessagesToStandardError();
     platform::ShellCommandRunner runner;
     Environment env(runner);
     if (loadSettings(env.settings) != 0) {

@@ -1,6 +1,7 @@
 #include "batch/command_line_mode.h"
 
 #include "batch/area_scan.h"
+#include "batch/check_command.h"
 #include "batch/command_options.h"
 #include "batch/list_blocks.h"
 #include "batch/list_compression.h"
@@ -30,11 +31,13 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
         return 0;
     }
 
+    const CommandWordSplit split = splitCommandWord(commandString);
+    if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
+
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
     const NewFileTest test = todaysTest(env.settings);
 
-    const CommandWordSplit split = splitCommandWord(commandString);
     CommandLineOptions options;
     options.command = commandOf(split.word);
 

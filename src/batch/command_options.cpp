@@ -40,6 +40,8 @@ void applyOption(std::string_view word, const Settings& settings, CommandLineOpt
         options.listOtherAreas = false;
     } else if (platform::equalsIgnoreCase(word, "NoCD")) {
         options.listCdAreas = false;
+    } else if (platform::equalsIgnoreCase(word, "UTF8")) {
+        options.utf8 = true;
     } else if (isPrefixedOption(word, kCompressPrefix)) {
         chooseArchiver(afterFirstColon(word), settings, options);
     } else if (isPrefixedOption(word, kGroupPrefix)) {
@@ -72,6 +74,7 @@ CommandWordSplit splitCommandWord(std::string_view commandLine) {
 Command commandOf(std::string_view word) {
     if (platform::equalsIgnoreCase(word, "FileList")) return Command::fileList;
     if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
+    if (platform::equalsIgnoreCase(word, "Check")) return Command::check;
     return Command::none;
 }
 

@@ -10,7 +10,7 @@
 
 namespace bw::batch {
 
-enum class Command { none, fileList, bestDownload };
+enum class Command { none, fileList, bestDownload, check };
 
 // A set of area groups over every value of the 16-bit group field.
 class GroupSet {
@@ -34,6 +34,7 @@ struct CommandLineOptions {
     bool listOtherAreas = true;
     GroupSet groups = GroupSet::all();
     int archiverRow = 0;  // 0: no compression
+    bool utf8 = false;    // "UTF8": the lists in UTF-8 instead of CP437
 };
 
 // The whole line is "Help", in any case.

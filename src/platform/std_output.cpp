@@ -10,10 +10,14 @@
 namespace bw::platform {
 namespace {
 
+std::FILE* messageStream = nullptr;  // null: standard output
+
+std::FILE* messages() { return messageStream != nullptr ? messageStream : stdout; }
+
 // Output is always UTF-8 rather than whatever the C locale would make of it:
 // the text is CP437 and only its Unicode form means the same everywhere.
 void writeBytes(const std::string& bytes) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), messages());
 }
 
 }  // namespace
@@ -22,7 +26,14 @@ void writeMessage(std::string_view cp437Text) { writeBytes(cp437::messageToUtf8(
 
 void writeGlyphs(std::string_view cp437Text) { writeBytes(cp437::glyphsToUtf8(cp437Text)); }
 
-void flushOutput() { std::fflush(stdout); }
+void flushOutput() { std::fflush(messages()); }
+
+void routeMessagesToStandardError() {
+    std::fflush(stdout);
+    messageStream = stderr;
+}
+
+bool messagesGoToStandardError() { return messageStream == stderr; }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

@@ -15,4 +15,9 @@ bool standardOutputIsTerminal();
 // leaving what is written there in place.
 void moveToColumn(int column);
 
+// For a run whose standard output carries data for a script: from now on the
+// banner and every message go to standard error instead (flushOutput too).
+void routeMessagesToStandardError();
+bool messagesGoToStandardError();
+
 }  // namespace bw::platform

@@ -1,0 +1,268 @@
+#include "batch/check_scan.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "batch/duplicate_finder.h"
+#include "bbs/area_record.h"
+#include "filelist/list_loader.h"
+#include "platform/archive_reader.h"
+#include "platform/dos_path.h"
+#include "platform/file_content.h"
+#include "platform/files.h"
+
+namespace bw::batch {
+namespace {
+
+constexpr char kEndOfText = 0x1A;
+
+bool passesFilters(const AreaRecord& area, const CheckOptions& options) {
+    if (!options.groups.contains(area.group)) return false;
+    return area.cdRom() ? options.listCdAreas : options.listOtherAreas;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && platform::equalsIgnoreCase(text.substr(text.size() - end.size()), end);
+}
+
+// The names of a file's kinds that the program reads itself; ARJ is arj's.
+bool looksLikeArchive(const std::string& hostPath, std::string_view name) {
+    for (std::string_view extension : {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"}) {
+        if (endsWithIgnoringCase(name, extension)) return true;
+    }
+    std::string leading(16, '\0');
+    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+    if (file == nullptr) return false;
+    leading.resize(std::fread(leading.data(), 1, leading.size(), file));
+    std::fclose(file);
+    return platform::looksLikeReadableArchive(leading);
+}
+
+// Every file line's name in the list's text, for the part of a cut list that
+// the loader leaves unread.
+template <typename OnName>
+void forEachListedName(std::string_view text, OnName onName) {
+    text = text.substr(0, text.find(kEndOfText));
+    while (!text.empty()) {
+        const std::size_t lineFeed = text.find('\n');
+        std::string_view line = text.substr(0, lineFeed);
+        text = lineFeed == std::string_view::npos ? std::string_view{} : text.substr(lineFeed + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == ' ') continue;
+        onName(line.substr(0, line.find(' ')));
+    }
+}
+
+int countEntries(std::string_view text) {
+    int entries = 0;
+    text = text.substr(0, text.find(kEndOfText));
+    while (!text.empty()) {
+        const std::size_t lineFeed = text.find('\n');
+        const std::string_view line = text.substr(0, lineFeed);
+        text = lineFeed == std::string_view::npos ? std::string_view{} : text.substr(lineFeed + 1);
+        if (!(line.size() >= 2 && line[0] == ' ' && line[1] == '>')) ++entries;
+    }
+    return entries;
+}
+
+bool isDirectory(const std::string& hostPath) {
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a list exists at all; "cannot tell" is no answer of absence.
+enum class Presence { absent, present, unknown };
+Presence presenceOf(const std::string& hostPath, std::string& reason) {
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            reason = "it is a directory";
+            return Presence::unknown;
+        }
+        return Presence::present;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return Presence::absent;
+    reason = std::strerror(errno);
+    return Presence::unknown;
+}
+
+class AreaChecker {
+public:
+    AreaChecker(Environment& env, const CheckOptions& options, CheckReport& report)
+        : env_(env), options_(options), report_(report) {}
+
+    void check(const AreaRecord& area, int record) {
+        AreaSummary summary;
+        summary.area = AreaRef{record, area.number, area.name};
+        const std::size_t before = report_.findings.size();
+
+        const std::string listDos = listPathOf(area);
+        const auto directory = area.downloadPath.empty()
+                                   ? std::optional<std::string>(".")
+                                   : platform::hostPath(env_.settings.drives, area.downloadPath);
+        const bool haveDirectory = directory && isDirectory(directory->empty() ? "." : *directory);
+        if (!haveDirectory) add(FindingKind::noDirectory, summary.area, {}, area.downloadPath, {});
+
+        std::string text;
+        bool haveList = false;
+        const auto listHost = platform::hostPath(env_.settings.drives, listDos);
+        std::string reason;
+        const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
+        if (presence == Presence::absent) {
+            add(FindingKind::noList, summary.area, {}, listDos, {});
+        } else if (presence == Presence::unknown || !platform::readWholeFile(*listHost, text, &reason)) {
+            add(FindingKind::unreadableList, summary.area, {}, listDos, reason);
+        } else {
+            haveList = true;
+        }
+
+        if (haveDirectory) {
+            index_.rescan(directory->empty() ? std::string(".") : *directory);
+        } else {
+            index_.clear();
+        }
+        const std::vector<platform::FileInfo>& files = index_.files();
+        listed_.assign(files.size(), false);
+        auto markListed = [&](std::string_view name) {
+            if (const platform::FileInfo* info = index_.find(name)) listed_[static_cast<std::size_t>(info - files.data())] = true;
+        };
+
+        if (haveList) {
+            const LoadResult loaded = parseFileList(text, env_.settings.noDescription, env_.table);
+            if (loaded.cut) {
+                const int entries = countEntries(text);
+                const std::string what = entries > loaded.count
+                                             ? "the list holds " + std::to_string(entries) + " entries; " +
+                                                   std::to_string(loaded.count) + " are loaded"
+                                             : "a description is longer than 1535 characters";
+                add(FindingKind::cutList, summary.area, {}, listDos, what);
+            }
+            for (int position = 0; position < loaded.count; ++position) {
+                const FileRecord& entry = env_.table[position];
+                if (entry.comment() || entry.name.empty()) continue;
+                ++summary.listed;
+                if (!platform::isPlainFileName(entry.name)) {
+                    add(FindingKind::badName, summary.area, entry.name, {}, {});
+                    continue;
+                }
+                const platform::FileInfo* info = index_.find(entry.name);
+                if (info != nullptr) {
+                    listed_[static_cast<std::size_t>(info - files.data())] = true;
+                } else if (haveDirectory) {
+                    add(FindingKind::missing, summary.area, entry.name, {}, {});
+                }
+            }
+            // Files named past the cut are neither unlisted nor reported.
+            if (loaded.cut) forEachListedName(text, markListed);
+        }
+
+        const std::string listName = platform::fileNamePart(listDos);
+        const bool listBeside = listHost && haveDirectory && sameDirectory(*listHost, *directory);
+        const bool newDirectory = haveDirectory && firstVisit(*directory);
+        // An unreadable list names files nobody can tell; a missing one names none.
+        const bool namesKnown = haveList || presence == Presence::absent;
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            const platform::FileInfo& file = files[k];
+            if (isBookkeepingName(file.name, listBeside ? std::string_view(listName) : std::string_view(), area.number))
+                continue;
+            ++summary.onDisk;
+            if (!listed_[k] && namesKnown) add(FindingKind::unlisted, summary.area, file.name, {}, {});
+            const std::string path = platform::joinHostPath(*directory, file.name);
+            if (file.size == 0) {
+                add(FindingKind::empty, summary.area, file.name, {}, {});
+            } else if (newDirectory) {
+                candidates_.push_back(DuplicateCandidate{path, file.size});
+                owners_.push_back(DuplicateFile{summary.area, file.name});
+            }
+            if (options_.archives && file.size > 0 && looksLikeArchive(path, file.name)) {
+                const platform::ArchiveListing listing = platform::listArchive(path, platform::ArchiveCheck::contents);
+                if (!listing.opened) add(FindingKind::badArchive, summary.area, file.name, {}, listing.error);
+            }
+        }
+        summary.findings = static_cast<int>(report_.findings.size() - before);
+        report_.areas.push_back(std::move(summary));
+    }
+
+    void reportDuplicates() {
+        for (const std::vector<std::size_t>& group : findDuplicateGroups(candidates_)) {
+            Finding finding;
+            finding.kind = FindingKind::duplicate;
+            finding.size = candidates_[group.front()].size;
+            for (std::size_t index : group) finding.files.push_back(owners_[index]);
+            report_.findings.push_back(std::move(finding));
+        }
+    }
+
+private:
+    void add(FindingKind kind, const AreaRef& area, std::string name, std::string path, std::string reason) {
+        Finding finding;
+        finding.kind = kind;
+        finding.area = area;
+        finding.name = std::move(name);
+        finding.path = std::move(path);
+        finding.reason = std::move(reason);
+        report_.findings.push_back(std::move(finding));
+    }
+
+    static bool sameDirectory(const std::string& listHost, const std::string& directory) {
+        const std::string listDirectory = platform::directoryPart(listHost);
+        const auto a = platform::identityOf(listDirectory.empty() ? "." : listDirectory);
+        const auto b = platform::identityOf(directory.empty() ? "." : directory);
+        return a && b && *a == *b;
+    }
+
+    // Two areas may share a directory; its files are candidates once.
+    bool firstVisit(const std::string& directory) {
+        const auto identity = platform::identityOf(directory.empty() ? "." : directory);
+        if (!identity) return false;
+        for (const platform::FileIdentity& seen : directories_) {
+            if (seen == *identity) return false;
+        }
+        directories_.push_back(*identity);
+        return true;
+    }
+
+    Environment& env_;
+    const CheckOptions& options_;
+    CheckReport& report_;
+    platform::DirectoryIndex index_;
+    std::vector<bool> listed_;
+    std::vector<DuplicateCandidate> candidates_;
+    std::vector<DuplicateFile> owners_;
+    std::vector<platform::FileIdentity> directories_;
+};
+
+}  // namespace
+
+bool isBookkeepingName(std::string_view hostName, std::string_view listName, int areaNumber) {
+    if (hostName.empty() || hostName.front() == '.') return true;
+    if (platform::equalsIgnoreCase(hostName, "FILES.BBS") || platform::equalsIgnoreCase(hostName, "FILES.BAK"))
+        return true;
+    if (!listName.empty() && platform::equalsIgnoreCase(hostName, listName)) return true;
+    if (platform::equalsIgnoreCase(hostName, "FA" + std::to_string(areaNumber) + ".BAK")) return true;
+    // An unfinished file of the program's own: NAME.bw-XXXXXX.
+    const std::size_t mark = hostName.rfind(".bw-");
+    return mark != std::string_view::npos && hostName.size() - mark == 10;
+}
+
+std::optional<CheckReport> checkAreas(Environment& env, const CheckOptions& options, const CheckProgress& progress) {
+    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    if (!areas.isOpen()) return std::nullopt;
+    CheckReport report;
+    report.areasInFile = areas.count();
+    std::vector<int> chosen;
+    for (int position = 1; position <= areas.count(); ++position) {
+        if (passesFilters(areas.read(position), options)) chosen.push_back(position);
+    }
+    AreaChecker checker(env, options, report);
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        if (progress) progress(static_cast<int>(n + 1), static_cast<int>(chosen.size()));
+        checker.check(areas.read(chosen[n]), chosen[n]);
+    }
+    checker.reportDuplicates();
+    return report;
+}
+
+}  // namespace bw::batch
