@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_handle.h"
+
 namespace bw::fuzz {
 
 inline std::string& privateDirectory() {
@@ -32,10 +34,10 @@ inline std::string inputFilePath(const char* fileName) {
 }
 
 inline void writeInputFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    platform::FileHandle file = platform::FileHandle::open(path, "wb");
     if (!file) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
+    if (size != 0 && std::fwrite(data, 1, size, file.get()) != size) std::abort();
+    if (!file.close()) std::abort();
 }
 
 }  // namespace bw::fuzz

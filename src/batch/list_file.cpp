@@ -19,10 +19,6 @@ ListFile::ListFile(ListFileName name, std::string dosPath, const platform::Drive
     }
 }
 
-ListFile::~ListFile() {
-    if (file_ != nullptr) std::fclose(file_);
-}
-
 bool ListFile::create(std::string_view header) {
     if (!open("wb", "create")) return false;
     write(header);
@@ -41,35 +37,33 @@ bool ListFile::open(const char* mode, std::string_view action) {
         fail(action, "its drive has no Drive line in BRINDLEW.CFG");
         return false;
     }
-    file_ = std::fopen(hostPath_.c_str(), mode);
-    if (file_ == nullptr) return failFromErrno(action);
+    file_ = platform::FileHandle::open(hostPath_, mode);
+    if (!file_) return failFromErrno(action);
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBufferSize);
     return true;
 }
 
 void ListFile::write(std::string_view bytes) {
-    if (file_ == nullptr || failed_ || bytes.empty()) return;
+    if (!file_ || failed_ || bytes.empty()) return;
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failFromErrno("write");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failFromErrno("write");
 }
 
 bool ListFile::flush() {
-    if (file_ == nullptr || failed_) return !failed_;
+    if (!file_ || failed_) return !failed_;
     errno = 0;
-    if (std::fflush(file_) != 0) return failFromErrno("write");
+    if (std::fflush(file_.get()) != 0) return failFromErrno("write");
     return true;
 }
 
 bool ListFile::close() {
-    if (file_ == nullptr) return !failed_;
-    std::FILE* file = file_;
-    file_ = nullptr;
+    if (!file_) return !failed_;
     errno = 0;
-    const bool flushed = std::fflush(file) == 0;
+    const bool flushed = std::fflush(file_.get()) == 0;
     const int flushError = errno;
     errno = 0;
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = file_.close();
     if (!flushed) errno = flushError;
     if (!flushed || !closed) return failFromErrno("write");
     return true;
@@ -84,10 +78,7 @@ bool ListFile::failFromErrno(std::string_view action) {
 void ListFile::fail(std::string_view action, std::string_view reason) {
     if (failed_) return;
     failed_ = true;
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    file_.close();
     platform::writeMessage("Unable to ");
     platform::writeMessage(action);
     platform::writeMessage(" the ");

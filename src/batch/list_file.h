@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dos_path.h"
+#include "platform/file_handle.h"
 
 namespace bw::batch {
 
@@ -19,7 +20,6 @@ struct ListFileName {
 class ListFile {
 public:
     ListFile(ListFileName name, std::string dosPath, const platform::DriveTable& drives);
-    ~ListFile();
     ListFile(const ListFile&) = delete;
     ListFile& operator=(const ListFile&) = delete;
 
@@ -45,11 +45,12 @@ private:
     ListFileName name_;
     std::string dosPath_;
     std::string hostPath_;
-    std::FILE* file_ = nullptr;
     bool failed_ = false;
     // The stream's buffer: given to setvbuf, or the C library would use a
     // block-sized one and write a large list in thousands of small writes.
+    // It is declared before the stream so that it outlives the stream's close.
     std::unique_ptr<char[]> buffer_;
+    platform::FileHandle file_;
 };
 
 }  // namespace bw::batch

@@ -77,13 +77,13 @@ std::string listPathOf(const AreaRecord& area) {
 AreaFile::AreaFile(const BbsLocation& where) {
     const auto host = hostAreaFile(where);
     if (!host || !platform::isOrdinaryFile(*host)) return;
-    file_ = std::fopen(host->c_str(), "rb");
+    file_ = platform::FileHandle::open(*host, "rb");
     if (!file_) return;
     // No read-ahead: each record comes from the file as it is at that moment,
     // so one that shrank meanwhile is seen as short, not served from a buffer.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    if (std::fseek(file_, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file_);
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    if (std::fseek(file_.get(), 0, SEEK_END) == 0) {
+        const long length = std::ftell(file_.get());
         if (length > 0) {
             const long count = length / kAreaRecordSize;
             count_ = count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
@@ -92,18 +92,14 @@ AreaFile::AreaFile(const BbsLocation& where) {
     }
 }
 
-AreaFile::~AreaFile() {
-    if (file_) std::fclose(file_);
-}
-
 AreaRecord AreaFile::read(int recordPosition) {
     if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
     const long offset = static_cast<long>(recordPosition - 1) * kAreaRecordSize;
-    if (std::fseek(file_, offset, SEEK_SET) != 0) return AreaRecord{};
+    if (std::fseek(file_.get(), offset, SEEK_SET) != 0) return AreaRecord{};
     unsigned char bytes[kAreaRecordSize];
     // The file may have shrunk since it was counted: a short read is no record.
-    if (std::fread(bytes, 1, sizeof bytes, file_) != sizeof bytes) {
-        std::clearerr(file_);
+    if (std::fread(bytes, 1, sizeof bytes, file_.get()) != sizeof bytes) {
+        std::clearerr(file_.get());
         return AreaRecord{};
     }
     return parseAreaRecord(bytes);

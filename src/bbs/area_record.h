@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dos_path.h"
+#include "platform/file_handle.h"
 
 namespace bw {
 
@@ -48,16 +49,13 @@ std::string listPathOf(const AreaRecord& area);
 class AreaFile {
 public:
     explicit AreaFile(const BbsLocation& where);
-    ~AreaFile();
-    AreaFile(const AreaFile&) = delete;
-    AreaFile& operator=(const AreaFile&) = delete;
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return static_cast<bool>(file_); }
     int count() const { return count_; }
     // recordPosition 1..count(); outside gives an empty record.
     AreaRecord read(int recordPosition);
 
 private:
-    std::FILE* file_ = nullptr;
+    platform::FileHandle file_;
     int count_ = 0;
 };
 

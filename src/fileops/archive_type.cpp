@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+
+#include "platform/file_handle.h"
 
 namespace bw::fileops {
 
 std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), &std::fclose);
+    const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) return {};
     std::string bytes(count, '\0');
     const std::size_t got = std::fread(bytes.data(), 1, count, file.get());

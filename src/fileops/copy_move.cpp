@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "filelist/list_writer.h"
 #include "fileops/listed_entry.h"
 #include "platform/dos_path.h"
+#include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/popup.h"
 
@@ -17,16 +17,11 @@ namespace bw::fileops {
 namespace {
 
 namespace fs = std::filesystem;
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr std::size_t kCopyBuffer = 1024;
 constexpr long long kProgressEvery = 64 * 1024;
 // The replace question and the progress box share one rectangle.
 constexpr int kBoxColumn = 18, kBoxRow = 8, kBoxWidth = 42, kBoxHeight = 5;
-
-FilePtr openFile(const std::string& hostPath, const char* mode) {
-    return FilePtr(std::fopen(hostPath.c_str(), mode), &std::fclose);
-}
 
 void showSameAreaMessage(const Context& context, Transfer operation) {
     const std::vector<std::string> lines = {
@@ -82,7 +77,7 @@ std::optional<ListTail> examineListTail(const std::string& hostPath, std::string
     ListTail tail;
     std::error_code code;
     if (!fs::exists(hostPath, code)) return tail;
-    FilePtr file = openFile(hostPath, "rb");
+    const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) {
         *error = platform::lastErrorText();
         return std::nullopt;
@@ -133,20 +128,17 @@ bool appendToList(const std::string& hostPath, const std::string& entry, std::st
         }
     }
     const std::string bytes = (tail->needsLineEnd ? "\r\n" : "") + entry;
-    FilePtr file = openFile(hostPath, "ab");
-    bool ok = file != nullptr;
+    platform::FileHandle file = platform::FileHandle::open(hostPath, "ab");
+    bool ok = static_cast<bool>(file);
     if (!ok) *error = platform::lastErrorText();
     if (ok && (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
                std::fflush(file.get()) != 0)) {
         *error = platform::lastErrorText();
         ok = false;
     }
-    if (file) {
-        // fclose can report a write that only failed when it was flushed.
-        if (std::fclose(file.release()) != 0 && ok) {
-            *error = platform::lastErrorText();
-            ok = false;
-        }
+    if (file && !file.close() && ok) {
+        *error = platform::lastErrorText();
+        ok = false;
     }
     if (!ok) {
         // Half an entry would read back as a different entry.
@@ -239,7 +231,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     // file, or one missing from the disk) has its entry appended alone.
     const bool copyFile = record.size > 0;
     std::optional<std::string> source;
-    FilePtr sourceFile(nullptr, &std::fclose);
+    platform::FileHandle sourceFile;
     std::time_t lastWrite = 0;
     std::string sourceProblem;
     if (copyFile) {
@@ -248,7 +240,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
             sourceProblem = "The file is not in the area's directory.";
         } else {
             if (auto info = platform::statFile(*source)) lastWrite = info->lastWrite;
-            sourceFile = openFile(*source, "rb");
+            sourceFile = platform::FileHandle::open(*source, "rb");
             if (!sourceFile) sourceProblem = "The file cannot be read: " + platform::lastErrorText() + ".";
         }
     }
@@ -288,7 +280,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     if (copyFile && !copyContents(context, sourceFile.get(), copyPath, lastWrite, &error)) {
         return fail("Writing the copy failed: " + error + ".");
     }
-    sourceFile.reset();
+    sourceFile.close();  // a read stream: nothing to lose in its close
 
     // A file the destination already lists gets that entry updated, not a second one.
     const std::string entryLines = formatAppendedEntry(record.name, record.description);

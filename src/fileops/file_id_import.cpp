@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -10,6 +9,7 @@
 #include "fileops/archive_type.h"
 #include "fileops/external_program.h"
 #include "platform/dos_path.h"
+#include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/popup.h"
 
@@ -85,7 +85,7 @@ bool readDizFile(const std::string& hostPath, std::string& description) {
     // An archive may carry FILE_ID.DIZ as a link to any file of the system;
     // its target must not end up in a public file list.
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(hostPath, error))) return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), &std::fclose);
+    const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) return false;
     DizCollector collector;
     char buffer[4096];

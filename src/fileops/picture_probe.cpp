@@ -1,17 +1,13 @@
 #include "fileops/picture_probe.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "platform/file_handle.h"
 #include "platform/popup.h"
 
 namespace bw::fileops {
 
 namespace {
-
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-FilePtr openPicture(const std::string& hostPath) { return FilePtr(std::fopen(hostPath.c_str(), "rb"), &std::fclose); }
 
 bool isJfifHeader(std::string_view head) {
     return head.size() >= 11 && static_cast<unsigned char>(head[0]) == 0xFF &&
@@ -24,7 +20,7 @@ bool isStandalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && mark
 }  // namespace
 
 bool isJfifPicture(const std::string& hostPath) {
-    FilePtr file = openPicture(hostPath);
+    platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) return false;
     char head[11];
     const std::size_t got = std::fread(head, 1, sizeof head, file.get());
@@ -32,7 +28,7 @@ bool isJfifPicture(const std::string& hostPath) {
 }
 
 std::optional<PictureSize> readBaselineSize(const std::string& hostPath) {
-    FilePtr file = openPicture(hostPath);
+    platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) return std::nullopt;
     std::FILE* in = file.get();
     if (std::fgetc(in) != 0xFF || std::fgetc(in) != 0xD8) return std::nullopt;

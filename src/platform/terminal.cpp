@@ -153,13 +153,14 @@ bool TerminalDevice::start() {
     }
     const int inFd = ::dup(options_.inputFd);
     const int outFd = ::dup(options_.outputFd);
-    in_ = inFd >= 0 ? ::fdopen(inFd, "r") : nullptr;
-    out_ = outFd >= 0 ? ::fdopen(outFd, "w") : nullptr;
-    if (in_ == nullptr || out_ == nullptr) {
+    in_ = FileHandle(inFd >= 0 ? ::fdopen(inFd, "r") : nullptr);
+    out_ = FileHandle(outFd >= 0 ? ::fdopen(outFd, "w") : nullptr);
+    if (!in_ || !out_) {
         error_ = std::string("cannot open the terminal: ") + std::strerror(errno);
-        if (in_ != nullptr) std::fclose(in_); else if (inFd >= 0) ::close(inFd);
-        if (out_ != nullptr) std::fclose(out_); else if (outFd >= 0) ::close(outFd);
-        in_ = out_ = nullptr;
+        if (!in_ && inFd >= 0) ::close(inFd);
+        if (!out_ && outFd >= 0) ::close(outFd);
+        in_.close();
+        out_.close();
         return false;
     }
 
@@ -176,12 +177,11 @@ bool TerminalDevice::start() {
 
     std::fflush(stdout);
     const char* type = options_.terminalType.empty() ? nullptr : options_.terminalType.c_str();
-    screen_ = ::newterm(type, out_, in_);
+    screen_ = ::newterm(type, out_.get(), in_.get());
     if (screen_ == nullptr) {
         terminal_restore::popTo(restoreMark_, true);
-        std::fclose(in_);
-        std::fclose(out_);
-        in_ = out_ = nullptr;
+        in_.close();
+        out_.close();
         error_ = "unknown terminal type";
         if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
         return false;
@@ -286,9 +286,8 @@ void TerminalDevice::leave(bool writeScreenOut) {
     terminal_restore::popTo(restoreMark_, true);
     ::delscreen(screen_);
     screen_ = nullptr;
-    std::fclose(in_);
-    std::fclose(out_);
-    in_ = out_ = nullptr;
+    in_.close();
+    out_.close();
     lastConsole_ = nullptr;
     if (activeDevice == this) activeDevice = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/file_handle.h"
 #include "platform/key_decoder.h"
 
 struct screen;
@@ -83,8 +84,8 @@ private:
     // The scan code of an extended key whose prefix readKey has handed out.
     std::optional<int> pendingScan_;
     ::screen* screen_ = nullptr;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
+    FileHandle in_;
+    FileHandle out_;
     std::string error_;
     std::size_t restoreMark_ = 0;
     bool restoreBytesPushed_ = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_handle.h"
 #include "platform/popup.h"
 #include "platform/std_output.h"
 
@@ -23,11 +24,6 @@ constexpr int kFirstWaitingTopic = 90;  // topics from here on never wait for a 
 
 enum class HelpItem { Line, PageEnd, TopicEnd };
 
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { if (file) std::fclose(file); }
-};
-
 std::int32_t little32(const unsigned char* p) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                      static_cast<std::uint32_t>(p[2]) << 16 |
@@ -43,8 +39,8 @@ std::int16_t little16(const unsigned char* p) {
 // whole records are read: a file cut short ends the walk where it ends.
 bool walkTopic(const std::string& path, int topic,
                const std::function<void(HelpItem, std::string_view)>& emit) {
-    FileCloser closer{std::fopen(path.c_str(), "rb")};
-    std::FILE* file = closer.file;
+    const platform::FileHandle handle = platform::FileHandle::open(path, "rb");
+    std::FILE* file = handle.get();
     if (!file) return false;
 
     unsigned char index[kIndexBytes];

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "help_compiler.h"
+#include "platform/file_handle.h"
 
 namespace {
 
 bool readFile(const char* path, std::string& out) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    const bw::platform::FileHandle file = bw::platform::FileHandle::open(path, "rb");
+    if (!file) return false;
     char buffer[8192];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) out.append(buffer, n);
+    return !std::ferror(file.get());
 }
 
 }  // namespace
@@ -50,13 +49,13 @@ int main(int argc, char** argv) {
     }
 
     std::string temporary = std::string(output) + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
+    bw::platform::FileHandle file = bw::platform::FileHandle::open(temporary, "wb");
+    if (!file) {
         std::fprintf(stderr, "bw-helpc: cannot create %s: %s\n", temporary.c_str(), std::strerror(errno));
         return 1;
     }
-    bool ok = std::fwrite(result.bytes.data(), 1, result.bytes.size(), f) == result.bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
+    bool ok = std::fwrite(result.bytes.data(), 1, result.bytes.size(), file.get()) == result.bytes.size();
+    ok = file.close() && ok;
     if (!ok || std::rename(temporary.c_str(), output) != 0) {
         std::fprintf(stderr, "bw-helpc: cannot write %s: %s\n", output, std::strerror(errno));
         std::remove(temporary.c_str());
