@@ -212,6 +212,14 @@ bool TerminalDevice::start() {
     ::idlok(stdscr, FALSE);
     ::scrollok(stdscr, FALSE);
 
+    // Until the screen has once been suspended and resumed, ncurses takes
+    // itself for a low-level caller and sends its output at every cursor
+    // motion, tearing a frame into dozens of small writes. One suspension
+    // now, before anything is drawn or coloured, lets each update leave in
+    // one write (up to ncurses' buffer of a screenful; a page fits in it).
+    ::endwin();
+    ::doupdate();
+
     colours_ = Colours::None;
     if (::has_colors() && ::start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS >= 129) {

@@ -1,46 +1,15 @@
 #include "ui/area_browser.h"
 
 #include "filelist/list_loader.h"
+#include "platform/clock.h"
 #include "platform/popup.h"
 #include "ui/area_selector.h"
 #include "ui/browser_keys.h"
 #include "ui/browser_view.h"
+#include "ui/reading_line_box.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
-
-namespace {
-
-// The box is drawn when the loader reports its first line, so that a list
-// that cannot be opened shows no box.
-class ReadingLineBox {
-public:
-    explicit ReadingLineBox(BrowserState& state) : state_(state) {}
-
-    void operator()(int lineNumber) {
-        platform::Console& console = state_.console;
-        const ColorPair colors = state_.settings.popupColor;
-        if (!drawn_) {
-            platform::drawPopup(console, 28, 9,
-                                {boxTop(21), "\xBA Reading line #      \xBA", boxBottom(21)}, colors);
-            drawn_ = true;
-        }
-        console.setForeground(colors.foreground);
-        console.gotoXY(45, 10);
-        console.print("%d", lineNumber);
-        // The screen reaches the terminal only before a key is read; a long
-        // list shows its progress now and then rather than at every line.
-        if (lineNumber == 1 || lineNumber % 64 == 0) {
-            console.present();
-        }
-    }
-
-private:
-    BrowserState& state_;
-    bool drawn_ = false;
-};
-
-}  // namespace
 
 void openArea(BrowserState& s) {
     platform::Console& console = s.console;
@@ -51,7 +20,7 @@ void openArea(BrowserState& s) {
     s.area = readAreaRecord(BbsLocation{s.settings.drives, s.settings.bbsDirectory}, s.recordPosition);
     drawBrowserHeader(s);
 
-    ReadingLineBox box(s);
+    ReadingLineBox box(console, s.settings.popupColor, platform::monotonicMilliseconds);
     const LoadResult loaded =
         loadFileList(s.settings.drives, s.area, s.settings.noDescription, s.table,
                      [&box](int lineNumber) { box(lineNumber); });

@@ -1,0 +1,30 @@
+#include "ui/reading_line_box.h"
+
+#include <utility>
+
+#include "platform/popup.h"
+#include "ui/screen_layout.h"
+
+namespace bw::ui {
+
+ReadingLineBox::ReadingLineBox(platform::Console& console, platform::ColorPair colors, Milliseconds now)
+    : console_(console), colors_(colors), now_(std::move(now)) {}
+
+void ReadingLineBox::operator()(int lineNumber) {
+    // Drawn when the loader reports its first line, so that a list that
+    // cannot be opened shows no box.
+    if (!drawn_) {
+        platform::drawPopup(console_, 28, 9, {boxTop(21), "\xBA Reading line #      \xBA", boxBottom(21)}, colors_);
+        drawn_ = true;
+    }
+    console_.setForeground(colors_.foreground);
+    console_.gotoXY(45, 10);
+    console_.print("%d", lineNumber);
+    const std::int64_t now = now_();
+    if (lineNumber == 1 || now - shownAt_ >= kReadingBoxInterval) {
+        console_.present();
+        shownAt_ = now;
+    }
+}
+
+}  // namespace bw::ui
