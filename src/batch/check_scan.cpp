@@ -208,16 +208,16 @@ private:
 
     static bool sameDirectory(const std::string& listHost, const std::string& directory) {
         const std::string listDirectory = platform::directoryPart(listHost);
-        const auto a = platform::identityOf(listDirectory.empty() ? "." : listDirectory);
-        const auto b = platform::identityOf(directory.empty() ? "." : directory);
+        const auto a = platform::nodeOf(listDirectory.empty() ? "." : listDirectory);
+        const auto b = platform::nodeOf(directory.empty() ? "." : directory);
         return a && b && *a == *b;
     }
 
     // Two areas may share a directory; its files are candidates once.
     bool firstVisit(const std::string& directory) {
-        const auto identity = platform::identityOf(directory.empty() ? "." : directory);
+        const auto identity = platform::nodeOf(directory.empty() ? "." : directory);
         if (!identity) return false;
-        for (const platform::FileIdentity& seen : directories_) {
+        for (const platform::FileNode& seen : directories_) {
             if (seen == *identity) return false;
         }
         directories_.push_back(*identity);
@@ -231,7 +231,7 @@ private:
     std::vector<bool> listed_;
     std::vector<DuplicateCandidate> candidates_;
     std::vector<DuplicateFile> owners_;
-    std::vector<platform::FileIdentity> directories_;
+    std::vector<platform::FileNode> directories_;
 };
 
 }  // namespace

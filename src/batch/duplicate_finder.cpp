@@ -30,8 +30,8 @@ void confirmByBytes(const std::vector<DuplicateCandidate>& candidates, Group rem
 void groupOfOneSize(const std::vector<DuplicateCandidate>& candidates, const Group& sized, std::vector<Group>& groups) {
     if (sized.size() == 2) {
         // The common case: one comparison reads each file once, as a hash would.
-        const auto a = platform::identityOf(candidates[sized[0]].hostPath);
-        const auto b = platform::identityOf(candidates[sized[1]].hostPath);
+        const auto a = platform::nodeOf(candidates[sized[0]].hostPath);
+        const auto b = platform::nodeOf(candidates[sized[1]].hostPath);
         if (!a || !b || *a == *b) return;
         confirmByBytes(candidates, sized, groups);
         return;
@@ -48,7 +48,7 @@ void groupOfOneSize(const std::vector<DuplicateCandidate>& candidates, const Gro
     std::vector<Hashed> distinct;
     for (const Hashed& h : hashed) {
         const bool seen = std::any_of(distinct.begin(), distinct.end(),
-                                      [&](const Hashed& d) { return d.content.identity == h.content.identity; });
+                                      [&](const Hashed& d) { return d.content.node == h.content.node; });
         if (!seen) distinct.push_back(h);
     }
     std::stable_sort(distinct.begin(), distinct.end(),

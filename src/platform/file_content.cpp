@@ -83,16 +83,16 @@ private:
     std::uint64_t length_ = 0;
 };
 
-FileIdentity identityFrom(const struct stat& st) {
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+FileNode nodeFrom(const struct stat& st) {
+    return FileNode{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace
 
-std::optional<FileIdentity> identityOf(const std::string& hostPath) {
+std::optional<FileNode> nodeOf(const std::string& hostPath) {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) != 0) return std::nullopt;
-    return identityFrom(st);
+    return nodeFrom(st);
 }
 
 std::uint64_t hashBytes(std::string_view bytes) {
@@ -113,7 +113,7 @@ std::optional<ContentHash> hashFileContents(const std::string& hostPath) {
         hasher.add(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
         if (static_cast<std::size_t>(got) < kBlock) break;
     }
-    return ContentHash{hasher.finish(), identityFrom(st)};
+    return ContentHash{hasher.finish(), nodeFrom(st)};
 }
 
 std::optional<bool> sameFileContents(const std::string& first, const std::string& second) {

@@ -8,22 +8,24 @@
 
 namespace bw::platform {
 
-struct FileIdentity {
+// Which file a name reaches: a hard link or a second path to one directory
+// reaches the same node.
+struct FileNode {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileNode&) const = default;
 };
 
 // The identity of the file or directory at `hostPath` (links followed), or
 // nullopt when it cannot be stat'ed.
-std::optional<FileIdentity> identityOf(const std::string& hostPath);
+std::optional<FileNode> nodeOf(const std::string& hostPath);
 
 // A 64-bit hash of the file's whole contents (not for security: for telling
 // files apart quickly), with the identity of the file that was read; nullopt
 // when it cannot be read.
 struct ContentHash {
     std::uint64_t hash = 0;
-    FileIdentity identity;
+    FileNode node;
 };
 std::optional<ContentHash> hashFileContents(const std::string& hostPath);
 
