@@ -194,9 +194,8 @@ bool TerminalDevice::start() {
         ::delscreen(screen_);
         screen_ = nullptr;
         terminal_restore::popTo(restoreMark_, true);
-        std::fclose(in_);
-        std::fclose(out_);
-        in_ = out_ = nullptr;
+        in_.close();
+        out_.close();
         error_ = "terminal type";
         if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
         error_ += " cannot address the cursor";
