@@ -10,6 +10,7 @@
 #include "filelist/list_loader.h"
 #include "platform/archive_reader.h"
 #include "platform/dos_path.h"
+#include "platform/file_handle.h"
 #include "platform/file_content.h"
 #include "platform/files.h"
 
@@ -33,10 +34,9 @@ bool looksLikeArchive(const std::string& hostPath, std::string_view name) {
         if (endsWithIgnoringCase(name, extension)) return true;
     }
     std::string leading(16, '\0');
-    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
-    if (file == nullptr) return false;
-    leading.resize(std::fread(leading.data(), 1, leading.size(), file));
-    std::fclose(file);
+    const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
+    if (!file) return false;
+    leading.resize(std::fread(leading.data(), 1, leading.size(), file.get()));
     return platform::looksLikeReadableArchive(leading);
 }
 
