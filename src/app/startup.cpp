@@ -16,6 +16,7 @@
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/interruption.h"
 #include "platform/std_output.h"
 #include "platform/terminal.h"
 #include "ui/closing_screen.h"
@@ -155,15 +156,35 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
     runner.before = [&screen] { screen.suspend(); };
     runner.after = [&screen] { screen.resume(); };
     Session session{env, console};
-    int result = ui::runInteractive(session);
-    if (result == 0) ui::showClosingScreen(console, env.settings, env.helpFilePath);
-    // With SYSFILE.DAT missing the selector's three lines stay on the screen
-    // as they are, without the closing screen.
+    int exitCode = 0;
+    {
+        // From here a hang-up, a termination or Ctrl-C reaches the screens as
+        // an interruption of their key read, and the browser keeps its edits.
+        platform::InterruptionSignals interruptions;
+        try {
+            const int result = ui::runInteractive(session);
+            // With SYSFILE.DAT missing the selector's three lines stay on the
+            // screen as they are, without the closing screen.
+            if (result == 0) ui::showClosingScreen(console, env.settings, env.helpFilePath);
+            exitCode = result == 0 ? 0 : 1;
+        } catch (const platform::Interruption& interruption) {
+            // The screen as it stood stays on the terminal, if there still
+            // is one, and whatever follows comes out below it.
+            exitCode = interruption.exitCode();
+            console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+            console.gotoXY(1, platform::kScreenRows);
+            session.closingNote = "\n" + session.closingNote;
+        }
+    }
     console.setCursorShape(platform::CursorShape::Normal);
     runner.before = nullptr;
     runner.after = nullptr;
     screen.stop();
-    return result == 0 ? 0 : 1;
+    if (!session.closingNote.empty()) {
+        platform::writeMessage(session.closingNote);
+        platform::flushOutput();
+    }
+    return exitCode;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // The interactive run: the environment plus the console the operator sees.
+#include <string>
+
 #include "core/environment.h"
 #include "platform/console.h"
 
@@ -8,6 +10,9 @@ namespace bw {
 struct Session {
     Environment& env;
     platform::Console& console;
+    // Told on standard output once the terminal is given back: what an
+    // interrupted run did with the edits it held.
+    std::string closingNote{};
 };
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/interruption.h"
 #include "platform/terminal_restore.h"
 
 // term.h names every capability as a macro; only the functions are wanted here.
@@ -252,6 +254,8 @@ bool TerminalDevice::start() {
     showingTooSmall_ = false;
     shownShape_ = -1;
     suspended_ = false;
+    lost_ = false;
+    emptyReads_ = 0;
     error_.clear();
     return true;
 }
@@ -281,6 +285,8 @@ void TerminalDevice::stop(const Console& finalScreen) {
 }
 
 void TerminalDevice::leave(bool writeScreenOut) {
+    // A terminal that is gone gets only what is cheap to try: its settings back.
+    if (lost_) writeScreenOut = false;
     // Without an alternate screen the terminal keeps what was painted last:
     // that must be the final screen, which may not have been presented yet.
     if (writeScreenOut && !alternateScreen_ && !suspended_) paint();
@@ -484,6 +490,7 @@ void TerminalDevice::putCell(int row, int column, const Cell& cell) {
 }
 
 void TerminalDevice::paint() {
+    if (lost_) return;  // nothing reaches a terminal that is gone
     if (tooSmall()) {
         paintTooSmall();
         return;
@@ -529,6 +536,45 @@ void TerminalDevice::paint() {
     }
 }
 
+// A hang-up or termination noted by the signal handlers, Ctrl-C, or a
+// terminal that is gone ends the read with an Interruption.
+void TerminalDevice::throwIfInterrupted() {
+    if (lost_) throw Interruption::terminalLost();
+    if (const int signal = takeNotedSignal()) throw Interruption::bySignal(signal);
+}
+
+// Waits for the terminal's next byte (or the decoder's deadline, or a noted
+// signal). Returns the byte, or -1 when the wait ended without one.
+int TerminalDevice::waitForByte(int waitMs) {
+    struct pollfd watched[2] = {{options_.inputFd, POLLIN, 0}, {noticeDescriptor(), POLLIN, 0}};
+    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(watched, count, waitMs);
+    if (ready <= 0) return -1;  // timed out, or a signal broke the wait
+    if (count == 2 && (watched[1].revents & POLLIN)) return -1;
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // The far end has closed (the terminal window, the ssh connection).
+        lost_ = true;
+        return -1;
+    }
+    if (!(watched[0].revents & POLLIN)) return -1;
+    ::wtimeout(stdscr, 0);
+    const int ch = ::wgetch(stdscr);
+    if (ch == KEY_RESIZE) {
+        shownValid_ = false;
+        ::clearok(curscr, TRUE);
+        paint();
+        return -1;
+    }
+    if (ch == ERR) {
+        // Readable, yet nothing to read, time after time: a terminal whose
+        // hang-up was reported as an end of input.
+        if (errno != EINTR && ++emptyReads_ >= kEmptyReadsOfALostTerminal) lost_ = true;
+        return -1;
+    }
+    emptyReads_ = 0;
+    return ch >= 0 && ch <= 0xFF ? ch : -1;
+}
+
 int TerminalDevice::readKey() {
     if (!running()) throw std::logic_error("the terminal has not been started");
     if (suspended_) resume();
@@ -537,8 +583,8 @@ int TerminalDevice::readKey() {
         pendingScan_.reset();
         return scanCode;
     }
-    int failedReads = 0;
     for (;;) {
+        throwIfInterrupted();
         followTerminalSize();
         if (decoder_.hasKey()) {
             // The decoder hands out an extended key's two halves together:
@@ -548,11 +594,8 @@ int TerminalDevice::readKey() {
             const bool extended = key == kExtendedPrefix;
             const int scanCode = extended ? decoder_.takeKey() : 0;
             if (showingTooSmall_) continue;  // the operator cannot see what a key would do
-            if (!extended && key == key::CtrlC) {
-                // Ctrl-C ends the program as it would in cooked mode, the terminal restored.
-                ::raise(SIGINT);
-                continue;
-            }
+            // Ctrl-C interrupts as it would in cooked mode; the screens decide what that ends.
+            if (!extended && key == key::CtrlC) throw Interruption::bySignal(SIGINT);
             if (extended) pendingScan_ = scanCode;
             return key;
         }
@@ -564,27 +607,12 @@ int TerminalDevice::readKey() {
         // While the terminal is too small, look at its size now and then as
         // well: a resize signal can be missed when it comes between two reads.
         if (showingTooSmall_ && (waitMs < 0 || waitMs > 250)) waitMs = 250;
-        ::wtimeout(stdscr, waitMs);
-        const int ch = ::wgetch(stdscr);
-        if (ch == KEY_RESIZE) {
-            shownValid_ = false;
-            ::clearok(curscr, TRUE);
-            paint();
-            continue;
-        }
-        if (ch == ERR) {
-            const int why = errno;
+        const int byte = waitForByte(waitMs);
+        if (byte >= 0) {
+            decoder_.feed(static_cast<unsigned char>(byte), nowMs());
+        } else {
             decoder_.expire(nowMs());
-            // A blocking read that keeps failing means the terminal is gone
-            // (a hang-up whose signal we did not get): end as the hang-up would.
-            if (waitMs < 0 && why != EINTR && ++failedReads >= 100) {
-                ::raise(SIGHUP);
-                throw std::runtime_error("the terminal is gone");
-            }
-            continue;
         }
-        failedReads = 0;
-        if (ch >= 0 && ch <= 0xFF) decoder_.feed(static_cast<unsigned char>(ch), nowMs());
     }
 }
 

@@ -59,6 +59,8 @@ public:
     void setPlainAttribute(std::uint8_t attribute) { plainAttribute_ = attribute; }
 
     void present(const Console& console) override;
+    // Throws Interruption for Ctrl-C, for a signal noted by
+    // InterruptionSignals, and once the terminal has gone away.
     int readKey() override;
     void beep() override;
 
@@ -78,11 +80,18 @@ private:
     void leave(bool writeScreenOut);
     std::string screenDump() const;
     void pushScreenRestore();
+    void throwIfInterrupted();
+    int waitForByte(int waitMs);
 
     TerminalOptions options_;
     KeyDecoder decoder_;
     // The scan code of an extended key whose prefix readKey has handed out.
     std::optional<int> pendingScan_;
+    // The terminal has gone (hang-up, closed window): reads end with an
+    // Interruption, painting stops.
+    bool lost_ = false;
+    int emptyReads_ = 0;
+    static constexpr int kEmptyReadsOfALostTerminal = 8;
     ::screen* screen_ = nullptr;
     FileHandle in_;
     FileHandle out_;

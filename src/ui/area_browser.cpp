@@ -5,6 +5,7 @@
 #include "platform/popup.h"
 #include "ui/area_selector.h"
 #include "ui/browser_keys.h"
+#include "ui/browser_recovery.h"
 #include "ui/browser_view.h"
 #include "ui/reading_line_box.h"
 #include "ui/screen_layout.h"
@@ -49,7 +50,14 @@ void runBrowserLoop(BrowserState& s) {
 int browseArea(Session& session, int recordPosition) {
     BrowserState state(session, recordPosition);
     openArea(state);
-    runBrowserLoop(state);
+    offerRecovery(state);
+    while (!state.leave) {
+        try {
+            runBrowserLoop(state);
+        } catch (const platform::Interruption& interruption) {
+            answerInterruption(state, session, interruption);
+        }
+    }
     return state.areaFileMissing ? kAreaFileMissing : 0;
 }
 

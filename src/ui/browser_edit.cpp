@@ -5,9 +5,9 @@
 
 namespace bw::ui {
 
-void editEntryDescription(BrowserState& s) {
-    FileRecord& entry = s.barEntry();
-    std::string edited = editDescription(s.console, s.settings, s.env.helpFilePath, entry);
+namespace {
+
+void storeEdited(BrowserState& s, FileRecord& entry, std::string edited) {
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
     if (edited == entry.description) return;
@@ -16,6 +16,19 @@ void editEntryDescription(BrowserState& s) {
     if (edited.size() > static_cast<std::size_t>(kMaxDescriptionLength)) edited.resize(kMaxDescriptionLength);
     entry.description = std::move(edited);
     s.markChanged();
+}
+
+}  // namespace
+
+void editEntryDescription(BrowserState& s) {
+    FileRecord& entry = s.barEntry();
+    try {
+        storeEdited(s, entry, editDescription(s.console, s.settings, s.env.helpFilePath, entry));
+    } catch (InterruptedEdit& cut) {
+        // What was typed is part of the edits that the interruption keeps or asks about.
+        storeEdited(s, entry, std::move(cut.text));
+        throw cut.interruption;
+    }
 }
 
 }  // namespace bw::ui

@@ -65,10 +65,21 @@ std::string editDescription(Console& console, const Settings& settings, const st
 
     for (;;) {
         redraw(console, settings, model);
-        switch (model.press(console.readKey())) {
+        platform::KeyPress key;
+        try {
+            key = console.readKey();
+        } catch (const platform::Interruption& interruption) {
+            console.setCursorShape(CursorShape::None);
+            throw InterruptedEdit{model.joined(), interruption};
+        }
+        switch (model.press(key)) {
             case EditorAction::ShowHelp:
                 console.setCursorShape(CursorShape::None);
-                showHelpTopic(console, settings, helpFilePath, kEditorHelpTopic);
+                try {
+                    showHelpTopic(console, settings, helpFilePath, kEditorHelpTopic);
+                } catch (const platform::Interruption& interruption) {
+                    throw InterruptedEdit{model.joined(), interruption};
+                }
                 selectEditorColors(console, settings);
                 // The help box covers rows 2 to 20; the title row keeps its text.
                 for (int row = 2; row <= 20; ++row) writeWindowRow(console, row, "");

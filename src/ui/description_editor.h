@@ -7,10 +7,19 @@
 #include "core/settings.h"
 #include "filelist/file_table.h"
 #include "platform/console.h"
+#include "platform/interruption.h"
 
 namespace bw::ui {
 
 constexpr int kEditorHelpTopic = 30;
+
+// Thrown in place of a platform::Interruption that ends the editor (a
+// hang-up, Ctrl-C): the text as it stood, for the caller to keep as Esc
+// would have kept it before the interruption goes on.
+struct InterruptedEdit {
+    std::string text;
+    platform::Interruption interruption;
+};
 
 // Draws in the current window (the working window, 78 x 21) and runs until
 // Esc; returns the text joined with the separator byte. The cursor is hidden

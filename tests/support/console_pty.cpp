@@ -30,9 +30,16 @@ ConsolePty::ConsolePty(int columns, int rows) {
 
 ConsolePty::~ConsolePty() {
     stop_ = true;
-    reader_.join();
+    if (reader_.joinable()) reader_.join();
     ::close(slave_);
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
+}
+
+void ConsolePty::hangUp() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
 }
 
 void ConsolePty::drain() {

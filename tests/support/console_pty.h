@@ -24,6 +24,9 @@ public:
     void type(const std::string& bytes);
     // Changes the size (the process gets SIGWINCH if it has the pty as its terminal).
     void resize(int columns, int rows);
+    // Closes the far end, as a closed terminal window or a dropped connection
+    // does: the slave side then reads nothing more. Nothing is received after.
+    void hangUp();
 
 private:
     void drain();

@@ -128,6 +128,8 @@ int TmuxSession::waitForExit(int timeoutMs) {
     }
 }
 
+void TmuxSession::closeTerminal() { tmux(socket_, {"kill-server"}); }
+
 void TmuxSession::resize(int columns, int rows) {
     tmuxOrThrow(socket_, {"resize-window", "-t", kSession, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

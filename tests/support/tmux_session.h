@@ -25,6 +25,10 @@ public:
     // Waits until the program in the pane has ended; returns its exit code, or -1.
     int waitForExit(int timeoutMs = 10000);
     void resize(int columns, int rows);
+    // Closes the terminal under the program, as closing its window does: the
+    // server goes, and with it the pane's terminal (its processes get SIGHUP
+    // and then find the terminal gone). Nothing can be captured afterwards.
+    void closeTerminal();
 
 private:
     std::string socket_;

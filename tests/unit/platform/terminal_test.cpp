@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/interruption.h"
 #include "platform/keys.h"
 #include "platform/terminal_restore.h"
 #include "support/console_pty.h"
@@ -198,6 +199,61 @@ TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
     pty.type("k");
     reader.join();
     EXPECT_EQ(key, 'k');
+    device.stop();
+}
+
+// What ends a read early reaches the caller as an Interruption, never as an
+// abort: Ctrl-C (after which reading goes on), and a terminal that is gone
+// (for good: every later read ends the same way, and the device still stops).
+TEST_F(Terminal, CtrlCAndALostTerminalEndTheReadWithAnInterruption) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    Console console;
+    device.present(console);
+
+    pty.type("\x03k");
+    try {
+        device.readKey();
+        ADD_FAILURE() << "Ctrl-C came back as a key";
+    } catch (const Interruption& interruption) {
+        EXPECT_TRUE(interruption.byOperator());
+        EXPECT_EQ(interruption.exitCode(), 128 + SIGINT);
+    }
+    EXPECT_EQ(device.readKey(), 'k');
+
+    pty.hangUp();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            device.readKey();
+            ADD_FAILURE() << "a key from a terminal that is gone";
+        } catch (const Interruption& interruption) {
+            EXPECT_EQ(interruption.signal(), 0);
+            EXPECT_EQ(interruption.exitCode(), 1);
+        }
+    }
+    device.present(console);
+    device.stop();
+    EXPECT_FALSE(device.running());
+}
+
+// A signal noted while the read waits wakes it at once.
+TEST_F(Terminal, ANotedSignalEndsAWaitingRead) {
+    ConsolePty pty(80, 25);
+    TerminalDevice device(optionsFor(pty));
+    ASSERT_TRUE(device.start()) << device.error();
+    InterruptionSignals signals;
+    int ended = -1;
+    std::thread reader([&] {
+        try {
+            device.readKey();
+        } catch (const Interruption& interruption) {
+            ended = interruption.signal();
+        }
+    });
+    ::kill(::getpid(), SIGTERM);
+    reader.join();
+    EXPECT_EQ(ended, SIGTERM);
     device.stop();
 }
 

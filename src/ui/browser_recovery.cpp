@@ -1,0 +1,94 @@
+#include "ui/browser_recovery.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "filelist/list_recovery.h"
+#include "platform/dos_path.h"
+#include "ui/browser_leave.h"
+#include "ui/browser_message.h"
+#include "ui/browser_view.h"
+#include "ui/screen_layout.h"
+
+namespace bw::ui {
+
+namespace {
+
+bool askToRestore(BrowserState& s, const std::string& fileName) {
+    const std::vector<std::string> lines =
+        platform::boxLines({"Edits that were not saved when a run ended are kept in " + fileName + ".",
+                            "Restore them into the list? [Y/n]"});
+    const int width = static_cast<int>(lines.front().size());
+    platform::drawPopup(s.console, std::max(1, (kWorkRight - kWorkLeft + 1 - width) / 2 + 1), 9, lines,
+                        s.settings.popupColor);
+    const bool yes = platform::askYesNo(s.console, platform::YesNoDefault::Yes);
+    s.console.setColors(s.settings.defaultColor);
+    return yes;
+}
+
+// False when the kept list could not be read: it is left where it is.
+bool restore(BrowserState& s, const std::string& fileName) {
+    const LoadResult kept = loadRecoveryFile(s.settings.drives, s.area, s.settings.noDescription, s.table);
+    if (!kept.opened) {
+        showBrowserMessage(s, {"Cannot read " + fileName + ": it is left as it is.", "The list is shown as saved."});
+        return false;
+    }
+    s.top = 0;
+    s.row = 1;
+    s.last = kept.count - 1;
+    s.listIncomplete = kept.cut;
+    if (kept.count == 0) putPlaceholder(s);
+    s.markChanged();
+    return true;
+}
+
+void keepUnsavedEdits(BrowserState& s, Session& session) {
+    if (!s.isChanged()) return;
+    const std::string where = recoveryPathOf(s.area);
+    const std::string area = "area " + std::to_string(s.area.number);
+    if (s.listIncomplete) {
+        // Such a table can never be saved; kept, it would be the same cut list.
+        session.closingNote = "Unsaved edits of " + area + " are lost: its list was too long to be saved.\n";
+        return;
+    }
+    const SaveResult written =
+        writeRecoveryFile(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription);
+    if (written.ok) {
+        session.closingNote = "Unsaved edits of " + area + " kept in " + where +
+                              ".\nThe next visit of the area offers them back.\n";
+    } else {
+        session.closingNote = "Unsaved edits of " + area + " could not be kept: " + written.error + ".\n";
+    }
+}
+
+}  // namespace
+
+void offerRecovery(BrowserState& s) {
+    if (!recoveryFileExists(s.settings.drives, s.area)) return;
+    const std::string fileName = platform::fileNamePart(recoveryPathOf(s.area));
+    redrawBrowser(s);
+    if (askToRestore(s, fileName) && !restore(s, fileName)) return;
+    std::string reason;
+    if (!removeRecoveryFile(s.settings.drives, s.area, &reason)) {
+        showBrowserMessage(s, {"Cannot remove " + fileName + (reason.empty() ? "." : ": " + reason + "."),
+                               "The next visit will offer it again."});
+    }
+}
+
+void answerInterruption(BrowserState& s, Session& session, const platform::Interruption& interruption) {
+    if (interruption.byOperator()) {
+        try {
+            leaveArea(s);
+        } catch (const platform::Interruption&) {
+            keepUnsavedEdits(s, session);
+            throw;
+        }
+        if (!s.leave) return;
+        throw interruption;
+    }
+    keepUnsavedEdits(s, session);
+    throw interruption;
+}
+
+}  // namespace bw::ui

@@ -1,0 +1,242 @@
+// Runs that end before the operator saved: a hang-up, a termination, a
+// terminal closed under a program that ignores hang-ups, and Ctrl-C. The
+// real binary in tmux (80 x 25); what it leaves on disk, and what the next
+// visit of the area offers.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
+#include "support/tmux_session.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testbbs::AreaSpec;
+
+const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
+const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
+
+class HangUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        installHelpFile(bbs.runDirectory());
+        bbs.writeSettings({});
+        utilities.name = "Utilities";
+        utilities.number = 12;
+        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        bbs.writeAreas({utilities});
+        bbs.writeList(utilities, original);
+        bbs.writeAreaFile(utilities, "ONE.ZIP", "1");
+        bbs.writeAreaFile(utilities, "TWO.ZIP", "22");
+    }
+
+    std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
+    std::string read(const std::string& name) const {
+        return fs::exists(hostOf(name)) ? testbbs::readFile(hostOf(name)) : "<none>";
+    }
+    std::string runFile(const std::string& name) const { return bbs.runDirectory() + "/" + name; }
+
+    // The program, its process id left in the file "pid".
+    std::string command() const {
+        return "sh -c " + shellQuote("echo $$ > pid; exec " + shellQuote(BW_BINARY));
+    }
+
+    // Waits until the file exists with something in it; its text, or empty.
+    static std::string waitForFile(const std::string& path) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            std::ifstream in(path);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!text.empty()) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+    pid_t programPid() const { return static_cast<pid_t>(std::stol("0" + waitForFile(runFile("pid")))); }
+
+    void openUtilities(TmuxSession& tmux) {
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+    }
+    // In the editor on ONE.ZIP, " plus" typed at the end of its line.
+    void typeIntoTheFirstDescription(TmuxSession& tmux) {
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("Editing description for ONE.ZIP")) << tmux.capture();
+        tmux.sendKeys({"End"});
+        tmux.sendLiteral(" plus");
+        ASSERT_TRUE(tmux.waitFor("Old one plus")) << tmux.capture();
+    }
+    void leaveAndQuit(TmuxSession& tmux) {
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        EXPECT_EQ(tmux.waitForExit(), 0);
+    }
+    // No temporary file of a recovery left behind.
+    std::vector<std::string> hiddenFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(bbs.host(utilities.downloadPath))) {
+            const std::string name = entry.path().filename().string();
+            if (!name.empty() && name[0] == '.') found.push_back(name);
+        }
+        return found;
+    }
+
+    testbbs::TestBbs bbs;
+    AreaSpec utilities;
+    const std::vector<std::string> original = {"ONE.ZIP       Old one", "TWO.ZIP       Old two"};
+    const std::string edited = crlf({"ONE.ZIP       Old one plus", "TWO.ZIP       Old two"});
+};
+
+// A hang-up or a termination in the middle of an edit: the text typed so far
+// and the rest of the table go to FILES.REC beside the list, the list stays
+// as it was, the run ends with 128 + the signal, and the next visit offers
+// the kept edits back; yes makes them the list, to be saved as usual.
+TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
+    const struct {
+        int signal;
+        int exitCode;
+    } cases[] = {{SIGHUP, 128 + SIGHUP}, {SIGTERM, 128 + SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        fs::remove(runFile("pid"));
+        bbs.writeList(utilities, original);
+        {
+            TmuxSession tmux(command(), bbs.runDirectory());
+            openUtilities(tmux);
+            typeIntoTheFirstDescription(tmux);
+            ASSERT_EQ(::kill(programPid(), c.signal), 0);
+            EXPECT_EQ(tmux.waitForExit(), c.exitCode);
+            EXPECT_TRUE(tmux.waitFor("Unsaved edits of area 12 kept in C:\\FILES\\UTIL\\FILES.REC.\n"
+                                     "The next visit of the area offers them back."))
+                << tmux.capture();
+        }
+        EXPECT_EQ(read("FILES.BBS"), crlf(original));
+        EXPECT_EQ(read("FILES.REC"), edited);
+        EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(waitForRow(tmux, 3, "Old one plus")) << tmux.capture();
+        EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << "the restored list counts as changed\n" << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        EXPECT_EQ(tmux.waitForExit(), 0);
+        EXPECT_EQ(read("FILES.BBS"), edited);
+    }
+}
+
+TEST_F(HangUp, NoAtTheRestoreQuestionDropsTheKeptEdits) {
+    bbs.writeAreaFile(utilities, "FILES.REC", edited);
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(waitUntilGone(tmux, kRestoreQuestion)) << tmux.capture();
+    EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "Old one")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "Old one plus")) << tmux.capture();
+    EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+    // Nothing changed: leaving asks nothing.
+    leaveAndQuit(tmux);
+    EXPECT_EQ(read("FILES.BBS"), crlf(original));
+}
+
+// The terminal closed under a program that ignores hang-ups (nohup, or a
+// shell's trap): the program finds its terminal gone and ends with 1, its
+// edits kept, instead of aborting on an exception; without edits it keeps
+// nothing.
+TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
+    for (const bool withEdits : {true, false}) {
+        SCOPED_TRACE(withEdits ? "with edits" : "without edits");
+        fs::remove(runFile("code"));
+        fs::remove(hostOf("FILES.REC"));
+        TmuxSession tmux("trap '' HUP; " + command() + "; echo $? > code", bbs.runDirectory());
+        openUtilities(tmux);
+        if (withEdits) {
+            tmux.sendKeys({"r"});
+            ASSERT_TRUE(tmux.waitFor("Remove ONE.ZIP")) << tmux.capture();
+            tmux.sendKeys({"y"});
+            ASSERT_TRUE(waitForRow(tmux, 3, "TWO.ZIP")) << tmux.capture();
+        }
+        tmux.closeTerminal();
+        EXPECT_EQ(waitForFile(runFile("code")), "1\n");
+        EXPECT_EQ(read("FILES.BBS"), crlf(original));
+        EXPECT_EQ(read("FILES.REC"), withEdits ? crlf({"TWO.ZIP       Old two"}) : "<none>");
+    }
+}
+
+// Ctrl-C in the browser asks the leave question before it ends the run, so
+// that no edit is dropped unasked; with nothing changed it ends at once, and
+// elsewhere (the selector) it ends the run as before.
+TEST_F(HangUp, CtrlCInTheBrowserAsksTheLeaveQuestionFirst) {
+    const struct {
+        const char* name;
+        bool inEditor;
+        const char* answer;
+        std::string saved;
+    } cases[] = {
+        {"answered Enter", false, "Enter", crlf({"TWO.ZIP       Old two"})},
+        {"answered n", false, "n", crlf(original)},
+        {"in the editor, answered y", true, "y", edited},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bbs.writeList(utilities, original);
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        if (c.inEditor) {
+            typeIntoTheFirstDescription(tmux);
+        } else {
+            tmux.sendKeys({"r"});
+            ASSERT_TRUE(tmux.waitFor("Remove ONE.ZIP")) << tmux.capture();
+            tmux.sendKeys({"y"});
+            ASSERT_TRUE(waitForRow(tmux, 3, "TWO.ZIP")) << tmux.capture();
+        }
+        tmux.sendKeys({"C-c"});
+        ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+        tmux.sendKeys({c.answer});
+        EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+        EXPECT_EQ(read("FILES.BBS"), c.saved);
+        EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+    }
+}
+
+TEST_F(HangUp, CtrlCWithNothingToLoseEndsAtOnce) {
+    for (const bool inBrowser : {true, false}) {
+        SCOPED_TRACE(inBrowser ? "browser" : "selector");
+        TmuxSession tmux(command(), bbs.runDirectory());
+        if (inBrowser) {
+            openUtilities(tmux);
+        } else {
+            ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        }
+        tmux.sendKeys({"C-c"});
+        EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+        EXPECT_FALSE(contains(tmux.capture(), "[Y/n]")) << tmux.capture();
+    }
+    EXPECT_EQ(read("FILES.BBS"), crlf(original));
+}
+
+}  // namespace
+}  // namespace bw::test
