@@ -46,6 +46,13 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     ListFile newFiles({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
     const bool fileList = options.command == Command::fileList;
     if (fileList) {
+        // The header is written before the options are read; this one option must be known first.
+        CommandLineOptions early;
+        readOptions(split.rest, settings, early);
+        if (early.utf8) {
+            allFiles.writeInUtf8();
+            newFiles.writeInUtf8();
+        }
         const std::string header = listFileHeader();
         allFiles.create(header);
         newFiles.create(header);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "batch/list_utf8.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -46,6 +47,11 @@ bool ListFile::open(const char* mode, std::string_view action) {
 
 void ListFile::write(std::string_view bytes) {
     if (!file_ || failed_ || bytes.empty()) return;
+    if (utf8_) {
+        converted_.clear();
+        appendListTextAsUtf8(converted_, bytes);
+        bytes = converted_;
+    }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failFromErrno("write");
 }

@@ -28,6 +28,8 @@ public:
     // Opens the created file for appending.
     bool openForAppend();
     void write(std::string_view bytes);
+    // From now on the bytes written are CP437 list text to be stored in UTF-8.
+    void writeInUtf8() { utf8_ = true; }
     // Pushes buffered bytes to the file so that a failure shows now.
     bool flush();
     bool close();
@@ -46,6 +48,8 @@ private:
     std::string dosPath_;
     std::string hostPath_;
     bool failed_ = false;
+    bool utf8_ = false;
+    std::string converted_;  // kept from one write to the next
     // The stream's buffer: given to setvbuf, or the C library would use a
     // block-sized one and write a large list in thousands of small writes.
     // It is declared before the stream so that it outlives the stream's close.
