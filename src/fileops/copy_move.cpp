@@ -10,7 +10,6 @@
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
-#include "platform/popup.h"
 
 namespace bw::fileops {
 
@@ -19,51 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBuffer = 1024;
-constexpr long long kProgressEvery = 64 * 1024;
-// The replace question and the progress box share one rectangle.
-constexpr int kBoxColumn = 18, kBoxRow = 8, kBoxWidth = 42, kBoxHeight = 5;
-
-void showSameAreaMessage(const Context& context, Transfer operation) {
-    const std::vector<std::string> lines = {
-        platform::boxTop(42),
-        std::string("\xBA You can't ") + (operation == Transfer::Move ? "move" : "copy") +
-            " to the current file-area! \xBA",
-        platform::boxBottom(42),
-    };
-    platform::drawPopup(context.console, 17, 9, lines, context.settings.popupColor);
-    context.console.readKey();
-}
-
-bool askReplace(const Context& context, std::string_view name) {
-    static const std::vector<std::string> kLines = {
-        platform::boxTop(40),
-        "\xBA Caution! The file              already \xBA",
-        "\xBA exists in the destination directory.   \xBA",
-        "\xBA Replace it with the new file? [Y/n]    \xBA",
-        platform::boxBottom(40),
-    };
-    drawPopupWithName(context, kBoxColumn, kBoxRow, kLines, 38, 9, name);
-    return platform::askYesNo(context.console, platform::YesNoDefault::Yes);
-}
-
-void showProgressBox(const Context& context, Transfer operation, std::string_view name, std::int64_t size) {
-    const std::vector<std::string> lines = {
-        platform::boxTop(40),
-        std::string("\xBA File              is being ") + (operation == Transfer::Move ? "moved. " : "copied.") +
-            "     \xBA",
-        "\xBA Total file-size      :                 \xBA",
-        "\xBA Total bytes processed:       0         \xBA",
-        platform::boxBottom(40),
-    };
-    drawPopupWithName(context, kBoxColumn, kBoxRow, lines, 25, 9, name);
-    context.console.gotoXY(43, 10);
-    context.console.print("%7lld", static_cast<long long>(size));
-}
-
-void showProcessed(const Context& context, long long total) {
-    context.console.gotoXY(43, 11);
-    context.console.print("%7lld", total);
-}
 
 // What the list loader would make of the list's end: bytes 0x1A there end its
 // text, so an entry appended behind them would never be read; a last line
@@ -163,9 +117,7 @@ bool copyContents(const Context& context, std::FILE* source, const std::string& 
         got = std::fread(buffer, 1, sizeof buffer, source);
         if (got > 0 && !out.write(std::string_view(buffer, got), error)) return false;
         total += static_cast<long long>(got);
-        showProcessed(context, total);
-        // The screen otherwise reaches the terminal only at the next key.
-        if (total == static_cast<long long>(got) || total % kProgressEvery == 0) context.console.present();
+        context.theOperator.showBytesProcessed(total);
     } while (got == sizeof buffer);
     if (std::ferror(source)) {
         *error = "reading the file failed";
@@ -196,17 +148,16 @@ std::string formatAppendedEntry(std::string_view name, std::string_view descript
 }
 
 Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
-                           const TransferRequest& request, const DestinationChooser& chooseDestination) {
+                           const TransferRequest& request) {
+    Operator& theOperator = context.theOperator;
     Destination chosen = Destination::area(request.destination);
-    if (request.destination == 0) {
-        chosen = chooseDestination ? chooseDestination(request.currentArea) : Destination::none();
-    }
+    if (request.destination == 0) chosen = theOperator.chooseDestination(request.currentArea);
     if (!chosen.isArea() || chosen.recordPosition <= 0) {
         return chosen.kind == Destination::Kind::AreaFileMissing ? chosen : Destination::none();
     }
     const int destination = chosen.recordPosition;
     if (destination == request.currentArea) {
-        showSameAreaMessage(context, request.operation);
+        theOperator.tellSameArea(request.operation);
         return Destination::none();
     }
 
@@ -218,12 +169,8 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
         record.flags &= ~static_cast<std::int32_t>(kFlagTagged);
         return request.batchStep ? chosen : Destination::none();
     };
-    // A step of a batch after the first finds the box of the step before it
-    // still on the screen.
-    bool boxOnScreen = request.batchStep && request.destination != 0;
     auto fail = [&](const std::string& reason) {
-        if (boxOnScreen || context.repaint) clearPopup(context, kBoxColumn, kBoxRow, kBoxWidth, kBoxHeight);
-        tellOperator(context, {"Unable to " + verb + " " + record.name + ".", reason});
+        theOperator.tellFailure({"Unable to " + verb + " " + record.name + ".", reason});
         return refuse();
     };
 
@@ -268,13 +215,9 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     if (copyFile && existing && fs::equivalent(*source, *existing, code)) {
         return fail("The destination directory holds this very file.");
     }
-    if (existing) {
-        boxOnScreen = true;
-        if (!askReplace(context, record.name)) return refuse();
-    }
+    if (existing && !theOperator.askReplace(record.name)) return refuse();
 
-    boxOnScreen = true;
-    showProgressBox(context, request.operation, record.name, record.size);
+    theOperator.showTransferStarted(request.operation, record.name, record.size);
     std::string error;
     const std::string copyPath = existing ? *existing : platform::joinHostPath(*directory, record.name);
     if (copyFile && !copyContents(context, sourceFile.get(), copyPath, lastWrite, &error)) {

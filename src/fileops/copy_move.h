@@ -7,7 +7,6 @@
 // afterwards (its Delete, without asking), and only when this returned
 // non-zero. Nothing here changes the source file, the source list or the
 // table, except that a refused file is untagged.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,32 +14,10 @@
 
 namespace bw::fileops {
 
-enum class Transfer { Copy, Move };  // only the words of the messages differ
-
-// Where a copy goes, or why it goes nowhere: an area (its recordPosition);
-// none (the operator left the selector, or the copy stops there); or none
-// because SYSFILE.DAT is gone, which ends the browser and the run.
-struct Destination {
-    enum class Kind { Area, None, AreaFileMissing };
-    Kind kind = Kind::None;
-    int recordPosition = 0;  // for Area
-
-    static Destination area(int recordPosition) { return {Kind::Area, recordPosition}; }
-    static Destination none() { return {}; }
-    static Destination areaFileMissing() { return {Kind::AreaFileMissing, 0}; }
-    bool isArea() const { return kind == Kind::Area; }
-    bool operator==(const Destination&) const = default;
-};
-
-// Opens the area selector in destination mode on `startPosition` (the current
-// area): the chosen area, none when the operator left it, or
-// areaFileMissing. An area position below 1 counts as none.
-using DestinationChooser = std::function<Destination(int startPosition)>;
-
 struct TransferRequest {
     Transfer operation = Transfer::Copy;
     int currentArea = 0;            // recordPosition of the area being browsed
-    int destination = 0;            // recordPosition; 0: ask the operator through the chooser
+    int destination = 0;            // recordPosition; 0: ask the operator
     std::string_view downloadPath;  // the current area's directory (DOS form)
     bool batchStep = false;         // one step of a walk over tagged files
 };
@@ -57,19 +34,16 @@ struct TransferRequest {
 // Refused: a CD-ROM destination (silently), a replacement the operator
 // declined, and every copy that failed (the source cannot be read, the
 // destination directory is missing, the destination is the source itself, a
-// write or the list append failed). A failure is told in a popup that waits
-// for a key; a partly written copy never appears (the copy is written under a
+// write or the list append failed). A failure is told to the operator; a partly written copy never appears (the copy is written under a
 // temporary name in the destination directory and renamed when complete), and
 // no entry is appended for it. A refused file is untagged, so a batch move
 // never deletes it; a batch passes each result on as the next destination,
 // so the operator chooses once, and stops at anything but an area.
 //
 // An existing file is found without regard to case, and a replacement
-// overwrites that file. The popups ("You can't ... to the current
-// file-area!", the replace question, the progress box) stay on the screen
-// until the browser redraws.
-Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row, const TransferRequest& request,
-                        const DestinationChooser& chooseDestination);
+// overwrites that file only when the operator agrees.
+Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
+                           const TransferRequest& request);
 
 // The lines appended to the destination's list for an entry, each ending in
 // CR LF: the name column as the list writer makes it (padded to 14, or one

@@ -11,7 +11,6 @@
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
-#include "platform/popup.h"
 
 namespace bw::fileops {
 
@@ -138,10 +137,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         result = std::move(*description);
         return true;
     };
-    if (context.settings.internalArchives && readInProgram()) {
-        context.console.setCursorShape(platform::CursorShape::None);
-        return result;
-    }
+    if (context.settings.internalArchives && readInProgram()) return result;
 
     const bool clean = removeFileIdDiz(context.workDirectory);
     const int archiverRow = leading.empty() ? -1 : matchArchiverRow(context.settings, leading, kRowUnzip);
@@ -149,18 +145,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
     // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
     bool imported = false;
     if (archiverRow >= 0 && archiverRow != kRowZip && clean) {
-        static const std::vector<std::string> kPopup = {
-            platform::boxTop(39),
-            "\xBA Reading FILE_ID.DIZ from              \xBA",
-            platform::boxBottom(39),
-        };
-        drawPopupWithName(context, 20, 9, kPopup, 47, 10, record.name);
-        context.console.gotoXY(1, 12);
-        // The archiver runs without the terminal, so the popup stays on the
-        // screen while it works, and a question it would ask (a password, a
-        // second FILE_ID.DIZ to replace the first) answers itself instead of
-        // stopping a walk over many archives.
-        context.console.present();
+        context.theOperator.showReadingFileId(record.name);
         const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
         context.commands.runUnattended(fileIdDizCommand(archiver.program, archiverRow, *archive));
 
@@ -177,7 +162,6 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
     // LZH made on DOS, whose names lhasa gives in lower case), the program
     // reads the archive itself; the internal first choice has been tried.
     if (!imported && !context.settings.internalArchives) readInProgram();
-    context.console.setCursorShape(platform::CursorShape::None);
     return result;
 }
 

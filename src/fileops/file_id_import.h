@@ -30,12 +30,11 @@ bool removeFileIdDiz(const std::string& hostDirectory);
 // directory, otherwise the entry's current description unchanged. The table
 // is not changed; the caller compares and stores.
 //
-// On a match it shows the "Reading FILE_ID.DIZ from" popup, leaves the cursor
-// at window column 1, row 12 for what the archiver writes, runs the command
-// and waits. It always leaves the cursor hidden. A ZIP archive is extracted
-// only by the unZIP row: with only a ZIP packer configured it is left alone.
-// Any FILE_ID.DIZ in the work directory is removed before and after; when an
-// old one cannot be removed nothing is run, so a stale one is never read.
+// On a match it tells the operator that it reads the file's FILE_ID.DIZ,
+// runs the command and waits. A ZIP archive is extracted only by the unZIP
+// row: with only a ZIP packer configured it is left alone. Any FILE_ID.DIZ in
+// the work directory is removed before and after; when an old one cannot be
+// removed nothing is run, so a stale one is never read.
 std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
                             std::string_view downloadPath);
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/file_handle.h"
-#include "platform/popup.h"
 
 namespace bw::fileops {
 
@@ -76,12 +75,7 @@ std::string readPictureSize(const Context& context, const FileTable& table, int 
     if (position < 0) return {};  // no such entry: nothing the caller could store it in
     const FileRecord& record = table[position];
 
-    static const std::vector<std::string> kPopup = {
-        platform::boxTop(38),
-        "\xBA Reading picture size of              \xBA",
-        platform::boxBottom(38),
-    };
-    drawPopupWithName(context, 20, 9, kPopup, 46, 10, record.name);
+    context.theOperator.showReadingPictureSize(record.name);
 
     const auto picture = locateAreaFile(context.settings, downloadPath, record.name);
     if (!picture || !isJfifPicture(*picture)) return record.description;

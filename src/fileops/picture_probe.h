@@ -32,8 +32,8 @@ std::optional<PictureSize> readBaselineSize(const std::string& hostPath);
 // result would be longer than a description holds.
 std::optional<std::string> withPictureSize(const PictureSize& size, std::string_view description);
 
-// Shows the "Reading picture size of" popup (for every call, before the file
-// is looked at), and returns the entry's description with the size text in
+// Tells the operator that it reads the picture's size (for every call,
+// before the file is looked at), and returns the entry's description with the size text in
 // front when the file is a JFIF picture with a baseline frame; otherwise, and
 // when the size would not fit, the description unchanged. The table is not
 // changed; the caller compares and stores.

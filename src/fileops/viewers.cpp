@@ -26,7 +26,6 @@ void openArchiveShell(const Context& context, const FileTable& table, int first,
             context.commands.run(viewerCommand(context.settings.archiveShell, *archive));
         }
     }
-    context.console.setCursorShape(platform::CursorShape::None);
 }
 
 void viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath) {
@@ -34,7 +33,6 @@ void viewPicture(const Context& context, const FileTable& table, int first, int 
         const auto picture = entryFile(context, table, first, row, downloadPath);
         if (picture && isJfifPicture(*picture)) context.commands.run(viewerCommand(context.settings.jpgView, *picture));
     }
-    context.console.setCursorShape(platform::CursorShape::None);
 }
 
 }  // namespace bw::fileops

@@ -11,12 +11,12 @@ namespace bw::fileops {
 // Runs ArchiveShell on the file when its first bytes match a configured
 // archiver row from ZIP (row 1) on; the unZIP row is not consulted, so a ZIP
 // archive opens only when a ZIP packer is configured. Otherwise nothing is
-// run or shown. Leaves the cursor hidden. Does nothing when ArchiveShell is empty.
+// run. Does nothing when ArchiveShell is empty.
 void openArchiveShell(const Context& context, const FileTable& table, int first, int row,
                       std::string_view downloadPath);
 
 // Runs JPG-View on the file when it is a JFIF picture; otherwise nothing is
-// run or shown. Leaves the cursor hidden. Does nothing when JPG-View is empty.
+// run. Does nothing when JPG-View is empty.
 void viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath);
 
 }  // namespace bw::fileops

@@ -2,7 +2,7 @@
 
 #include "filelist/list_loader.h"
 #include "platform/clock.h"
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/area_selector.h"
 #include "ui/browser_keys.h"
 #include "ui/browser_recovery.h"

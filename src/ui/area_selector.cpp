@@ -8,7 +8,7 @@
 
 #include "bbs/area_record.h"
 #include "platform/keys.h"
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/help_viewer.h"
 #include "ui/list_window.h"
 #include "ui/main_frame.h"
@@ -99,10 +99,10 @@ void paint(platform::Console& console, const Settings& settings, const AreaPage&
 // Interactive mode's question; true when the operator wants to quit.
 bool confirmQuit(platform::Console& console, const Settings& settings) {
     const int inner = 26;
-    platform::drawPopup(console, 26, 9,
+    drawPopup(console, 26, 9,
                         {boxTop(inner), "\xBA Quit Brindlewicket [Y/n] \xBA", boxBottom(inner)},
                         settings.popupColor);
-    return platform::askYesNo(console, platform::YesNoDefault::Yes);
+    return askYesNo(console, YesNoDefault::Yes);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/browser_files.h"
 #include "ui/browser_message.h"
 #include "ui/screen_layout.h"
@@ -12,22 +12,21 @@ namespace bw::ui {
 
 namespace {
 
-using platform::YesNoDefault;
 
 constexpr int kNameColumn = 33;
 // The blanks between the word and "?" that the name is written into.
 constexpr std::size_t kNameRoom = 13;
 
 bool askAboutEntry(BrowserState& s, const char* textLine) {
-    platform::drawPopup(s.console, 24, 9, {boxTop(29), textLine, boxBottom(29)}, s.settings.popupColor);
+    drawPopup(s.console, 24, 9, {boxTop(29), textLine, boxBottom(29)}, s.settings.popupColor);
     s.console.gotoXY(kNameColumn, 10);
-    s.console.writeGlyphs(platform::fitWithMoreMark(s.barEntry().name, kNameRoom));
-    return platform::askYesNo(s.console, YesNoDefault::No);
+    s.console.writeGlyphs(fitWithMoreMark(s.barEntry().name, kNameRoom));
+    return askYesNo(s.console, YesNoDefault::No);
 }
 
 bool askAboutTagged(BrowserState& s, const char* textLine) {
-    platform::drawPopup(s.console, 25, 9, {boxTop(27), textLine, boxBottom(27)}, s.settings.popupColor);
-    return platform::askYesNo(s.console, YesNoDefault::No);
+    drawPopup(s.console, 25, 9, {boxTop(27), textLine, boxBottom(27)}, s.settings.popupColor);
+    return askYesNo(s.console, YesNoDefault::No);
 }
 
 // The invariants of the movement keys, should a chain of removals ever leave

@@ -1,8 +1,8 @@
 #include "ui/browser_file_commands.h"
 
 #include "fileops/copy_move.h"
-#include "ui/area_selector.h"
 #include "ui/browser_delete.h"
+#include "ui/browser_operator.h"
 #include "ui/browser_view.h"
 #include "ui/screen_layout.h"
 
@@ -11,16 +11,6 @@ namespace bw::ui {
 namespace {
 
 using fileops::Destination;
-
-// The destination question of copy and move: the area selector in its
-// destination mode. A missing SYSFILE.DAT is the program's fatal end, which
-// the browser carries out once the copy has given up.
-Destination chooseInSelector(BrowserState& s, int startPosition) {
-    Session session{s.env, s.console};
-    const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
-    if (chosen == kAreaFileMissing) return Destination::areaFileMissing();
-    return chosen > 0 ? Destination::area(chosen) : Destination::none();
-}
 
 // The selector has written SYSFILE.DAT's three lines: nothing may be drawn
 // over them, so the browser leaves without a redraw and without asking.
@@ -40,9 +30,9 @@ Destination transfer(BrowserState& s, int first, int row, fileops::Transfer oper
     request.destination = destination;
     request.downloadPath = s.area.downloadPath;
     request.batchStep = batchStep;
-    const fileops::Context context = fileOperationsContext(s);
-    const Destination result = fileops::copyOrMoveFile(context, s.table, first, row, request,
-                                                       [&s](int start) { return chooseInSelector(s, start); });
+    BrowserOperator theOperator(s);
+    const Destination result =
+        fileops::copyOrMoveFile(fileOperationsContext(s, theOperator), s.table, first, row, request);
     // The selector may have run; the list is drawn in the working window again.
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
@@ -66,12 +56,11 @@ Destination transferTagged(BrowserState& s, fileops::Transfer operation) {
 
 }  // namespace
 
-fileops::Context fileOperationsContext(BrowserState& s) {
-    fileops::Context context = fileops::makeContext(s.settings, s.console, s.env.commands);
-    // A failure is told over the list, not over the selector or a box left from before.
-    context.repaint = [&s] { redrawBrowser(s); };
-    return context;
+fileops::Context fileOperationsContext(BrowserState& s, fileops::Operator& theOperator) {
+    return fileops::makeContext(s.settings, s.env.commands, theOperator);
 }
+
+void hideCursor(BrowserState& s) { s.console.setCursorShape(platform::CursorShape::None); }
 
 void copyEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;

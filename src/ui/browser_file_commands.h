@@ -39,8 +39,12 @@ void openEntryArchive(BrowserState& state);
 // picture. What the table has no room for is counted and told.
 void addUnlistedFiles(BrowserState& state);
 
-// The file operations' view of the browser: its settings, console and
-// external programs, the archivers extracting into the current directory.
-fileops::Context fileOperationsContext(BrowserState& state);
+// The file operations' view of the browser: its settings and external
+// programs, the archivers extracting into the current directory, and the
+// operator they ask (a BrowserOperator on the same state).
+fileops::Context fileOperationsContext(BrowserState& state, fileops::Operator& theOperator);
+
+// After an external program the cursor stays hidden, as everywhere in the browser.
+void hideCursor(BrowserState& state);
 
 }  // namespace bw::ui

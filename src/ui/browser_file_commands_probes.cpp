@@ -4,6 +4,7 @@
 #include "fileops/picture_probe.h"
 #include "fileops/viewers.h"
 #include "ui/browser_file_commands.h"
+#include "ui/browser_operator.h"
 #include "ui/main_frame.h"
 
 namespace bw::ui {
@@ -32,18 +33,22 @@ void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor);
 void importEntryFileId(BrowserState& s) {
     FileRecord& entry = s.barEntry();
     if (!hasFileOnDisk(entry)) return;
-    const fileops::Context context = fileOperationsContext(s);
+    BrowserOperator theOperator(s);
+    const fileops::Context context = fileOperationsContext(s, theOperator);
     storeIfDifferent(s, entry, fileops::importFileIdDiz(context, s.table, s.top, s.row, s.area.downloadPath));
+    hideCursor(s);
     redrawFrame(s);
 }
 
 void importTaggedFileIds(BrowserState& s) {
-    const fileops::Context context = fileOperationsContext(s);
+    BrowserOperator theOperator(s);
+    const fileops::Context context = fileOperationsContext(s, theOperator);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
-        if (storeIfDifferent(s, entry, fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath)))
-            entry.flags &= ~kFlagTagged;
+        std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
+        hideCursor(s);
+        if (storeIfDifferent(s, entry, std::move(imported))) entry.flags &= ~kFlagTagged;
     }
     if (s.isChanged()) redrawFrame(s);
     backToList(s);
@@ -52,13 +57,15 @@ void importTaggedFileIds(BrowserState& s) {
 void readEntryPictureSize(BrowserState& s) {
     FileRecord& entry = s.barEntry();
     if (entry.size <= 0) return;
-    const fileops::Context context = fileOperationsContext(s);
+    BrowserOperator theOperator(s);
+    const fileops::Context context = fileOperationsContext(s, theOperator);
     storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.top, s.row, s.area.downloadPath));
     backToList(s);
 }
 
 void readTaggedPictureSizes(BrowserState& s) {
-    const fileops::Context context = fileOperationsContext(s);
+    BrowserOperator theOperator(s);
+    const fileops::Context context = fileOperationsContext(s, theOperator);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
@@ -70,13 +77,17 @@ void readTaggedPictureSizes(BrowserState& s) {
 
 void viewEntryPicture(BrowserState& s) {
     if (s.barEntry().size <= 0 || s.settings.jpgView.empty()) return;
-    fileops::viewPicture(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
+    BrowserOperator theOperator(s);
+    fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+    hideCursor(s);
     redrawFrame(s);
 }
 
 void openEntryArchive(BrowserState& s) {
     if (s.barEntry().size <= 0 || s.settings.archiveShell.empty()) return;
-    fileops::openArchiveShell(fileOperationsContext(s), s.table, s.top, s.row, s.area.downloadPath);
+    BrowserOperator theOperator(s);
+    fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+    hideCursor(s);
     redrawFrame(s);
 }
 

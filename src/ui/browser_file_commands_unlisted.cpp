@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_message.h"
+#include "ui/browser_operator.h"
 #include "ui/main_frame.h"
 
 namespace bw::ui {
@@ -26,6 +27,7 @@ bool isListFileName(const std::string& name) {
 void describeNewEntry(BrowserState& s, const fileops::Context& context, int position) {
     FileRecord& entry = s.table[position];
     std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
+    hideCursor(s);
     if (imported != entry.name) {
         entry.description = std::move(imported);
         return;
@@ -49,7 +51,8 @@ void addUnlistedFiles(BrowserState& s) {
         if (!name.empty()) listed.insert(platform::upperAscii(name));
     }
 
-    const fileops::Context context = fileOperationsContext(s);
+    BrowserOperator theOperator(s);
+    const fileops::Context context = fileOperationsContext(s, theOperator);
     int noRoom = 0;
     int unfit = 0;
     for (const platform::FileInfo& file : found.files()) {

@@ -1,6 +1,6 @@
 #include "ui/browser_leave.h"
 
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/browser_save.h"
 #include "ui/browser_view.h"
 #include "ui/help_viewer.h"
@@ -10,10 +10,10 @@ namespace bw::ui {
 
 void leaveArea(BrowserState& s) {
     while (s.isChanged()) {
-        platform::drawPopup(s.console, 23, 9,
+        drawPopup(s.console, 23, 9,
                             {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
                             s.settings.popupColor);
-        const bool save = platform::askYesNo(s.console, platform::YesNoDefault::Yes);
+        const bool save = askYesNo(s.console, YesNoDefault::Yes);
         s.console.setColors(s.settings.defaultColor);
         if (!save || saveBrowserList(s)) break;
         // The question comes again over the list, not over what is left of

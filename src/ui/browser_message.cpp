@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/browser_view.h"
 
 namespace bw::ui {
@@ -53,7 +53,7 @@ void showBrowserMessage(BrowserState& s, const std::vector<std::string>& paragra
     redrawBrowser(s);
     const int windowWidth = s.console.windowRight() - s.console.windowLeft() + 1;
     const int width = windowWidth > kBorderColumns ? windowWidth - kBorderColumns : 1;
-    platform::showMessage(s.console, wrapMessage(paragraphs, static_cast<std::size_t>(width)),
+    showMessage(s.console, wrapMessage(paragraphs, static_cast<std::size_t>(width)),
                           s.settings.popupColor);
     s.console.setColors(s.settings.defaultColor);
 }

@@ -17,12 +17,12 @@ namespace {
 
 bool askToRestore(BrowserState& s, const std::string& fileName) {
     const std::vector<std::string> lines =
-        platform::boxLines({"Edits that were not saved when a run ended are kept in " + fileName + ".",
+        boxLines({"Edits that were not saved when a run ended are kept in " + fileName + ".",
                             "Restore them into the list? [Y/n]"});
     const int width = static_cast<int>(lines.front().size());
-    platform::drawPopup(s.console, std::max(1, (kWorkRight - kWorkLeft + 1 - width) / 2 + 1), 9, lines,
+    drawPopup(s.console, std::max(1, (kWorkRight - kWorkLeft + 1 - width) / 2 + 1), 9, lines,
                         s.settings.popupColor);
-    const bool yes = platform::askYesNo(s.console, platform::YesNoDefault::Yes);
+    const bool yes = askYesNo(s.console, YesNoDefault::Yes);
     s.console.setColors(s.settings.defaultColor);
     return yes;
 }

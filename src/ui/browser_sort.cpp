@@ -1,13 +1,13 @@
 #include "ui/browser_sort.h"
 
 #include "filelist/list_sort.h"
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
 
 void sortList(BrowserState& s) {
-    platform::drawPopup(s.console, 25, 8,
+    drawPopup(s.console, 25, 8,
                         {boxTop(28),
                          "\xBA F - Filename ^F \xC4 Filename \xBA",
                          "\xBA D - Date     ^D \xC4 Date     \xBA",

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
@@ -38,7 +38,7 @@ void showAreaSummary(BrowserState& s) {
     platform::Console& console = s.console;
     // Rows 6 to 16 inside the borders; boxLines adds a blank on either side of each.
     const std::vector<std::string> blanks(11, std::string(kBoxInner - 2, ' '));
-    platform::drawPopup(console, kBoxColumn, 5, platform::boxLines(blanks), s.settings.popupColor);
+    drawPopup(console, kBoxColumn, 5, boxLines(blanks), s.settings.popupColor);
 
     const AreaTotals totals = countAreaTotals(s);
     console.gotoXY(kTextColumn, 6);

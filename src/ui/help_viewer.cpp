@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "platform/std_output.h"
 
 namespace bw::ui {
@@ -87,14 +87,14 @@ bool walkTopic(const std::string& path, int topic,
 
 // 74 columns inside the borders: boxLines adds a blank on either side.
 std::vector<std::string> helpBox() {
-    return platform::boxLines(std::vector<std::string>(kBoxTextRows, std::string(72, ' ')));
+    return boxLines(std::vector<std::string>(kBoxTextRows, std::string(72, ' ')));
 }
 
 }  // namespace
 
 void showHelpTopic(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
                    int topic) {
-    platform::drawPopup(console, 2, 2, helpBox(), settings.popupColor);
+    drawPopup(console, 2, 2, helpBox(), settings.popupColor);
 
     const bool waits = topic < kFirstWaitingTopic;
     int rowCounter = 1;

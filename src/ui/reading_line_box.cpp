@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/popup.h"
+#include "ui/popup.h"
 #include "ui/screen_layout.h"
 
 namespace bw::ui {
@@ -14,7 +14,7 @@ void ReadingLineBox::operator()(int lineNumber) {
     // Drawn when the loader reports its first line, so that a list that
     // cannot be opened shows no box.
     if (!drawn_) {
-        platform::drawPopup(console_, 28, 9, {boxTop(21), "\xBA Reading line #      \xBA", boxBottom(21)}, colors_);
+        drawPopup(console_, 28, 9, {boxTop(21), "\xBA Reading line #      \xBA", boxBottom(21)}, colors_);
         drawn_ = true;
     }
     console_.setForeground(colors_.foreground);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/popup.h"
+#include "ui/popup.h"
 
 namespace bw::ui {
 
@@ -29,9 +29,5 @@ std::string fitToWidth(std::string_view text, int width);
 // (instead of text plus clear-to-end) keeps the last column intact, because
 // the cursor cannot move past the window's right edge.
 void writeWindowRow(platform::Console& console, int row, std::string_view text);
-
-// Every screen draws its boxes with the popup helpers.
-using platform::boxBottom;
-using platform::boxTop;
 
 }  // namespace bw::ui

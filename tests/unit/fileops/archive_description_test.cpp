@@ -40,7 +40,7 @@ protected:
         test::CurrentDirectory here(work());
         entry(0, name, 100, "Old");
         platform::ShellCommandRunner runner;
-        const Context ctx = makeContext(settings, console, runner);
+        const Context ctx = makeContext(settings, runner, asked);
         return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
     }
 
@@ -62,7 +62,6 @@ TEST_F(ArchiveDescriptionTest, WithoutAProgramForTheTypeTheProgramReadsTheArchiv
     ASSERT_TRUE(testbbs::packZip(areaFile("SDI.ZIP"), {{"DESC.SDI", "From DESC.SDI\r\n"}}));
     ASSERT_TRUE(testbbs::packZip(areaFile("DEEP.ZIP"), {{"DOCS/FILE_ID.DIZ", kDiz}}));
     ASSERT_TRUE(testbbs::packArj(areaFile("TOOL.ARJ"), {{"FILE_ID.DIZ", kDiz}}));
-    const std::string before = console.rowText(10);
     const struct {
         const char* name;
         std::string expected;
@@ -76,8 +75,7 @@ TEST_F(ArchiveDescriptionTest, WithoutAProgramForTheTypeTheProgramReadsTheArchiv
         bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner, c.name), c.expected) << c.name;
         EXPECT_TRUE(runner.commands.empty()) << c.name;
-        EXPECT_EQ(console.rowText(10), before) << c.name << ": nothing to wait for, no popup";
-        EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
+        EXPECT_TRUE(asked.said.empty()) << c.name << ": nothing to wait for, nothing told";
         EXPECT_FALSE(dizLeft()) << c.name;
     }
 }

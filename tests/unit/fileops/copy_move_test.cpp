@@ -10,7 +10,6 @@
 
 #include "filelist/list_loader.h"
 #include "fileops_fixture.h"
-#include "platform/popup.h"
 #include "platform/files.h"
 #include "testbbs/test_bbs.h"
 #include "support/recording_command_runner.h"
@@ -84,10 +83,8 @@ protected:
         request.destination = destination;
         request.downloadPath = areas[kSource - 1].downloadPath;
         request.batchStep = batch;
-        return areaOf(copyOrMoveFile(ctx, table, position, 1, request, [&](int start) {
-            chooserStarts.push_back(start);
-            return destinationOf(chosen);
-        }));
+        asked.destination = destinationOf(chosen);
+        return areaOf(copyOrMoveFile(ctx, table, position, 1, request));
     }
 
     // Names in a directory that no directory search shows (a copy's temporary file).
@@ -100,8 +97,13 @@ protected:
         return names;
     }
 
+    // The failure told last, as one line.
+    std::string lastFailure() const {
+        const auto told = asked.saidStarting("failure:");
+        return told.empty() ? std::string("<none>") : told.back();
+    }
+
     std::vector<testbbs::AreaSpec> areas;
-    std::vector<int> chooserStarts;
 };
 
 TEST_F(CopyMoveTest, CopiesTheFileWithItsDateAndAppendsItsEntry) {
@@ -111,7 +113,7 @@ TEST_F(CopyMoveTest, CopiesTheFileWithItsDateAndAppendsItsEntry) {
     testbbs::writeFile(list(kDest), "OLD.ZIP       Was here\r\n");
 
     EXPECT_EQ(transfer(0, Transfer::Copy, 0, false), kDest);
-    EXPECT_EQ(chooserStarts, std::vector<int>{kSource});
+    EXPECT_EQ(asked.chooserStarts, std::vector<int>{kSource});
     EXPECT_EQ(testbbs::readFile(dir(kDest) + "DEMO.ZIP"), bytes);
     const auto copied = platform::statFile(dir(kDest) + "DEMO.ZIP");
     ASSERT_TRUE(copied);
@@ -127,19 +129,16 @@ TEST_F(CopyMoveTest, CopiesTheFileWithItsDateAndAppendsItsEntry) {
     EXPECT_FALSE(fs::exists(list(kSource)));
     EXPECT_EQ(table[0].description, "Line one" + S + "Line two" + S + "Line three");
 
-    EXPECT_EQ(test::windowText(console, 18, 8, 42), platform::boxTop(40));
-    EXPECT_EQ(test::windowText(console, 18, 9, 42), "\xBA File DEMO.ZIP     is being copied.     \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 10, 42), "\xBA Total file-size      :    2500         \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:    2500         \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 12, 42), platform::boxBottom(40));
-    EXPECT_EQ(keys.reads(), 0u);  // a copy that works asks nothing
+    // A copy that works asks nothing but the destination.
+    EXPECT_EQ(asked.said, (std::vector<std::string>{"choose from 1", "copy DEMO.ZIP 2500"}));
+    EXPECT_EQ(asked.processed, (std::vector<long long>{1024, 2048, 2500}));
 }
 
 TEST_F(CopyMoveTest, AMoveIsTheSameCopyInOtherWords) {
     sourceFile(0, "DEMO.ZIP", std::string(2048, 'x'), "Demo");
     EXPECT_EQ(transfer(0, Transfer::Move, 0, false), kDest);
-    EXPECT_EQ(test::windowText(console, 18, 9, 42), "\xBA File DEMO.ZIP     is being moved.      \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:    2048         \xBA");
+    EXPECT_EQ(asked.saidStarting("move"), std::vector<std::string>{"move DEMO.ZIP 2048"});
+    EXPECT_EQ(asked.processed.back(), 2048);
     EXPECT_TRUE(fs::exists(dir(kSource) + "DEMO.ZIP"));  // deleting it is the browser's Delete
     EXPECT_EQ(listText(kDest), "DEMO.ZIP      Demo\r\n");
 }
@@ -168,22 +167,20 @@ TEST_F(CopyMoveTest, TheCurrentAreaAsDestinationIsRefusedWithItsMessage) {
     sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
     const struct {
         Transfer operation;
-        const char* text;
+        const char* told;
     } cases[] = {
-        {Transfer::Copy, "\xBA You can't copy to the current file-area! \xBA"},
-        {Transfer::Move, "\xBA You can't move to the current file-area! \xBA"},
+        {Transfer::Copy, "same area copy"},
+        {Transfer::Move, "same area move"},
     };
     for (const auto& c : cases) {
-        keys.pushExtended(platform::scan::Down);  // an extended key is read whole
+        asked.said.clear();
         EXPECT_EQ(transfer(0, c.operation, 0, false, kSource), 0);
-        EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 9, 44), platform::boxTop(42));
-        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 10, 44), c.text);
-        EXPECT_EQ(test::windowText(keys.screens.back(), 17, 11, 44), platform::boxBottom(42));
+        EXPECT_EQ(asked.said, (std::vector<std::string>{"choose from 1", c.told}));
     }
     // A batch that is handed the current area stops too.
-    keys.push('x');
+    asked.said.clear();
     EXPECT_EQ(transfer(0, Transfer::Copy, kSource, true), 0);
+    EXPECT_EQ(asked.said, std::vector<std::string>{"same area copy"});
     EXPECT_FALSE(fs::exists(dir(kSource) + "FILES.BBS"));
     EXPECT_EQ(testbbs::readFile(dir(kSource) + "DEMO.ZIP"), "bytes");
 }
@@ -203,7 +200,7 @@ TEST_F(CopyMoveTest, ACdRomDestinationIsRefusedSilently) {
         sourceFile(0, "DEMO.ZIP", "bytes", "Demo").flags = kFlagTagged;
         EXPECT_EQ(transfer(0, Transfer::Move, kCdRom, batch), batch ? kCdRom : 0);
         EXPECT_FALSE(table[0].tagged());
-        EXPECT_EQ(keys.reads(), 0u);
+        EXPECT_TRUE(asked.said.empty());
         EXPECT_FALSE(fs::exists(dir(kCdRom) + "DEMO.ZIP"));
         EXPECT_EQ(listText(kCdRom), "<none>");
     }
@@ -214,34 +211,19 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
     testbbs::writeFile(dir(kDest) + "demo.zip", "old");  // another case: the same file to the BBS
     testbbs::writeFile(list(kDest), "DEMO.ZIP      Old\r\n");
 
-    struct Declined {
-        const char* what;
-        std::vector<int> keys;
-        bool batch;
-    };
-    const Declined declined[] = {
-        {"N", {'n'}, false},
-        {"Esc", {27}, true},
-        {"an extended key", {0, platform::scan::Down}, false},
-    };
-    for (const auto& d : declined) {
+    for (bool batch : {false, true}) {
         table[0].flags = kFlagTagged;
-        for (int key : d.keys) keys.push(key);
-        EXPECT_EQ(transfer(0, Transfer::Move, kDest, d.batch), d.batch ? kDest : 0) << d.what;
-        EXPECT_TRUE(keys.empty()) << d.what;
-        EXPECT_FALSE(table[0].tagged()) << d.what;
-        EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "old") << d.what;
-        EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\n") << d.what;
+        asked.said.clear();
+        asked.replaceAnswers = {false};
+        EXPECT_EQ(transfer(0, Transfer::Move, kDest, batch), batch ? kDest : 0);
+        EXPECT_EQ(asked.said, std::vector<std::string>{"replace? DEMO.ZIP"}) << "nothing copied, nothing told";
+        EXPECT_FALSE(table[0].tagged());
+        EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "old");
+        EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\n");
     }
-    const platform::Console& question = keys.screens.back();
-    EXPECT_EQ(test::windowText(question, 18, 8, 42), platform::boxTop(40));
-    EXPECT_EQ(test::windowText(question, 18, 9, 42), "\xBA Caution! The file DEMO.ZIP     already \xBA");
-    EXPECT_EQ(test::windowText(question, 18, 10, 42), "\xBA exists in the destination directory.   \xBA");
-    EXPECT_EQ(test::windowText(question, 18, 11, 42), "\xBA Replace it with the new file? [Y/n]    \xBA");
-    EXPECT_EQ(test::windowText(question, 18, 12, 42), platform::boxBottom(40));
 
-    for (int yes : {13, static_cast<int>('y')}) {
-        keys.push(yes);
+    for (int round = 0; round < 2; ++round) {
+        asked.replaceAnswers = {true};
         EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
         EXPECT_EQ(testbbs::readFile(dir(kDest) + "demo.zip"), "new bytes");
         EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP")) << "no second file in another case";
@@ -250,40 +232,13 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
     EXPECT_EQ(listText(kDest), "DEMO.ZIP      New\r\n");
 }
 
-// The name gaps hold an 8.3 name; a longer one ends in the "more" mark and
-// keeps the blank before the box's next word.
-TEST_F(CopyMoveTest, LongNamesAreMarkedInTheQuestionAndTheProgressBox) {
-    const struct {
-        std::string name;
-        std::string question;
-        std::string progress;
-    } cases[] = {
-        {"TWELVE12.TXT", "\xBA Caution! The file TWELVE12.TXT already \xBA",
-         "\xBA File TWELVE12.TXT is being copied.     \xBA"},
-        {"STILLHERE.TXT", "\xBA Caution! The file STILLHERE.T\xAF already \xBA",
-         "\xBA File STILLHERE.T\xAF is being copied.     \xBA"},
-        {"VERY-LONG-FILENAME.TAR.GZ", "\xBA Caution! The file VERY-LONG-F\xAF already \xBA",
-         "\xBA File VERY-LONG-F\xAF is being copied.     \xBA"},
-    };
-    for (const auto& c : cases) {
-        sourceFile(0, c.name, "new", "New");
-        testbbs::writeFile(dir(kDest) + c.name, "old");
-        keys.push('y');
-        EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest) << c.name;
-        EXPECT_EQ(test::windowText(keys.screens.back(), 18, 9, 42), c.question) << c.name;
-        EXPECT_EQ(test::windowText(console, 18, 9, 42), c.progress) << c.name;
-    }
-}
-
-TEST_F(CopyMoveTest, TheProgressBoxReachesTheTerminalWhileTheCopyRuns) {
-    sourceFile(0, "BIG.ZIP", std::string(200 * 1024, 'b'), "Big");
+TEST_F(CopyMoveTest, EveryBlockWrittenIsReported) {
+    sourceFile(0, "BIG.ZIP", std::string(200 * 1024 + 1, 'b'), "Big");
     EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
-    std::vector<std::string> processed;
-    for (const auto& screen : keys.shown) processed.push_back(test::windowText(screen, 18, 11, 42));
-    EXPECT_EQ(processed, (std::vector<std::string>{"\xBA Total bytes processed:    1024         \xBA",
-                                                   "\xBA Total bytes processed:   65536         \xBA",
-                                                   "\xBA Total bytes processed:  131072         \xBA",
-                                                   "\xBA Total bytes processed:  196608         \xBA"}));
+    ASSERT_EQ(asked.processed.size(), 201u);
+    EXPECT_EQ(asked.processed.front(), 1024);
+    EXPECT_EQ(asked.processed[63], 65536);
+    EXPECT_EQ(asked.processed.back(), 200 * 1024 + 1);
 }
 
 TEST_F(CopyMoveTest, AnEntryWithoutSizeIsAppendedWithoutACopy) {
@@ -291,11 +246,11 @@ TEST_F(CopyMoveTest, AnEntryWithoutSizeIsAppendedWithoutACopy) {
     EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);
     EXPECT_FALSE(fs::exists(dir(kDest) + "OFFLINE.ZIP"));
     EXPECT_EQ(listText(kDest), "OFFLINE.ZIP   On CD only\r\n");
-    EXPECT_EQ(test::windowText(console, 18, 10, 42), "\xBA Total file-size      :       0         \xBA");
-    EXPECT_EQ(test::windowText(console, 18, 11, 42), "\xBA Total bytes processed:       0         \xBA");
+    EXPECT_EQ(asked.said, std::vector<std::string>{"copy OFFLINE.ZIP 0"});
+    EXPECT_TRUE(asked.processed.empty());
 }
 
-// A copy that cannot be made is a refused file, told in a popup.
+// A copy that cannot be made is a refused file, told to the operator.
 TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
     struct Case {
         const char* what;
@@ -324,16 +279,12 @@ TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
         sourceFile(0, "DEMO.ZIP", "precious", "Demo").flags = kFlagTagged;
         c.arrange();
         for (bool batch : {false, true}) {
-            keys.push(' ');
+            asked.said.clear();
             EXPECT_EQ(transfer(0, Transfer::Move, c.destination, batch), batch ? c.destination : 0) << c.what;
-            EXPECT_TRUE(keys.empty()) << c.what << ": the popup waits for a key";
             EXPECT_FALSE(table[0].tagged()) << c.what;
-            const platform::Console& popup = keys.screens.back();
-            bool told = false;
-            for (int row = 1; row <= 21; ++row) {
-                if (popup.rowText(row + 2).find(c.reason) != std::string::npos) told = true;
-            }
-            EXPECT_TRUE(told) << c.what;
+            EXPECT_EQ(asked.saidStarting("failure:"),
+                      std::vector<std::string>{std::string("failure: Unable to move DEMO.ZIP. ") + c.reason})
+                << c.what;
             table[0].flags = kFlagTagged;
         }
         EXPECT_EQ(listText(kDest), "<none>") << c.what;
@@ -348,49 +299,12 @@ TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
 TEST_F(CopyMoveTest, AListThatCannotBeWrittenUndoesTheNewCopy) {
     sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
     fs::create_directory(list(kDest));  // FILES.BBS that is no file
-    keys.push(' ');
     EXPECT_EQ(transfer(0, Transfer::Move, kDest, false), 0);
     EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP"));
-    EXPECT_TRUE(keys.empty());
-}
-
-// Window rows that hold a box's top-left corner.
-std::vector<int> boxTops(const platform::Console& screen) {
-    std::vector<int> rows;
-    for (int row = 1; row <= 21; ++row) {
-        if (test::windowText(screen, 1, row, 78).find('\xC9') != std::string::npos) rows.push_back(row);
-    }
-    return rows;
-}
-
-// A failure is told over a clean place, not over the question or the progress
-// box that came before it, and its own box goes once the key is read.
-TEST_F(CopyMoveTest, AFailureNeverStandsOverAnEarlierBox) {
-    // After the replace question and the progress box: the list cannot take the entry.
-    sourceFile(0, "DEMO.ZIP", "bytes", "Demo");
-    testbbs::writeFile(dir(kDest) + "DEMO.ZIP", "old");
-    fs::create_directory(list(kDest));
-    keys.push('y');
-    keys.push(' ');
-    EXPECT_EQ(transfer(0, Transfer::Move, kDest, false), 0);
-    ASSERT_EQ(keys.reads(), 2u);
-    EXPECT_EQ(boxTops(keys.screens[0]), std::vector<int>{8}) << "the question";
-    EXPECT_EQ(boxTops(keys.screens[1]), std::vector<int>{9}) << "only the failure's box";
-    EXPECT_EQ(test::windowText(keys.screens[1], 18, 8, 42), std::string(42, ' '));
-    EXPECT_TRUE(boxTops(console).empty());
-    fs::remove(list(kDest));
-
-    // The second step of a batch finds the first step's progress box on the screen.
-    keys.screens.clear();
-    sourceFile(1, "ONE.ZIP", "one", "One");
-    entry(2, "GONE.ZIP", 5, "Gone");
-    EXPECT_EQ(transfer(1, Transfer::Copy, 0, true), kDest);
-    EXPECT_EQ(boxTops(console), std::vector<int>{8});
-    keys.push(' ');
-    EXPECT_EQ(transfer(2, Transfer::Copy, kDest, true), kDest);
-    ASSERT_EQ(keys.reads(), 1u);
-    EXPECT_EQ(boxTops(keys.screens[0]), std::vector<int>{9});
-    EXPECT_TRUE(boxTops(console).empty());
+    EXPECT_EQ(lastFailure().rfind("failure: Unable to move DEMO.ZIP. Adding its entry to C:\\FILES\\DST\\FILES.BBS failed: ",
+                                  0),
+              0u)
+        << lastFailure();
 }
 
 TEST_F(CopyMoveTest, TheEntryIsAppendedWhereTheLoaderWillReadIt) {
@@ -459,15 +373,9 @@ TEST_F(CopyMoveTest, AnUnreachableOwnListRefusesTheFile) {
     fs::remove_all(bbs.host("C:\\LISTS\\"));
     for (const auto& c : cases) {
         sourceFile(0, "DEMO.ZIP", "precious", "Demo").flags = kFlagTagged;
-        keys.push(' ');
         EXPECT_EQ(transfer(0, Transfer::Move, c.destination, false), 0) << c.what;
-        EXPECT_TRUE(keys.empty()) << c.what;
         EXPECT_FALSE(table[0].tagged()) << c.what;
-        bool told = false;
-        for (int row = 1; row <= 21; ++row) {
-            if (keys.screens.back().rowText(row + 2).find(c.reason) != std::string::npos) told = true;
-        }
-        EXPECT_TRUE(told) << c.what;
+        EXPECT_NE(lastFailure().find(c.reason), std::string::npos) << c.what << ": " << lastFailure();
         EXPECT_FALSE(fs::exists(dir(c.destination) + "DEMO.ZIP")) << c.what;
         EXPECT_TRUE(hiddenFiles(c.destination).empty()) << c.what;
         EXPECT_FALSE(fs::exists(list(c.destination))) << c.what;
@@ -479,7 +387,6 @@ TEST_F(CopyMoveTest, AnUnreachableOwnListRefusesTheFile) {
 TEST_F(CopyMoveTest, AShortWriteLeavesNoCopyAndNoEntry) {
     sourceFile(0, "BIG.ZIP", std::string(20000, 'b'), "Big").flags = kFlagTagged;
     testbbs::writeFile(list(kDest), "OLD.ZIP       Old\r\n");
-    keys.push(' ');
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -490,11 +397,8 @@ TEST_F(CopyMoveTest, AShortWriteLeavesNoCopyAndNoEntry) {
         int code = 0;
         try {
             const int result = transfer(0, Transfer::Move, kDest, false);
-            bool told = false;
-            for (int row = 1; row <= 21; ++row) {
-                if (keys.screens.back().rowText(row + 2).find("File too large") != std::string::npos) told = true;
-            }
-            code = (result == 0 ? 0 : 1) | (told ? 0 : 2) | (table[0].tagged() ? 4 : 0) | (keys.empty() ? 0 : 8);
+            const bool told = lastFailure().find("File too large") != std::string::npos;
+            code = (result == 0 ? 0 : 1) | (told ? 0 : 2) | (table[0].tagged() ? 4 : 0);
         } catch (...) {
             code = 16;
         }
@@ -503,7 +407,7 @@ TEST_F(CopyMoveTest, AShortWriteLeavesNoCopyAndNoEntry) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 result, 2 no popup, 4 still tagged, 8 no key read, 16 exception";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 result, 2 not told, 4 still tagged, 16 exception";
     EXPECT_FALSE(fs::exists(dir(kDest) + "BIG.ZIP"));
     EXPECT_TRUE(hiddenFiles(kDest).empty()) << "the partial copy is removed";
     EXPECT_EQ(listText(kDest), "OLD.ZIP       Old\r\n");
@@ -534,10 +438,10 @@ protected:
 TEST_F(BatchChainTest, AMoveWithTheSecondDeclinedCopiesTheOthersAndSparesIt) {
     threeTagged();
     testbbs::writeFile(dir(kDest) + "TWO.ZIP", "theirs");
-    keys.push('n');
+    asked.replaceAnswers = {false};
     EXPECT_EQ(walk(Transfer::Move), kDest);
-    EXPECT_EQ(chooserStarts, std::vector<int>{kSource}) << "the destination is asked once";
-    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(asked.chooserStarts, std::vector<int>{kSource}) << "the destination is asked once";
+    EXPECT_EQ(asked.saidStarting("replace?"), std::vector<std::string>{"replace? TWO.ZIP"});
     EXPECT_EQ(testbbs::readFile(dir(kDest) + "ONE.ZIP"), "one");
     EXPECT_EQ(testbbs::readFile(dir(kDest) + "TWO.ZIP"), "theirs");
     EXPECT_EQ(testbbs::readFile(dir(kDest) + "THREE.ZIP"), "three");
@@ -551,7 +455,7 @@ TEST_F(BatchChainTest, AMoveWithTheSecondDeclinedCopiesTheOthersAndSparesIt) {
 TEST_F(BatchChainTest, ACopyLeavesEveryCopiedEntryUntagged) {
     threeTagged();
     EXPECT_EQ(walk(Transfer::Copy), kDest);
-    EXPECT_EQ(chooserStarts.size(), 1u);
+    EXPECT_EQ(asked.chooserStarts.size(), 1u);
     for (int position = 0; position <= 2; ++position) EXPECT_FALSE(table[position].tagged());
     EXPECT_EQ(listText(kDest), "ONE.ZIP       First\r\nTWO.ZIP       Second\r\nTHREE.ZIP     Third\r\n");
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "fileops_fixture.h"
-#include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 #include "support/recording_command_runner.h"
@@ -94,27 +93,18 @@ TEST_F(FileIdImportTest, RunsTheMatchingArchiverAndReadsWhatItLeft) {
     ASSERT_TRUE(testbbs::packZip(areaFile("DEMO.ZIP"), {{"README.TXT", "x"}}));
     entry(0, "DEMO.ZIP", 100, "Old text");
     bw::test::RecordingCommandRunner runner;
-    int cursorColumn = 0, cursorRow = 0;
-    std::string shownBeforeRun;
+    std::vector<std::string> toldBeforeRun;
     runner.onRun = [&](const std::string&) {
-        cursorColumn = console.whereX();
-        cursorRow = console.whereY();
-        // The popup reaches the terminal before the archiver takes it over.
-        if (!keys.shown.empty()) shownBeforeRun = test::windowText(keys.shown.back(), 20, 10, 41);
+        // The operator hears of the import before the archiver takes the terminal.
+        toldBeforeRun = asked.said;
         testbbs::writeFile(work() + "/FILE_ID.DIZ", "Demo program\r\nVersion 2\r\n");
     };
     EXPECT_EQ(import(runner), "Demo program" + S + "Version 2");
     ASSERT_EQ(runner.commands.size(), 1u);
     EXPECT_EQ(runner.commands[0], "unzip -e '" + areaFile("DEMO.ZIP") + "' FILE_ID.DIZ > /dev/null");
     EXPECT_EQ(runner.unattended, std::vector<bool>{true}) << "the archiver needs no operator";
-    // What the archiver writes starts at the left edge below the popup.
-    EXPECT_EQ(cursorColumn, 1);
-    EXPECT_EQ(cursorRow, 12);
-    EXPECT_EQ(test::windowText(console, 20, 9, 41), platform::boxTop(39));
-    EXPECT_EQ(test::windowText(console, 20, 10, 41), "\xBA Reading FILE_ID.DIZ from DEMO.ZIP     \xBA");
-    EXPECT_EQ(shownBeforeRun, "\xBA Reading FILE_ID.DIZ from DEMO.ZIP     \xBA");
-    EXPECT_EQ(test::windowText(console, 20, 11, 41), platform::boxBottom(39));
-    EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
+    EXPECT_EQ(toldBeforeRun, std::vector<std::string>{"reading FILE_ID.DIZ DEMO.ZIP"});
+    EXPECT_EQ(asked.said, toldBeforeRun);
     EXPECT_FALSE(dizLeft());
     EXPECT_EQ(table[0].description, "Old text");  // the caller stores it
 }
@@ -146,7 +136,6 @@ TEST_F(FileIdImportTest, ChoosesTheRowByTheFirstBytes) {
 TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
     testbbs::writeFile(areaFile("README.TXT"), "Plain text, no archive.");
     testbbs::writeFile(areaFile("FAKE.ZIP"), "PK\x03\x04 but nothing an archive holds");
-    const std::string before = console.rowText(12);
 
     struct Case {
         const char* what;
@@ -166,8 +155,7 @@ TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
         bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner), "Kept") << c.what;
         EXPECT_TRUE(runner.commands.empty()) << c.what;
-        EXPECT_EQ(console.rowText(12), before) << c.what << ": no popup";
-        EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
+        EXPECT_TRUE(asked.said.empty()) << c.what << ": nothing told";
     }
 }
 
@@ -238,7 +226,7 @@ protected:
     std::string importWithShell(const std::string& name, const std::string& description = "Old") {
         entry(0, name, 100, description);
         platform::ShellCommandRunner runner;
-        const Context ctx = makeContext(settings, console, runner);  // the current directory
+        const Context ctx = makeContext(settings, runner, asked);  // the current directory
         return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the file-operation tests: a test BBS on disk with a few
-// areas, settings that point at it, a console whose keys come from a script
-// and whose screen is kept at every key read, and a file table.
+// areas, settings that point at it, an operator that records what it is
+// asked and told, and a file table.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,17 +12,12 @@
 #include "core/settings.h"
 #include "filelist/file_table.h"
 #include "fileops/context.h"
-#include "support/recording_command_runner.h"
-#include "platform/console.h"
-#include "support/scripted_keys.h"
+#include "recording_operator.h"
 #include "support/current_directory.h"
-#include "support/screen_recorder.h"
+#include "support/recording_command_runner.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::fileops::test {
-
-using KeyScript = bw::test::ScreenRecorder;
-using bw::test::windowText;
 
 using bw::test::CurrentDirectory;
 
@@ -31,8 +26,6 @@ protected:
     FileOpsTest() {
         settings.drives.set('C', bbs.driveC());
         settings.bbsDirectory = "C:\\LORA\\";
-        console.attach(&keys);
-        console.setWindow(2, 3, 79, 23);
         testbbs::makeDirectories(work());
         table.allocate();
     }
@@ -40,7 +33,7 @@ protected:
     // The directory the archivers extract into (the run directory of the BBS).
     std::string work() const { return bbs.runDirectory(); }
 
-    Context context(platform::CommandRunner& runner) { return makeContext(settings, console, runner, work()); }
+    Context context(platform::CommandRunner& runner) { return makeContext(settings, runner, asked, work()); }
 
     // A list entry at table position `position`.
     FileRecord& entry(int position, const std::string& name, std::int32_t size, const std::string& description) {
@@ -56,8 +49,7 @@ protected:
 
     testbbs::TestBbs bbs;
     Settings settings;
-    platform::Console console;
-    KeyScript keys;
+    RecordingOperator asked;
     FileTable table;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fileops_fixture.h"
-#include "platform/popup.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 #include "support/recording_command_runner.h"
@@ -175,17 +174,12 @@ TEST(WithPictureSize, TheSameSizeIsNeverPutInFrontTwice) {
     for (const auto& c : cases) EXPECT_EQ(withPictureSize({640, 480}, c.description), c.result) << c.description;
 }
 
-TEST_F(PictureProbeTest, ShowsItsPopupForEveryFile) {
+TEST_F(PictureProbeTest, TellsTheOperatorForEveryFile) {
     testbbs::writeFile(file("README.TXT"), "text");
     probe("README.TXT", "x");
-    EXPECT_EQ(test::windowText(console, 20, 9, 40), platform::boxTop(38));
-    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of README.TXT   \xBA");
-    EXPECT_EQ(test::windowText(console, 20, 11, 40), platform::boxBottom(38));
-    // A name longer than the gap is cut there, marked, and leaves the border whole.
-    probe("A_VERY_LONG_NAME.JPG", "x");
-    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of A_VERY_LONG\xAF \xBA");
-    probe("TWELVE__.JPG", "x");
-    EXPECT_EQ(test::windowText(console, 20, 10, 40), "\xBA Reading picture size of TWELVE__.JPG \xBA");
+    probe("GONE.JPG", "x");
+    EXPECT_EQ(asked.said, (std::vector<std::string>{"reading picture size README.TXT",
+                                                    "reading picture size GONE.JPG"}));
 }
 
 }  // namespace

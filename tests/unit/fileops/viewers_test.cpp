@@ -29,9 +29,7 @@ protected:
         entry(0, name, 100, "d");
         bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
-        console.setCursorShape(platform::CursorShape::Normal);
         openArchiveShell(ctx, table, 0, 1, area.downloadPath);
-        EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
         return runner.commands;
     }
 
@@ -118,7 +116,7 @@ TEST_F(ViewersTest, FileNamesAreOnlyFileNamesToTheShell) {
         }
         entry(0, name, 100, "d");
         platform::ShellCommandRunner runner;
-        const Context ctx = makeContext(settings, console, runner);
+        const Context ctx = makeContext(settings, runner, asked);
         if (zip)
             openArchiveShell(ctx, table, 0, 1, area.downloadPath);
         else

@@ -416,10 +416,12 @@ TEST_F(Imports, ImportStoresTheNewDescriptionAndRedrawsTheFrame) {
     bbs.writeAreaFile(area, "A.ZIP", kZipBytes);
     open();
     putMark();
+    console.setCursorShape(platform::CursorShape::Normal);
     keys.push('i');
     keys.push('Q');
     keys.push('n');
     run();
+    EXPECT_EQ(console.cursorShape(), platform::CursorShape::None);
 
     EXPECT_EQ(app.table[0].description, "From A.ZIP" + S + "Second line");
     EXPECT_TRUE(state->isChanged());
@@ -592,6 +594,7 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
         keys.screens.clear();
         open();
         putMark();
+        console.setCursorShape(platform::CursorShape::Normal);
         for (int i = 1; i < c.row; ++i) keys.pushExtended(scan::Down);
         keys.push(c.key);
         keys.push('Q');
@@ -600,6 +603,8 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
             c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command};
         EXPECT_EQ(runner.commands, expected);
         EXPECT_EQ(marked(lastScreen()), !c.redraw);
+        // Whatever the program did to it, the cursor is hidden again.
+        EXPECT_EQ(console.cursorShape(), c.redraw ? platform::CursorShape::None : platform::CursorShape::Normal);
         EXPECT_FALSE(state->isChanged());
     }
 }

@@ -1,12 +1,18 @@
-#include "platform/popup.h"
+#include "ui/popup.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
 #include "support/scripted_keys.h"
 
-namespace bw::platform {
+namespace bw::ui {
 namespace {
+
+using platform::ColorPair;
+using platform::kExtendedPrefix;
+namespace key = platform::key;
+namespace scan = platform::scan;
+using platform::Console;
 
 using bw::test::ScriptedKeys;
 

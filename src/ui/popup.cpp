@@ -1,8 +1,8 @@
-#include "platform/popup.h"
+#include "ui/popup.h"
 
 #include <algorithm>
 
-namespace bw::platform {
+namespace bw::ui {
 
 namespace {
 constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
@@ -13,7 +13,7 @@ constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 // edge must not wrap the cursor or scroll the window underneath it. A line
 // that falls outside the window is left out rather than written wherever the
 // cursor happens to be.
-void drawPopup(Console& console, int column, int row, const std::vector<std::string>& lines, ColorPair colors) {
+void drawPopup(platform::Console& console, int column, int row, const std::vector<std::string>& lines, platform::ColorPair colors) {
     console.setColors(colors);
     const int width = console.windowRight() - console.windowLeft() + 1;
     const int height = console.windowBottom() - console.windowTop() + 1;
@@ -60,13 +60,13 @@ std::vector<std::string> boxLines(const std::vector<std::string>& texts) {
     return lines;
 }
 
-bool askYesNo(Console& console, YesNoDefault defaultAnswer) {
-    const KeyPress key = console.readKey().upperCase();
-    if (defaultAnswer == YesNoDefault::Yes) return key.is('Y') || key.is(key::Enter);
+bool askYesNo(platform::Console& console, YesNoDefault defaultAnswer) {
+    const platform::KeyPress key = console.readKey().upperCase();
+    if (defaultAnswer == YesNoDefault::Yes) return key.is('Y') || key.is(platform::key::Enter);
     return key.is('Y');
 }
 
-PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors) {
+PopupPlace showMessage(platform::Console& console, const std::vector<std::string>& texts, platform::ColorPair colors) {
     const auto lines = boxLines(texts);
     const int boxWidth = static_cast<int>(lines.front().size());
     const int boxHeight = static_cast<int>(lines.size());
@@ -79,4 +79,4 @@ PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, 
     return PopupPlace{column, row, boxWidth, boxHeight};
 }
 
-}  // namespace bw::platform
+}  // namespace bw::ui

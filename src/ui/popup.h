@@ -8,10 +8,10 @@
 
 #include "platform/console.h"
 
-namespace bw::platform {
+namespace bw::ui {
 
 // Writes the lines one below the other at window column/row in `colors`.
-void drawPopup(Console& console, int column, int row, const std::vector<std::string>& lines, ColorPair colors);
+void drawPopup(platform::Console& console, int column, int row, const std::vector<std::string>& lines, platform::ColorPair colors);
 
 // "\xC9" + innerWidth x "\xCD" + "\xBB", and its bottom counterpart.
 std::string boxTop(int innerWidth);
@@ -27,7 +27,7 @@ std::vector<std::string> boxLines(const std::vector<std::string>& texts);
 
 enum class YesNoDefault { Yes, No };
 // Reads one key and decides: "[Y/n]" takes Y or Enter as yes; "[y/N]" only Y.
-bool askYesNo(Console& console, YesNoDefault defaultAnswer);
+bool askYesNo(platform::Console& console, YesNoDefault defaultAnswer);
 
 // Where a popup stands, in window positions, for whoever clears it again.
 struct PopupPlace {
@@ -38,6 +38,6 @@ struct PopupPlace {
 };
 
 // A message popup centred in the window that waits for a key.
-PopupPlace showMessage(Console& console, const std::vector<std::string>& texts, ColorPair colors);
+PopupPlace showMessage(platform::Console& console, const std::vector<std::string>& texts, platform::ColorPair colors);
 
-}  // namespace bw::platform
+}  // namespace bw::ui

@@ -1,0 +1,60 @@
+#pragma once
+// What the file operations ask of the operator and tell him. The operations
+// never draw: the browser answers these calls with its popups and its area
+// selector, a test with a record of what was asked.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::fileops {
+
+enum class Transfer { Copy, Move };  // only the words of the messages differ
+
+// Where a copy goes, or why it goes nowhere: an area (its recordPosition);
+// none (the operator left the selector, or the copy stops there); or none
+// because SYSFILE.DAT is gone, which ends the browser and the run.
+struct Destination {
+    enum class Kind { Area, None, AreaFileMissing };
+    Kind kind = Kind::None;
+    int recordPosition = 0;  // for Area
+
+    static Destination area(int recordPosition) { return {Kind::Area, recordPosition}; }
+    static Destination none() { return {}; }
+    static Destination areaFileMissing() { return {Kind::AreaFileMissing, 0}; }
+    bool isArea() const { return kind == Kind::Area; }
+    bool operator==(const Destination&) const = default;
+};
+
+class Operator {
+public:
+    virtual ~Operator() = default;
+
+    // The destination of a copy or move, chosen from the areas starting at
+    // `startPosition` (the current area): an area, none when the operator
+    // declined, or areaFileMissing.
+    virtual Destination chooseDestination(int startPosition) = 0;
+
+    // That the current area is no destination; returns after the operator's key.
+    virtual void tellSameArea(Transfer operation) = 0;
+
+    // Whether `name`, which the destination directory holds already, is to be replaced.
+    virtual bool askReplace(std::string_view name) = 0;
+
+    // A copy of `name` (`size` bytes) begins; then the bytes written so far,
+    // after every block.
+    virtual void showTransferStarted(Transfer operation, std::string_view name, std::int64_t size) = 0;
+    virtual void showBytesProcessed(long long total) = 0;
+
+    // The FILE_ID.DIZ import of `name` is about to hand the terminal to its archiver.
+    virtual void showReadingFileId(std::string_view name) = 0;
+
+    // The picture probe is about to read `name`.
+    virtual void showReadingPictureSize(std::string_view name) = 0;
+
+    // A failure in plain words, one paragraph each; returns after the
+    // operator has seen it.
+    virtual void tellFailure(const std::vector<std::string>& paragraphs) = 0;
+};
+
+}  // namespace bw::fileops

@@ -1,0 +1,112 @@
+#include "ui/browser_operator.h"
+
+#include "ui/area_selector.h"
+#include "ui/browser_message.h"
+#include "ui/browser_view.h"
+#include "ui/popup.h"
+
+namespace bw::ui {
+
+namespace {
+
+using fileops::Destination;
+using fileops::Transfer;
+
+constexpr long long kProgressEvery = 64 * 1024;
+// The replace question and the progress box share one rectangle.
+constexpr int kBoxColumn = 18, kBoxRow = 8;
+
+}  // namespace
+
+std::string nameForGap(std::string_view name) { return fitWithMoreMark(name, kPopupNameWidth); }
+
+void BrowserOperator::drawPopupWithName(int column, int row, const std::vector<std::string>& lines, int nameColumn,
+                                        int nameRow, std::string_view name) {
+    drawPopup(state_.console, column, row, lines, state_.settings.popupColor);
+    state_.console.gotoXY(nameColumn, nameRow);
+    state_.console.writeGlyphs(nameForGap(name));
+}
+
+// A missing SYSFILE.DAT is the program's fatal end, which the browser carries
+// out once the copy has given up.
+Destination BrowserOperator::chooseDestination(int startPosition) {
+    Session session{state_.env, state_.console};
+    const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
+    if (chosen == kAreaFileMissing) return Destination::areaFileMissing();
+    return chosen > 0 ? Destination::area(chosen) : Destination::none();
+}
+
+void BrowserOperator::tellSameArea(Transfer operation) {
+    const std::vector<std::string> lines = {
+        boxTop(42),
+        std::string("\xBA You can't ") + (operation == Transfer::Move ? "move" : "copy") +
+            " to the current file-area! \xBA",
+        boxBottom(42),
+    };
+    drawPopup(state_.console, 17, 9, lines, state_.settings.popupColor);
+    state_.console.readKey();
+}
+
+bool BrowserOperator::askReplace(std::string_view name) {
+    static const std::vector<std::string> kLines = {
+        boxTop(40),
+        "\xBA Caution! The file              already \xBA",
+        "\xBA exists in the destination directory.   \xBA",
+        "\xBA Replace it with the new file? [Y/n]    \xBA",
+        boxBottom(40),
+    };
+    drawPopupWithName(kBoxColumn, kBoxRow, kLines, 38, 9, name);
+    return askYesNo(state_.console, YesNoDefault::Yes);
+}
+
+void BrowserOperator::showTransferStarted(Transfer operation, std::string_view name, std::int64_t size) {
+    const std::vector<std::string> lines = {
+        boxTop(40),
+        std::string("\xBA File              is being ") + (operation == Transfer::Move ? "moved. " : "copied.") +
+            "     \xBA",
+        "\xBA Total file-size      :                 \xBA",
+        "\xBA Total bytes processed:       0         \xBA",
+        boxBottom(40),
+    };
+    drawPopupWithName(kBoxColumn, kBoxRow, lines, 25, 9, name);
+    state_.console.gotoXY(43, 10);
+    state_.console.print("%7lld", static_cast<long long>(size));
+    firstBlock_ = true;
+}
+
+void BrowserOperator::showBytesProcessed(long long total) {
+    state_.console.gotoXY(43, 11);
+    state_.console.print("%7lld", total);
+    // The screen otherwise reaches the terminal only at the next key.
+    if (firstBlock_ || total % kProgressEvery == 0) state_.console.present();
+    firstBlock_ = false;
+}
+
+void BrowserOperator::showReadingFileId(std::string_view name) {
+    static const std::vector<std::string> kPopup = {
+        boxTop(39),
+        "\xBA Reading FILE_ID.DIZ from              \xBA",
+        boxBottom(39),
+    };
+    drawPopupWithName(20, 9, kPopup, 47, 10, name);
+    state_.console.gotoXY(1, 12);
+    // The archiver runs without the terminal, so the popup stays on the
+    // screen while it works.
+    state_.console.present();
+}
+
+void BrowserOperator::showReadingPictureSize(std::string_view name) {
+    static const std::vector<std::string> kPopup = {
+        boxTop(38),
+        "\xBA Reading picture size of              \xBA",
+        boxBottom(38),
+    };
+    drawPopupWithName(20, 9, kPopup, 46, 10, name);
+}
+
+void BrowserOperator::tellFailure(const std::vector<std::string>& paragraphs) {
+    showBrowserMessage(state_, paragraphs);
+    redrawBrowser(state_);
+}
+
+}  // namespace bw::ui

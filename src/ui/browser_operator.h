@@ -1,0 +1,55 @@
+#pragma once
+// The file operations' operator, answered in the browser: the area selector
+// in destination mode chooses, popups over the list ask and show, and every
+// failure is told with the browser's message box.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fileops/operator.h"
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// The popups leave a gap of 12 columns for an 8.3 name; a longer name is shown
+// cut there, its last column the "more" mark, rather than written over the
+// box's text and border.
+constexpr std::size_t kPopupNameWidth = 12;
+
+// `name` as it fits the gap: whole, or its first 11 characters and the mark.
+std::string nameForGap(std::string_view name);
+
+class BrowserOperator : public fileops::Operator {
+public:
+    explicit BrowserOperator(BrowserState& state) : state_(state) {}
+
+    // The selector, its SYSFILE.DAT message included when the file is gone.
+    fileops::Destination chooseDestination(int startPosition) override;
+    // " You can't copy to the current file-area! " until a key.
+    void tellSameArea(fileops::Transfer operation) override;
+    // "Caution! The file ... already exists ..." answered [Y/n].
+    bool askReplace(std::string_view name) override;
+    // The progress box in the replace question's place; the count reaches the
+    // terminal at the first block and every 64 KiB, not only at the next key.
+    void showTransferStarted(fileops::Transfer operation, std::string_view name, std::int64_t size) override;
+    void showBytesProcessed(long long total) override;
+    // "Reading FILE_ID.DIZ from", shown on the terminal now, the cursor left
+    // at window column 1, row 12.
+    void showReadingFileId(std::string_view name) override;
+    // "Reading picture size of".
+    void showReadingPictureSize(std::string_view name) override;
+    // The message box over a freshly drawn list; the list is drawn again
+    // after the key, since the next file of a walk draws its boxes there.
+    void tellFailure(const std::vector<std::string>& paragraphs) override;
+
+private:
+    // Draws `lines` at window column/row in popupColor, then the name in its gap.
+    void drawPopupWithName(int column, int row, const std::vector<std::string>& lines, int nameColumn,
+                           int nameRow, std::string_view name);
+
+    BrowserState& state_;
+    bool firstBlock_ = false;
+};
+
+}  // namespace bw::ui
