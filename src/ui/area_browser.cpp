@@ -25,6 +25,7 @@ void openArea(BrowserState& s) {
     const LoadResult loaded =
         loadFileList(s.settings.drives, s.area, s.settings.noDescription, s.table,
                      [&box](int lineNumber) { box(lineNumber); });
+    box.finish();
     console.setColors(s.settings.defaultColor);
 
     s.top = 0;

@@ -17,14 +17,23 @@ void ReadingLineBox::operator()(int lineNumber) {
         drawPopup(console_, 28, 9, {boxTop(21), "\xBA Reading line #      \xBA", boxBottom(21)}, colors_);
         drawn_ = true;
     }
-    console_.setForeground(colors_.foreground);
-    console_.gotoXY(45, 10);
-    console_.print("%d", lineNumber);
+    lineNumber_ = lineNumber;
     const std::int64_t now = now_();
     if (lineNumber == 1 || now - shownAt_ >= kReadingBoxInterval) {
+        showCount();
         console_.present();
         shownAt_ = now;
     }
+}
+
+void ReadingLineBox::finish() {
+    if (drawn_) showCount();
+}
+
+void ReadingLineBox::showCount() {
+    console_.setForeground(colors_.foreground);
+    console_.gotoXY(45, 10);
+    console_.print("%d", lineNumber_);
 }
 
 }  // namespace bw::ui

@@ -1,8 +1,8 @@
 #pragma once
-// The "Reading line #" box while a list loads. The count in the console goes
-// up with every line; the terminal is brought up to date with the first line
-// and then at most every kReadingBoxInterval milliseconds, so a long list is
-// not slowed down by its own progress.
+// The "Reading line #" box while a list loads. The terminal is brought up to
+// date with the first line and then at most every kReadingBoxInterval
+// milliseconds, so a long list is not slowed down by its own progress; the
+// count is written into the console only then, and at the end.
 #include <cstdint>
 #include <functional>
 
@@ -19,12 +19,17 @@ public:
 
     // The loader's progress: called before each line is read.
     void operator()(int lineNumber);
+    // After the load: the box holds the last count reported.
+    void finish();
 
 private:
+    void showCount();
+
     platform::Console& console_;
     platform::ColorPair colors_;
     Milliseconds now_;
     bool drawn_ = false;
+    int lineNumber_ = 0;
     std::int64_t shownAt_ = 0;
 };
 

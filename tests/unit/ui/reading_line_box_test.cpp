@@ -35,6 +35,7 @@ Shown readLines(int lines, const std::vector<std::int64_t>& clockAtLine) {
     selectWorkingWindow(console);  // where the browser draws it
     ReadingLineBox box(console, {15, 4}, [&] { return clockAtLine[static_cast<std::size_t>(line - 1)]; });
     for (line = 1; line <= lines; ++line) box(line);
+    box.finish();
     out.boxRow = test::windowText(console, 28, 10, 23);
     return out;
 }
