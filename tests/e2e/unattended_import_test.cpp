@@ -89,6 +89,29 @@ TEST_F(UnattendedImport, AWalkOverArchivesThatWouldAskGoesOnToTheEnd) {
     EXPECT_FALSE(std::filesystem::exists(bbs.runDirectory() + "/FILE_ID.DIZ"));
 }
 
+// O imports the description of each file it adds: the same archives found
+// unlisted in the directory are all added, none stops the scan.
+TEST_F(UnattendedImport, AddingUnlistedArchivesThatWouldAskGoesOnToTheEnd) {
+    bbs.writeSettings({"unZIP unzip", "ZIP zip"});
+    ASSERT_TRUE(testbbs::packZipParts(hostOf("twice.zip"), {{{"FILE_ID.DIZ", "First one\r\n"}},
+                                                            {{"FILE_ID.DIZ", "Second one\r\n"}}}));
+    ASSERT_TRUE(testbbs::packEncryptedZip(hostOf("locked.zip"), {{"FILE_ID.DIZ", "Hidden\r\n"}}, "secret"));
+    ASSERT_TRUE(testbbs::packZip(hostOf("plain.zip"), {{"FILE_ID.DIZ", "Plain one\r\n"}}));
+    bbs.writeList(utilities, {"OLD.TXT       Listed before"});
+    bbs.writeAreaFile(utilities, "OLD.TXT", "old");
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "OLD.TXT");
+    tmux.sendKeys({"o"});
+    ASSERT_TRUE(waitForRow(tmux, 6, "TWICE.ZIP")) << tmux.capture();
+    saveLeaveAndQuit(tmux);
+
+    const std::string saved = testbbs::readFile(hostOf("FILES.BBS"));
+    EXPECT_NE(saved.find("TWICE.ZIP     First one\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LOCKED.ZIP    <No description available>\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("PLAIN.ZIP     Plain one\r\n"), std::string::npos) << saved;
+}
+
 // The popup stays on the screen while the archiver works: the archiver here
 // waits until the test has seen it, then hands over to unzip.
 TEST_F(UnattendedImport, ThePopupStaysOnTheScreenWhileTheArchiverRuns) {

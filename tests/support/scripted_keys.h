@@ -21,6 +21,9 @@ public:
     void push(int key) { keys_.push_back(key); }
     void pushText(const std::string& text) { for (unsigned char c : text) keys_.push_back(c); }
     void pushExtended(int scanCode) { keys_.push_back(platform::kExtendedPrefix); keys_.push_back(scanCode); }
+    // The read at this place ends with platform::Interruption: by `signal`
+    // (SIGHUP, SIGTERM, SIGINT for Ctrl-C), or 0 for a terminal that is gone.
+    void pushInterruption(int signal) { keys_.push_back(-1 - signal); }
     bool empty() const { return keys_.empty(); }
 
     void present(const platform::Console&) override { ++presents; }
