@@ -123,6 +123,11 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         }
         const LoadResult loaded = loadFileList(paths, area, env.settings.noDescription, env.table);
         console.end(fileCountText(loaded.count));
+        if (!loaded.unreadable.empty()) {
+            platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.unreadable +
+                                   "; the area is listed without files)\n");
+            platform::flushOutput();
+        }
         if (loaded.cut) {
             platform::writeMessage("        (list cut: FILES.BBS holds more than fits; only what fitted is listed)\n");
             platform::flushOutput();

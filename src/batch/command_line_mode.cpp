@@ -34,6 +34,8 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     const CommandWordSplit split = splitCommandWord(commandString);
     if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
 
+    // A pager quit early must not end the run halfway through the lists.
+    platform::keepRunningWhenOutputCloses();
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
     const NewFileTest test = todaysTest(env.settings);
@@ -75,13 +77,14 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     const ScanResult scan =
         scanAreas(env, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
 
+    bool packed = true;
     if (fileList && options.archiverRow != 0) {
-        compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, env.commands);
+        packed = compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, env.commands);
     }
     platform::flushOutput();
 
     // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
-    if (scan.areaFileMissing) return 1;
+    if (scan.areaFileMissing || !packed) return 1;
     return exitCode();
 }
 

@@ -6,14 +6,15 @@
 namespace bw::batch {
 namespace {
 
-void packList(const std::string& program, int archiverRow, const ListFile& list, std::string_view role,
+// False when the archiver says it failed (by its exit status).
+bool packList(const std::string& program, int archiverRow, const ListFile& list, std::string_view role,
               platform::CommandRunner& runner) {
     if (list.failed() || list.hostPath().empty()) {
         platform::writeMessage("\nNot packing the ");
         platform::writeMessage(role);
         platform::writeMessage(": it could not be written.\n");
         platform::flushOutput();
-        return;
+        return true;
     }
     const std::string command = buildArchiverCommand(program, archiverRow, list.hostPath());
     platform::writeMessage("\nExecuting '");
@@ -21,7 +22,15 @@ void packList(const std::string& program, int archiverRow, const ListFile& list,
     platform::writeMessage("'\n\n");
     // The archiver writes to the same output; what we wrote must come first.
     platform::flushOutput();
-    runner.run(command);
+    const int status = runner.run(command);
+    if (status == 0) return true;
+    platform::writeMessage("Packing the ");
+    platform::writeMessage(role);
+    platform::writeMessage(status < 0 ? std::string(" failed: the archiver could not be started.\n")
+                                      : " failed: the archiver ended with exit code " + std::to_string(status) +
+                                            ".\n");
+    platform::flushOutput();
+    return false;
 }
 
 }  // namespace
@@ -54,15 +63,16 @@ std::string buildArchiverCommand(std::string_view program, int archiverRow, std:
     return command;
 }
 
-void compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
+bool compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
                    const ListFile& newFiles, platform::CommandRunner& runner) {
     const std::string& program = settings.archivers[static_cast<std::size_t>(archiverRow)].program;
-    packList(program, archiverRow, allFiles, "all-files list", runner);
+    bool packed = packList(program, archiverRow, allFiles, "all-files list", runner);
     if (totalNewCount > 0) {
-        packList(program, archiverRow, newFiles, "new-files list", runner);
+        packed = packList(program, archiverRow, newFiles, "new-files list", runner) && packed;
     } else if (!newFiles.hostPath().empty()) {
         platform::removeFile(newFiles.hostPath());
     }
+    return packed;
 }
 
 }  // namespace bw::batch

@@ -23,7 +23,8 @@ std::string buildArchiverCommand(std::string_view program, int archiverRow, std:
 
 // Packs the all-files list, then the new-files list when something was new;
 // otherwise deletes the new-files list. A list that failed is not packed.
-void compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
+// False when an archiver ended with a failure (told on standard output).
+bool compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
                    const ListFile& newFiles, platform::CommandRunner& runner);
 
 }  // namespace bw::batch

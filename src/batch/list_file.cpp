@@ -1,5 +1,7 @@
 #include "batch/list_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -20,15 +22,22 @@ ListFile::ListFile(ListFileName name, std::string dosPath, const platform::Drive
     }
 }
 
-bool ListFile::create(std::string_view header) {
-    if (!open("wb", "create")) return false;
-    write(header);
-    return close();
+ListFile::~ListFile() {
+    if (atomic_ && !failed_) close();
 }
 
-bool ListFile::openForAppend() { return open("ab", "open"); }
+bool ListFile::create(std::string_view header) {
+    if (!open("create")) return false;
+    write(header);
+    return flush();
+}
 
-bool ListFile::open(const char* mode, std::string_view action) {
+bool ListFile::openForAppend() {
+    if (failed_) return false;
+    return file_ || atomic_ || open("open");
+}
+
+bool ListFile::open(std::string_view action) {
     if (failed_) return false;
     if (dosPath_.empty()) {
         fail(action, std::string("no ") + std::string(name_.keyword) + " line in BRINDLEW.CFG");
@@ -38,32 +47,69 @@ bool ListFile::open(const char* mode, std::string_view action) {
         fail(action, "its drive has no Drive line in BRINDLEW.CFG");
         return false;
     }
-    file_ = platform::FileHandle::open(hostPath_, mode);
-    if (!file_) return failFromErrno(action);
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBufferSize);
+    struct stat st;
+    if (::stat(hostPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        file_ = platform::FileHandle::open(hostPath_, "wb");
+        if (!file_) return failFromErrno(action);
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBufferSize);
+        return true;
+    }
+    const auto slash = hostPath_.find_last_of('/');
+    platform::removeStrandedTemporaries(slash == std::string::npos ? "." : hostPath_.substr(0, slash + 1));
+    atomic_ = std::make_unique<platform::AtomicFile>(hostPath_);
+    std::string reason;
+    if (!atomic_->open(&reason)) {
+        fail(action, reason);
+        return false;
+    }
+    pending_.reserve(kBufferSize);
     return true;
 }
 
 void ListFile::write(std::string_view bytes) {
-    if (!file_ || failed_ || bytes.empty()) return;
+    if (failed_ || bytes.empty()) return;
     if (utf8_) {
         converted_.clear();
         appendListTextAsUtf8(converted_, bytes);
         bytes = converted_;
     }
+    if (atomic_) {
+        pending_.append(bytes);
+        if (pending_.size() >= kBufferSize) flush();
+        return;
+    }
+    if (!file_) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failFromErrno("write");
 }
 
 bool ListFile::flush() {
-    if (!file_ || failed_) return !failed_;
+    if (failed_) return false;
+    if (atomic_) {
+        std::string reason;
+        if (!pending_.empty() && !atomic_->write(pending_, &reason)) {
+            fail("write", reason);
+            return false;
+        }
+        pending_.clear();
+        return true;
+    }
+    if (!file_) return true;
     errno = 0;
     if (std::fflush(file_.get()) != 0) return failFromErrno("write");
     return true;
 }
 
 bool ListFile::close() {
+    if (atomic_) {
+        if (!flush()) return false;
+        std::string reason;
+        const bool done = atomic_->commit(&reason);
+        if (!done) fail("write", reason);
+        atomic_.reset();
+        return done;
+    }
     if (!file_) return !failed_;
     errno = 0;
     const bool flushed = std::fflush(file_.get()) == 0;
@@ -85,6 +131,9 @@ void ListFile::fail(std::string_view action, std::string_view reason) {
     if (failed_) return;
     failed_ = true;
     file_.close();
+    // The unfinished list goes; the previous one stays.
+    atomic_.reset();
+    pending_.clear();
     platform::writeMessage("Unable to ");
     platform::writeMessage(action);
     platform::writeMessage(" the ");

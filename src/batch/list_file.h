@@ -1,12 +1,15 @@
 #pragma once
-// A generated list on disk. The first failure to create or write it is told
-// on standard output with the file's name and the reason; after that the list
-// takes no more writes, so a list with holes in it is never made.
+// A generated list on disk. It is written under a temporary name and takes
+// the list's name only when complete, so a killed run leaves the previous
+// list and a caller never downloads half of one. The first failure to create
+// or write it is told on standard output with the file's name and the reason;
+// after that the list takes no more writes and the previous list stays.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 
@@ -20,18 +23,21 @@ struct ListFileName {
 class ListFile {
 public:
     ListFile(ListFileName name, std::string dosPath, const platform::DriveTable& drives);
+    ~ListFile();
     ListFile(const ListFile&) = delete;
     ListFile& operator=(const ListFile&) = delete;
 
-    // Creates the file (an existing one is truncated), writes `header` and closes it.
+    // Starts the new list with `header`.
     bool create(std::string_view header);
-    // Opens the created file for appending.
+    // Goes on with the created list (starts an empty one if none was created).
     bool openForAppend();
     void write(std::string_view bytes);
     // From now on the bytes written are CP437 list text to be stored in UTF-8.
     void writeInUtf8() { utf8_ = true; }
     // Pushes buffered bytes to the file so that a failure shows now.
     bool flush();
+    // Puts the complete list in place of the previous one. A list that was
+    // created and never closed is put in place when the ListFile goes.
     bool close();
 
     bool failed() const { return failed_; }
@@ -40,7 +46,7 @@ public:
     const std::string& dosPath() const { return dosPath_; }
 
 private:
-    bool open(const char* mode, std::string_view action);
+    bool open(std::string_view action);
     void fail(std::string_view action, std::string_view reason);
     bool failFromErrno(std::string_view action);
 
@@ -54,7 +60,11 @@ private:
     // block-sized one and write a large list in thousands of small writes.
     // It is declared before the stream so that it outlives the stream's close.
     std::unique_ptr<char[]> buffer_;
+    // A device or pipe named as the list is written in place; anything else
+    // goes through the temporary file.
     platform::FileHandle file_;
+    std::unique_ptr<platform::AtomicFile> atomic_;
+    std::string pending_;  // bytes for atomic_ not yet written
 };
 
 }  // namespace bw::batch

@@ -88,14 +88,16 @@ std::int64_t listedSize(std::int64_t size) { return size < 0 ? 0 : size; }
 constexpr std::string_view kListName = "FILES.BBS";
 
 // Classifies and stores the lines of a list into the table.
+// With `after` at 0 or more, the lines go behind the entries up to that
+// position, and a continuation line at their start continues that entry.
 LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, FileTable& table,
-                      const LineProgress& progress) {
+                      const LineProgress& progress, int after = -1) {
     LoadResult result;
     result.opened = true;
     std::string_view line;
     const int capacity = table.capacity();
-    int current = 0;
-    bool made = false;
+    int current = after < 0 ? 0 : after;
+    bool made = after >= 0;
     int lineNumber = 0;
 
     // A new entry goes to the next slot; past the table's end the rest of
@@ -175,6 +177,21 @@ LoadResult parseFileList(std::string_view text, std::string_view noDescription, 
     return parseLines(reader, noDescription, table, progress);
 }
 
+LoadResult parseAppendedLines(std::string_view text, std::string_view noDescription, FileTable& table, int last,
+                              const std::string& hostDirectory) {
+    ListLineReader reader(text);
+    LoadResult result = parseLines(reader, noDescription, table, {}, last);
+    for (int position = last + 1; position < result.count; ++position) {
+        FileRecord& record = table[position];
+        if (record.comment() || record.name.empty()) continue;
+        const auto found = platform::findInDirectory(hostDirectory, record.name);
+        const auto info = found ? platform::statFile(*found) : std::nullopt;
+        record.size = info ? listedSize(info->size) : 0;
+        record.date = info ? info->fatDate : 0;
+    }
+    return result;
+}
+
 LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& area,
                         std::string_view noDescription, FileTable& table, const LineProgress& progress) {
     platform::PathResolver paths(drives);
@@ -222,6 +239,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     ::close(fd);
     if (reader.failed()) {
         result.unreadable = "It could not be read to its end (an input/output error)";
+        result.count = 0;
         return result;
     }
     if (identity) {

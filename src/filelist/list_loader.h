@@ -41,4 +41,11 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
 LoadResult parseFileList(std::string_view text, std::string_view noDescription, FileTable& table,
                          const LineProgress& progress = {});
 
+// Lines that another program added at the end of a list already loaded up
+// to position `last`: stored behind it (a continuation line at their start
+// continues entry `last`), with sizes and dates from `hostDirectory`. The
+// result's count is the table's new entry count.
+LoadResult parseAppendedLines(std::string_view text, std::string_view noDescription, FileTable& table, int last,
+                              const std::string& hostDirectory);
+
 }  // namespace bw

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/std_output.h"
+
 extern char** environ;
 
 namespace bw::platform {
@@ -83,6 +85,7 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment) {
     sigemptyset(&defaults);
     if (!shield.intWasIgnored()) sigaddset(&defaults, SIGINT);
     if (!shield.quitWasIgnored()) sigaddset(&defaults, SIGQUIT);
+    if (outputClosingIsIgnored()) sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &shield.originalMask());
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;

@@ -1,5 +1,6 @@
 #include "platform/std_output.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,20 @@ void routeMessagesToStandardError() {
 }
 
 bool messagesGoToStandardError() { return messageStream == stderr; }
+
+namespace {
+bool brokenPipeIgnored = false;
+}
+
+void keepRunningWhenOutputCloses() {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction old{};
+    if (sigaction(SIGPIPE, &ignore, &old) == 0 && old.sa_handler != SIG_IGN) brokenPipeIgnored = true;
+}
+
+bool outputClosingIsIgnored() { return brokenPipeIgnored; }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

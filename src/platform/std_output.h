@@ -20,4 +20,10 @@ void moveToColumn(int column);
 void routeMessagesToStandardError();
 bool messagesGoToStandardError();
 
+// A closed standard output (a pager quit early) becomes a failed write that
+// is let go, instead of a signal that ends the program. Programs it starts
+// still get the signal's default.
+void keepRunningWhenOutputCloses();
+bool outputClosingIsIgnored();
+
 }  // namespace bw::platform

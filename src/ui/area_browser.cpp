@@ -5,6 +5,8 @@
 #include "ui/popup.h"
 #include "ui/area_selector.h"
 #include "ui/browser_keys.h"
+#include "ui/browser_list_on_disk.h"
+#include "ui/browser_message.h"
 #include "ui/browser_recovery.h"
 #include "ui/browser_view.h"
 #include "ui/reading_line_box.h"
@@ -33,11 +35,19 @@ void openArea(BrowserState& s) {
     s.changed = 0;
     s.leave = false;
     s.listIncomplete = loaded.cut;
+    s.listUnreadable = loaded.unreadable;
+    s.listOnDisk = loaded.onDisk;
     s.last = loaded.count - 1;
-    if (loaded.count == 0) {
+    if (!s.listUnreadable.empty()) {
+        putPlaceholder(s);
+        showBrowserMessage(s, {"FILES.BBS cannot be read: " + s.listUnreadable + ".",
+                               "The list is shown empty and will not be saved, so the file stays as it is."});
+    } else if (loaded.count == 0) {
         putPlaceholder(s);
         // Leaving then offers to save, which writes the placeholder's line.
         s.markChanged();
+    } else {
+        learnListContent(s);
     }
 }
 

@@ -9,7 +9,8 @@
 namespace bw::ui {
 
 void leaveArea(BrowserState& s) {
-    while (s.isChanged()) {
+    // A list that could not be read is never saved, so there is nothing to ask.
+    while (s.isChanged() && s.listUnreadable.empty()) {
         drawPopup(s.console, 23, 9,
                             {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
                             s.settings.popupColor);

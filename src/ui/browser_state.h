@@ -3,10 +3,12 @@
 // commands. Each group of commands lives in its own file and is listed in the
 // key table (browser_keys.cpp).
 #include <cstdint>
+#include <string>
 
 #include "core/session.h"
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
+#include "filelist/list_on_disk.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "ui/screen_layout.h"
@@ -38,6 +40,12 @@ struct BrowserState {
     // The table could not hold the whole list (too many entries, or a
     // description past its buffer): saving it back would lose lines.
     bool listIncomplete = false;
+    // Why a list that exists could not be read; the placeholder then stands
+    // in for it and nothing is ever written over it.
+    std::string listUnreadable;
+    // The list on disk as it was read (or last saved), to tell what another
+    // program did to it since.
+    ListOnDisk listOnDisk;
     // How the visit ends, set by the command that ends it. areaFileMissing:
     // SYSFILE.DAT vanished while a command needed the area selector; the
     // browser leaves at once, without a save question, and the run ends

@@ -104,8 +104,8 @@ protected:
 TEST_F(CompressLists, NothingNewPacksOneAndDeletesTheOther) {
     ListFile all({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile fresh({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
-    ASSERT_TRUE(all.create("a"));
-    ASSERT_TRUE(fresh.create("n"));
+    ASSERT_TRUE(all.create("a") && all.close());
+    ASSERT_TRUE(fresh.create("n") && fresh.close());
     const std::string output = run(0, all, fresh);
     const std::string command = "zip -mj '" + dir.file("ALLFILES") + "' '" + dir.file("ALLFILES.TXT") + "'";
     EXPECT_EQ(runner.commands, std::vector<std::string>{command});
@@ -117,8 +117,8 @@ TEST_F(CompressLists, NothingNewPacksOneAndDeletesTheOther) {
 TEST_F(CompressLists, NewFilesPackBoth) {
     ListFile all({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile fresh({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
-    ASSERT_TRUE(all.create("a"));
-    ASSERT_TRUE(fresh.create("n"));
+    ASSERT_TRUE(all.create("a") && all.close());
+    ASSERT_TRUE(fresh.create("n") && fresh.close());
     run(1, all, fresh);
     ASSERT_EQ(runner.commands.size(), 2u);
     EXPECT_EQ(runner.commands[1], "zip -mj '" + dir.file("NEWFILES") + "' '" + dir.file("NEWFILES.TXT") + "'");
@@ -132,7 +132,7 @@ TEST_F(CompressLists, AFailedListIsNotPacked) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(all.create("a"));
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fresh.create("n"));
+    ASSERT_TRUE(fresh.create("n") && fresh.close());
     const std::string output = run(2, all, fresh);
     ASSERT_EQ(runner.commands.size(), 1u);
     EXPECT_NE(runner.commands[0].find("NEWFILES.TXT"), std::string::npos);

@@ -24,11 +24,12 @@ TEST(ListFile, CreateTruncatesThenAppends) {
     platform::DriveTable drives;
     ListFile list(kAll, path, drives);
     ASSERT_TRUE(list.create("head\r\n"));
-    EXPECT_EQ(readFile(path), "head\r\n");
     ASSERT_TRUE(list.openForAppend());
     list.write("body\r\n");
     EXPECT_TRUE(list.flush());
     list.write("tail\r\n");
+    // Until it is complete the list on disk is the previous one.
+    EXPECT_EQ(readFile(path), "old contents that must go");
     EXPECT_TRUE(list.close());
     EXPECT_FALSE(list.failed());
     EXPECT_EQ(readFile(path), "head\r\nbody\r\ntail\r\n");
@@ -41,7 +42,7 @@ TEST(ListFile, DosPathsGoThroughTheDriveTable) {
     drives.set('C', dir.path());
     ListFile list(kAll, "C:\\LISTS\\ALL.TXT", drives);
     EXPECT_EQ(list.hostPath(), dir.file("lists/ALL.TXT"));
-    ASSERT_TRUE(list.create("x"));
+    ASSERT_TRUE(list.create("x") && list.close());
     EXPECT_EQ(readFile(dir.file("lists/ALL.TXT")), "x");
 }
 

@@ -1,0 +1,87 @@
+#include "ui/browser_list_on_disk.h"
+
+#include <optional>
+#include <string>
+
+#include "filelist/list_loader.h"
+#include "platform/dos_path.h"
+#include "ui/popup.h"
+#include "ui/browser_message.h"
+#include "ui/browser_view.h"
+#include "ui/screen_layout.h"
+
+namespace bw::ui {
+
+namespace {
+
+std::optional<std::string> listHost(const BrowserState& s) {
+    return platform::hostPath(s.settings.drives, listPathOf(s.area));
+}
+
+bool askOverwrite(BrowserState& s) {
+    redrawBrowser(s);
+    drawPopup(s.console, 10, 9,
+                        {boxTop(56), "\xBA FILES.BBS was changed on disk since it was read.       \xBA",
+                         "\xBA Save over it? The version on disk becomes the backup.  \xBA",
+                         "\xBA [y/N]                                                  \xBA", boxBottom(56)},
+                        s.settings.popupColor);
+    const bool yes = askYesNo(s.console, YesNoDefault::No);
+    s.console.setColors(s.settings.defaultColor);
+    return yes;
+}
+
+// Takes the lines another program added into the table; false when they do
+// not fit (the table is then as it was).
+bool takeAppended(BrowserState& s, const std::string& appended) {
+    const std::string lastDescription = s.table[s.last].description;
+    const auto directory = platform::hostPath(s.settings.drives, s.area.downloadPath);
+    const LoadResult added = parseAppendedLines(appended, s.settings.noDescription, s.table, s.last,
+                                                directory && !directory->empty() ? *directory : ".");
+    if (added.cut) {
+        s.table[s.last].description = lastDescription;
+        showBrowserMessage(s, {"FILES.BBS has grown on disk since it was read, and what was added does not fit "
+                               "in memory beside the list; it was not saved, and the file stays as it is."});
+        return false;
+    }
+    const int entries = added.count - 1 - s.last;
+    const int firstNew = s.last + 2;
+    s.last = added.count - 1;
+    s.markChanged();
+    std::string where = entries == 1 ? "entry " + std::to_string(firstNew)
+                                     : "entries " + std::to_string(firstNew) + " to " + std::to_string(added.count);
+    if (entries == 0) where = "the description of entry " + std::to_string(firstNew - 1);
+    showBrowserMessage(s, {"Another program added lines to FILES.BBS since it was read.",
+                           "They are now in the list (" + where + ") and are saved with it."});
+    return true;
+}
+
+}  // namespace
+
+void learnListContent(BrowserState& s) {
+    if (const auto host = listHost(s)) learnListContent(*host, s.listOnDisk);
+}
+
+bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
+    const auto host = listHost(s);
+    if (!host) return true;  // the save itself tells why it cannot write there
+    const DiskCheck check = checkListOnDisk(*host, s.listOnDisk);
+    switch (check.change) {
+        case DiskChange::Unreadable:
+            showBrowserMessage(s, {"FILES.BBS cannot be read now (" + check.reason +
+                                   "), so it is not known what saving would write over; it was not saved."});
+            return false;
+        case DiskChange::Appended:
+            if (!takeAppended(s, check.appended)) return false;
+            break;
+        case DiskChange::Rewritten:
+            if (check.existsNow && !askOverwrite(s)) return false;
+            break;
+        case DiskChange::Unchanged:
+            break;
+    }
+    expected.existed = check.existsNow;
+    expected.identity = check.current;
+    return true;
+}
+
+}  // namespace bw::ui
