@@ -58,5 +58,8 @@ inline bool flagBit(std::int32_t word, int bit) { return ((word >> bit) & 1) != 
 
 // Tag toggling as the table defines it: add or subtract bit 0.
 inline void toggleTag(FileRecord& record) { record.flags ^= kFlagTagged; }
+inline void tag(FileRecord& record) { record.flags |= kFlagTagged; }
+// Clears bit 0 alone: the comment bit and the rest stay.
+inline void untag(FileRecord& record) { record.flags &= ~kFlagTagged; }
 
 }  // namespace bw

@@ -166,7 +166,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     FileRecord& record = table[position];
     const std::string verb = request.operation == Transfer::Move ? "move" : "copy";
     auto refuse = [&]() {
-        record.flags &= ~static_cast<std::int32_t>(kFlagTagged);
+        untag(record);
         return request.batchStep ? chosen : Destination::none();
     };
     auto fail = [&](const std::string& reason) {

@@ -125,7 +125,7 @@ void deleteTagged(BrowserState& s, Confirm confirm) {
             if (!entry.tagged()) continue;
             const FileOutcome result = deleteEntryFile(s, position);
             // Untagged, the entry of a file still on disk survives Remove tagged.
-            if (result.kind == FileOutcome::Failed) entry.flags &= ~kFlagTagged;
+            if (result.kind == FileOutcome::Failed) untag(entry);
             tally.count(result, entry.name);
         }
         if (tally.failed > 0)

@@ -49,7 +49,7 @@ Destination transferTagged(BrowserState& s, fileops::Transfer operation) {
         if (!entry.tagged() || entry.name.empty()) continue;
         destination = transfer(s, position, 1, operation, destination.recordPosition, true);
         if (!destination.isArea()) break;
-        if (operation == fileops::Transfer::Copy) entry.flags &= ~kFlagTagged;
+        if (operation == fileops::Transfer::Copy) untag(entry);
     }
     return destination;
 }
@@ -83,7 +83,7 @@ void moveTagged(BrowserState& s) {
     // entry was never copied, so the move must not take it out of the list.
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (entry.tagged() && entry.name.empty()) entry.flags &= ~kFlagTagged;
+        if (entry.tagged() && entry.name.empty()) untag(entry);
     }
     deleteTagged(s, Confirm::Given);
 }

@@ -48,7 +48,7 @@ void importTaggedFileIds(BrowserState& s) {
         if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
         std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
         hideCursor(s);
-        if (storeIfDifferent(s, entry, std::move(imported))) entry.flags &= ~kFlagTagged;
+        if (storeIfDifferent(s, entry, std::move(imported))) untag(entry);
     }
     if (s.isChanged()) redrawFrame(s);
     backToList(s);
@@ -70,7 +70,7 @@ void readTaggedPictureSizes(BrowserState& s) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
         if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath)))
-            entry.flags &= ~kFlagTagged;
+            untag(entry);
     }
     backToList(s);
 }

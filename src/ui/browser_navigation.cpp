@@ -35,14 +35,14 @@ void toggleTagAndMoveDown(BrowserState& s) {
 void tagAll(BrowserState& s) {
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (!entry.name.empty() && !entry.tagged()) entry.flags |= kFlagTagged;
+        if (!entry.name.empty()) tag(entry);
     }
 }
 
 void untagAll(BrowserState& s) {
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (!entry.name.empty() && entry.tagged()) entry.flags &= ~kFlagTagged;
+        if (!entry.name.empty()) untag(entry);
     }
 }
 

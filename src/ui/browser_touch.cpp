@@ -27,7 +27,7 @@ void touchTagged(BrowserState& s) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
         tally.count(touchEntryFile(s, position), entry.name);
-        entry.flags &= ~kFlagTagged;
+        untag(entry);
     }
     std::vector<std::string> problems;
     if (tally.failed > 0) problems.push_back(tally.failureText("touch") + ".");

@@ -74,6 +74,30 @@ TEST(ToggleTag, TouchesOnlyBitZero) {
     EXPECT_EQ(record.flags, 2);
 }
 
+TEST(TagAndUntag, SetAndClearOnlyBitZeroWhateverItWas) {
+    const struct {
+        std::int32_t before;
+        std::int32_t tagged;
+        std::int32_t untagged;
+    } cases[] = {
+        {0, 1, 0},
+        {1, 1, 0},
+        {kFlagComment, 3, 2},
+        {kFlagComment | kFlagTagged, 3, 2},
+        {0x7FF0, 0x7FF1, 0x7FF0},
+        {-1, -1, -2},
+    };
+    for (const auto& c : cases) {
+        FileRecord record;
+        record.flags = c.before;
+        tag(record);
+        EXPECT_EQ(record.flags, c.tagged) << c.before;
+        record.flags = c.before;
+        untag(record);
+        EXPECT_EQ(record.flags, c.untagged) << c.before;
+    }
+}
+
 class RemoveEntry : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -423,7 +423,7 @@ protected:
             if (!table[position].tagged() || table[position].name.empty()) continue;
             destination = transfer(position, operation, destination, true);
             if (destination == 0) break;
-            if (operation == Transfer::Copy && table[position].tagged()) table[position].flags &= ~kFlagTagged;
+            if (operation == Transfer::Copy && table[position].tagged()) untag(table[position]);
         }
         return destination;
     }
