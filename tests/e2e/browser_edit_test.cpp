@@ -112,10 +112,11 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
         saved.push_back(line(n, n == 1 ? kLongDescription + kTyped : "Description " + std::to_string(n)));
     }
     tmux.sendKeys({"F2"});
-    // The new list stands before the old one becomes the backup.
+    // The new list stands before the old one becomes the backup, so for a
+    // moment there is a new list and no backup yet.
     bool written = false;
     for (int attempt = 0; attempt < 200 && !written; ++attempt) {
-        written = read("FILES.BBS") == crlf(saved) && read("FILES.BAK") == original;
+        written = read("FILES.BBS") == crlf(saved) && onDisk("FILES.BAK") && read("FILES.BAK") == original;
         if (!written) usleep(50000);
     }
     EXPECT_TRUE(written) << read("FILES.BBS");
