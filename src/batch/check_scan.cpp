@@ -112,9 +112,12 @@ public:
         const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
         if (presence == Presence::absent) {
             add(FindingKind::noList, summary.area, {}, listDos, {});
-        } else if (presence == Presence::unknown || !platform::readWholeFile(*listHost, text, &reason)) {
+        } else if (presence == Presence::unknown) {
             add(FindingKind::unreadableList, summary.area, {}, listDos, reason);
+        } else if (auto read = platform::readWholeFile(*listHost); !read) {
+            add(FindingKind::unreadableList, summary.area, {}, listDos, read.reason());
         } else {
+            text = std::move(*read);
             haveList = true;
         }
 

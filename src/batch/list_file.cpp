@@ -58,9 +58,8 @@ bool ListFile::open(std::string_view action) {
     const auto slash = hostPath_.find_last_of('/');
     platform::removeStrandedTemporaries(slash == std::string::npos ? "." : hostPath_.substr(0, slash + 1));
     atomic_ = std::make_unique<platform::AtomicFile>(hostPath_);
-    std::string reason;
-    if (!atomic_->open(&reason)) {
-        fail(action, reason);
+    if (const platform::Result<> opened = atomic_->open(); !opened) {
+        fail(action, opened.reason());
         return false;
     }
     pending_.reserve(kBufferSize);
@@ -87,10 +86,11 @@ void ListFile::write(std::string_view bytes) {
 bool ListFile::flush() {
     if (failed_) return false;
     if (atomic_) {
-        std::string reason;
-        if (!pending_.empty() && !atomic_->write(pending_, &reason)) {
-            fail("write", reason);
-            return false;
+        if (!pending_.empty()) {
+            if (const platform::Result<> written = atomic_->write(pending_); !written) {
+                fail("write", written.reason());
+                return false;
+            }
         }
         pending_.clear();
         return true;
@@ -104,11 +104,10 @@ bool ListFile::flush() {
 bool ListFile::close() {
     if (atomic_) {
         if (!flush()) return false;
-        std::string reason;
-        const bool done = atomic_->commit(&reason);
-        if (!done) fail("write", reason);
+        const platform::Result<> done = atomic_->commit();
+        if (!done) fail("write", done.reason());
         atomic_.reset();
-        return done;
+        return done.ok();
     }
     if (!file_) return !failed_;
     errno = 0;

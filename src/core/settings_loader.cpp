@@ -235,11 +235,12 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
 
     settings = Settings{};
 
-    std::string text;
-    if (!platform::readWholeFile(settingsFile, text)) {
+    const auto read = platform::readWholeFile(settingsFile);
+    if (!read) {
         out("Unable to find the configuration file BRINDLEW.CFG.\n", false);
         return 1;
     }
+    const std::string& text = *read;
     std::string message;
     bool ok = forEachSettingsLine(text, [&](std::string_view line, bool cut) {
         if (cut) {

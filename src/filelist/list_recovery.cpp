@@ -35,10 +35,11 @@ SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecor
         return result;
     }
     platform::AtomicFile file(*host);
-    std::string reason;
-    if (!file.open(&reason) || !file.write(formatFileList(table, last, noDescription), &reason) ||
-        !file.finish(&reason) || !file.commit(&reason)) {
-        result.error = "Cannot write " + dosPath + (reason.empty() ? "" : ": " + reason);
+    platform::Result<> written = file.open();
+    if (written) written = file.write(formatFileList(table, last, noDescription));
+    if (written) written = file.commit();
+    if (!written) {
+        result.error = "Cannot write " + dosPath + (written.reason().empty() ? "" : ": " + written.reason());
         return result;
     }
     result.ok = true;
@@ -55,10 +56,10 @@ LoadResult loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord
     return loadFileList(drives, recoveryArea(area), noDescription, table);
 }
 
-bool removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, std::string* error) {
+platform::Result<> removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area) {
     const auto host = platform::hostPath(drives, recoveryPathOf(area));
-    if (!host || !platform::isOrdinaryFile(*host)) return true;
-    return platform::removeFile(*host, error);
+    if (!host || !platform::isOrdinaryFile(*host)) return {};
+    return platform::removeFile(*host);
 }
 
 }  // namespace bw

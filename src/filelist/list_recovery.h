@@ -11,6 +11,7 @@
 #include "filelist/list_loader.h"
 #include "filelist/list_writer.h"
 #include "platform/dos_path.h"
+#include "platform/result.h"
 
 namespace bw {
 
@@ -31,6 +32,6 @@ LoadResult loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord
                             std::string_view noDescription, FileTable& table);
 
 // True when no recovery file is left; why not in `error`.
-bool removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, std::string* error = nullptr);
+platform::Result<> removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area);
 
 }  // namespace bw

@@ -27,25 +27,16 @@ struct ListTail {
     bool needsLineEnd = false;
 };
 
-std::optional<ListTail> examineListTail(const std::string& hostPath, std::string* error) {
+platform::Result<ListTail> examineListTail(const std::string& hostPath) {
     ListTail tail;
     std::error_code code;
     if (!fs::exists(hostPath, code)) return tail;
     const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
-    if (!file) {
-        *error = platform::lastErrorText();
-        return std::nullopt;
-    }
+    if (!file) return platform::failure(platform::lastErrorText());
     std::string bytes;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        *error = platform::lastErrorText();
-        return std::nullopt;
-    }
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return platform::failure(platform::lastErrorText());
     const long size = std::ftell(file.get());
-    if (size < 0) {
-        *error = platform::lastErrorText();
-        return std::nullopt;
-    }
+    if (size < 0) return platform::failure(platform::lastErrorText());
     // Trailing 0x1A bytes come one or a few; a long run is read in steps.
     long end = size;
     for (;;) {
@@ -53,8 +44,7 @@ std::optional<ListTail> examineListTail(const std::string& hostPath, std::string
         bytes.assign(static_cast<std::size_t>(end - start), '\0');
         if (std::fseek(file.get(), start, SEEK_SET) != 0 ||
             std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-            *error = "cannot read the list";
-            return std::nullopt;
+            return platform::failure("cannot read the list");
         }
         const auto last = bytes.find_last_not_of('\x1A');
         if (last != std::string::npos) {
@@ -69,64 +59,56 @@ std::optional<ListTail> examineListTail(const std::string& hostPath, std::string
     return tail;
 }
 
-bool appendToList(const std::string& hostPath, const std::string& entry, std::string* error) {
-    const auto tail = examineListTail(hostPath, error);
-    if (!tail) return false;
+platform::Result<> appendToList(const std::string& hostPath, const std::string& entry) {
+    const auto tail = examineListTail(hostPath);
+    if (!tail) return platform::failure(tail.reason());
     std::error_code code;
     const bool existed = fs::exists(hostPath, code);
     if (existed && fs::file_size(hostPath, code) != tail->keep) {
         fs::resize_file(hostPath, tail->keep, code);
-        if (code) {
-            *error = code.message();
-            return false;
-        }
+        if (code) return platform::failure(code.message());
     }
     const std::string bytes = (tail->needsLineEnd ? "\r\n" : "") + entry;
     platform::FileHandle file = platform::FileHandle::open(hostPath, "ab");
-    bool ok = static_cast<bool>(file);
-    if (!ok) *error = platform::lastErrorText();
-    if (ok && (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-               std::fflush(file.get()) != 0)) {
-        *error = platform::lastErrorText();
-        ok = false;
+    std::string error;
+    if (!file) {
+        error = platform::lastErrorText();
+    } else if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+               std::fflush(file.get()) != 0) {
+        error = platform::lastErrorText();
     }
-    if (file && !file.close() && ok) {
-        *error = platform::lastErrorText();
-        ok = false;
-    }
-    if (!ok) {
-        // Half an entry would read back as a different entry.
-        if (existed)
-            fs::resize_file(hostPath, tail->keep, code);
-        else
-            fs::remove(hostPath, code);
-    }
-    return ok;
+    if (file && !file.close() && error.empty()) error = platform::lastErrorText();
+    if (error.empty()) return {};
+    // Half an entry would read back as a different entry.
+    if (existed)
+        fs::resize_file(hostPath, tail->keep, code);
+    else
+        fs::remove(hostPath, code);
+    return platform::failure(error);
 }
 
 // Writes the copy under a temporary name and renames it onto `target` only
 // when every byte has been written, synced and dated.
-bool copyContents(const Context& context, std::FILE* source, const std::string& target, std::time_t lastWrite,
-                  std::string* error) {
+platform::Result<> copyContents(const Context& context, std::FILE* source, const std::string& target,
+                                std::time_t lastWrite) {
     platform::AtomicFile out(target);
-    if (!out.open(error)) return false;
+    if (auto opened = out.open(); !opened) return opened;
     char buffer[kCopyBuffer];
     long long total = 0;
     std::size_t got = 0;
     do {
         got = std::fread(buffer, 1, sizeof buffer, source);
-        if (got > 0 && !out.write(std::string_view(buffer, got), error)) return false;
+        if (got > 0) {
+            if (auto written = out.write(std::string_view(buffer, got)); !written) return written;
+        }
         total += static_cast<long long>(got);
         context.theOperator.showBytesProcessed(total);
     } while (got == sizeof buffer);
-    if (std::ferror(source)) {
-        *error = "reading the file failed";
-        return false;
-    }
-    if (!out.finish(error)) return false;
+    if (std::ferror(source)) return platform::failure("reading the file failed");
+    if (auto finished = out.finish(); !finished) return finished;
     // A copy that lost its date is still a whole copy; the date is kept where the host allows.
-    out.setLastWrite(lastWrite);
-    return out.commit(error);
+    (void)out.setLastWrite(lastWrite);
+    return out.commit();
 }
 
 }  // namespace
@@ -218,21 +200,22 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     if (existing && !theOperator.askReplace(record.name)) return refuse();
 
     theOperator.showTransferStarted(request.operation, record.name, record.size);
-    std::string error;
     const std::string copyPath = existing ? *existing : platform::joinHostPath(*directory, record.name);
-    if (copyFile && !copyContents(context, sourceFile.get(), copyPath, lastWrite, &error)) {
-        return fail("Writing the copy failed: " + error + ".");
+    if (copyFile) {
+        if (const auto copied = copyContents(context, sourceFile.get(), copyPath, lastWrite); !copied)
+            return fail("Writing the copy failed: " + copied.reason() + ".");
     }
     sourceFile.close();  // a read stream: nothing to lose in its close
 
     // A file the destination already lists gets that entry updated, not a second one.
     const std::string entryLines = formatAppendedEntry(record.name, record.description);
-    const ListedEntry listed = replaceListedEntry(*listPath, record.name, entryLines, &error);
-    if (listed == ListedEntry::Failed ||
-        (listed == ListedEntry::NotListed && !appendToList(*listPath, entryLines, &error))) {
+    const auto listed = replaceListedEntry(*listPath, record.name, entryLines);
+    platform::Result<> entered = listed ? platform::Result<>() : platform::failure(listed.reason());
+    if (listed && *listed == ListedEntry::NotListed) entered = appendToList(*listPath, entryLines);
+    if (!entered) {
         // A new copy without its entry would lie unlisted in the area.
-        if (copyFile && !existing) platform::removeFile(copyPath);
-        return fail("Adding its entry to " + listDos + " failed: " + error + ".");
+        if (copyFile && !existing) (void)platform::removeFile(copyPath);
+        return fail("Adding its entry to " + listDos + " failed: " + entered.reason() + ".");
     }
     return chosen;
 }

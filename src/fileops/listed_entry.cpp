@@ -26,16 +26,16 @@ bool isContinuationLine(std::string_view line) { return line.size() >= 2 && line
 
 }  // namespace
 
-ListedEntry replaceListedEntry(const std::string& listHostPath, std::string_view name, std::string_view entryLines,
-                               std::string* error) {
+platform::Result<ListedEntry> replaceListedEntry(const std::string& listHostPath, std::string_view name,
+                                                 std::string_view entryLines) {
     struct stat st {};
     if (::stat(listHostPath.c_str(), &st) != 0) {
         if (errno == ENOENT) return ListedEntry::NotListed;
-        *error = platform::lastErrorText();
-        return ListedEntry::Failed;
+        return platform::failure(platform::lastErrorText());
     }
-    std::string bytes;
-    if (!platform::readWholeFile(listHostPath, bytes, error)) return ListedEntry::Failed;
+    auto read = platform::readWholeFile(listHostPath);
+    if (!read) return platform::failure(read.reason());
+    const std::string bytes = std::move(*read);
 
     // Only the text before a 0x1A is the list; what follows stays untouched.
     const std::size_t textEnd = std::min(bytes.find(kEndOfText), bytes.size());
@@ -65,8 +65,10 @@ ListedEntry replaceListedEntry(const std::string& listHostPath, std::string_view
     updated.append(bytes, groupEnd, std::string::npos);
 
     platform::AtomicFile out(listHostPath);
-    if (!out.open(error) || !out.write(updated, error) || !out.finish(error)) return ListedEntry::Failed;
-    if (!out.commit(error)) return ListedEntry::Failed;
+    platform::Result<> written = out.open();
+    if (written) written = out.write(updated);
+    if (written) written = out.commit();
+    if (!written) return platform::failure(written.reason());
     return ListedEntry::Replaced;
 }
 

@@ -16,12 +16,7 @@ namespace {
 
 constexpr std::string_view kMarker = ".bw-tmp-";
 
-bool fail(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
-    return false;
-}
-
-bool failWithErrno(std::string* error) { return fail(error, std::strerror(errno)); }
+Failure errnoFailure() { return failure(std::strerror(errno)); }
 
 std::string leafOf(const std::string& hostPath) {
     const auto slash = hostPath.find_last_of('/');
@@ -42,20 +37,20 @@ mode_t defaultCreationMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-bool writeAll(int fd, std::string_view bytes, std::string* error) {
+Result<> writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return failWithErrno(error);
+            return errnoFailure();
         }
         if (n == 0) {
             errno = EIO;
-            return failWithErrno(error);
+            return errnoFailure();
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
 }
 
 // Gives the unnamed file behind `fd` the name `path`.
@@ -122,14 +117,15 @@ int removeStrandedTemporaries(const std::string& hostDirectory) {
     return removed;
 }
 
-bool syncDirectory(const std::string& hostDirectory, std::string* error) {
+Result<> syncDirectory(const std::string& hostDirectory) {
     const int fd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return failWithErrno(error);
+    if (fd < 0) return errnoFailure();
     const bool ok = ::fsync(fd) == 0;
     const int saved = errno;
     ::close(fd);
     errno = saved;
-    return ok || failWithErrno(error);
+    if (!ok) return errnoFailure();
+    return {};
 }
 
 AtomicFile::AtomicFile(std::string targetHostPath) : target_(std::move(targetHostPath)) {}
@@ -139,25 +135,25 @@ AtomicFile::~AtomicFile() {
     if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
-bool AtomicFile::open(std::string* error) {
-    if (fd_ >= 0 || !tempPath_.empty() || committed_) return fail(error, "The file is already open");
+Result<> AtomicFile::open() {
+    if (fd_ >= 0 || !tempPath_.empty() || committed_) return failure("The file is already open");
     const std::string name = leafOf(target_);
     if (name.empty()) {
         errno = EISDIR;
-        return failWithErrno(error);
+        return errnoFailure();
     }
     mode_t mode = 0;
     struct stat st;
     if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
-            return failWithErrno(error);
+            return errnoFailure();
         }
         mode = st.st_mode & 07777;
     } else if (errno == ENOENT) {
         mode = defaultCreationMode();
     } else {
-        return failWithErrno(error);
+        return errnoFailure();
     }
 
     const std::string directory = openableDirectory(directoryOf(target_));
@@ -171,76 +167,79 @@ bool AtomicFile::open(std::string* error) {
             if (fd >= 0) tempPath_ = candidate;
             else if (errno != EEXIST) break;
         }
-        if (fd < 0) return failWithErrno(error);
+        if (fd < 0) return errnoFailure();
     } else {
-        return failWithErrno(error);
+        return errnoFailure();
     }
     fd_ = fd;
     // Best effort: a file we may not chmod is still a correct file.
     (void)::fchmod(fd_, mode);
-    return true;
+    return {};
 }
 
-bool AtomicFile::write(std::string_view bytes, std::string* error) {
+Result<> AtomicFile::write(std::string_view bytes) {
     if (fd_ < 0 || finished_) {
         errno = EBADF;
-        return failWithErrno(error);
+        return errnoFailure();
     }
-    if (!failure_.empty()) return fail(error, failure_);
-    if (writeAll(fd_, bytes, &failure_)) return true;
-    return fail(error, failure_);
+    if (!failure_.empty()) return failure(failure_);
+    const Result<> written = writeAll(fd_, bytes);
+    if (!written) failure_ = written.reason();
+    return written;
 }
 
-bool AtomicFile::finish(std::string* error) {
+Result<> AtomicFile::finish() {
     if (fd_ < 0) {
         errno = EBADF;
-        return failWithErrno(error);
+        return errnoFailure();
     }
     if (!finished_) {
         finished_ = true;
         if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
     }
-    return failure_.empty() || fail(error, failure_);
+    if (!failure_.empty()) return failure(failure_);
+    return {};
 }
 
-bool AtomicFile::setLastWrite(std::time_t t, std::string* error) {
+Result<> AtomicFile::setLastWrite(std::time_t t) {
     if (fd_ < 0) {
         errno = EBADF;
-        return failWithErrno(error);
+        return errnoFailure();
     }
     struct timespec times[2];
     times[0].tv_sec = t;
     times[0].tv_nsec = 0;
     times[1] = times[0];
-    return ::futimens(fd_, times) == 0 || failWithErrno(error);
+    if (::futimens(fd_, times) != 0) return errnoFailure();
+    return {};
 }
 
-bool AtomicFile::giveTemporaryName(std::string* error) {
+Result<> AtomicFile::giveTemporaryName() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = temporaryNameFor(directoryOf(target_), leafOf(target_));
         if (linkDescriptor(fd_, candidate)) {
             tempPath_ = candidate;
-            return true;
+            return {};
         }
         if (errno != EEXIST) break;
     }
-    return failWithErrno(error);
+    return errnoFailure();
 }
 
-bool AtomicFile::commit(std::string* error) {
-    if (committed_) return true;
-    if (!finish(error)) return false;
+Result<> AtomicFile::commit() {
+    if (committed_) return {};
+    if (Result<> finished = finish(); !finished) return finished;
     if (unnamed_ && tempPath_.empty()) {
         struct stat st;
         // A target that does not exist yet is created complete in one step.
         if (::lstat(target_.c_str(), &st) != 0 && errno == ENOENT && linkDescriptor(fd_, target_)) {
             committed_ = true;
-        } else if (!giveTemporaryName(error)) {
-            return false;
+        } else if (Result<> named = giveTemporaryName(); !named) {
+            return named;
         }
     }
     if (!committed_) {
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return failWithErrno(error);
+        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return errnoFailure();
         committed_ = true;
     }
     tempPath_.clear();
@@ -249,7 +248,7 @@ bool AtomicFile::commit(std::string* error) {
     ::close(fd_);
     fd_ = -1;
     (void)syncDirectory(directoryOf(target_));
-    return true;
+    return {};
 }
 
 }  // namespace bw::platform

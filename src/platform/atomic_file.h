@@ -8,6 +8,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/result.h"
+
 namespace bw::platform {
 
 class AtomicFile {
@@ -20,20 +22,20 @@ public:
     // Creates the unfinished file in the target's directory, with the
     // target's permissions when it exists. A target that cannot be examined
     // (any failure but "no such file") is a failure.
-    bool open(std::string* error = nullptr);
-    bool write(std::string_view bytes, std::string* error = nullptr);
+    Result<> open();
+    Result<> write(std::string_view bytes);
     // Syncs the data; the file stays open and unpublished.
-    bool finish(std::string* error = nullptr);
+    Result<> finish();
     // Sets the finished file's last-write time (before commit).
-    bool setLastWrite(std::time_t t, std::string* error = nullptr);
+    Result<> setLastWrite(std::time_t t);
     // Puts the finished file in place of the target in one step and syncs
     // the directory. When it fails the target is as it was.
-    bool commit(std::string* error = nullptr);
+    Result<> commit();
     // The temporary name, empty while the file is unnamed.
     const std::string& temporaryPath() const { return tempPath_; }
 
 private:
-    bool giveTemporaryName(std::string* error);
+    Result<> giveTemporaryName();
 
     std::string target_;
     std::string tempPath_;
@@ -57,6 +59,6 @@ int removeStrandedTemporaries(const std::string& hostDirectory);
 bool isTemporaryName(std::string_view name, pid_t* writer = nullptr);
 
 // Syncs a directory, so that renames in it survive a power cut.
-bool syncDirectory(const std::string& hostDirectory, std::string* error = nullptr);
+Result<> syncDirectory(const std::string& hostDirectory);
 
 }  // namespace bw::platform

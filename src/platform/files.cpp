@@ -17,14 +17,7 @@
 namespace bw::platform {
 namespace {
 
-void setError(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
-}
-
-bool failWithErrno(std::string* error) {
-    setError(error, lastErrorText());
-    return false;
-}
+Failure errnoFailure() { return failure(lastErrorText()); }
 
 std::string baseName(const std::string& hostPath) {
     auto slash = hostPath.find_last_of('/');
@@ -344,10 +337,10 @@ std::optional<std::string> findInDirectory(const std::string& hostDirectory, std
     return joinHostPath(hostDirectory, *best);
 }
 
-bool readWholeFile(const std::string& hostPath, std::string& out, std::string* error) {
-    out.clear();
+Result<std::string> readWholeFile(const std::string& hostPath) {
+    std::string out;
     int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failWithErrno(error);
+    if (fd < 0) return errnoFailure();
     // Read straight into `out`, sized one byte past the file so that the
     // usual case is one read for the bytes and one that sees the end.
     std::size_t room = 65536;
@@ -365,34 +358,33 @@ bool readWholeFile(const std::string& hostPath, std::string& out, std::string* e
             int saved = errno;
             ::close(fd);
             errno = saved;
-            out.clear();
-            return failWithErrno(error);
+            return errnoFailure();
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
     out.resize(used);
     ::close(fd);
-    return true;
+    return out;
 }
 
-bool removeFile(const std::string& hostPath, std::string* error) {
-    if (::unlink(hostPath.c_str()) != 0) return failWithErrno(error);
-    return true;
+Result<> removeFile(const std::string& hostPath) {
+    if (::unlink(hostPath.c_str()) != 0) return errnoFailure();
+    return {};
 }
 
-bool renameFile(const std::string& from, const std::string& to, std::string* error) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return failWithErrno(error);
-    return true;
+Result<> renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return errnoFailure();
+    return {};
 }
 
-bool setLastWrite(const std::string& hostPath, std::time_t t, std::string* error) {
+Result<> setLastWrite(const std::string& hostPath, std::time_t t) {
     struct timespec times[2];
     times[0].tv_sec = t;
     times[0].tv_nsec = 0;
     times[1] = times[0];
-    if (::utimensat(AT_FDCWD, hostPath.c_str(), times, 0) != 0) return failWithErrno(error);
-    return true;
+    if (::utimensat(AT_FDCWD, hostPath.c_str(), times, 0) != 0) return errnoFailure();
+    return {};
 }
 
 }  // namespace bw::platform

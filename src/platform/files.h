@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/result.h"
 
 namespace bw::platform {
 
@@ -72,15 +73,14 @@ private:
 // or nullopt. A name that is not a plain file name is never found.
 std::optional<std::string> findInDirectory(const std::string& hostDirectory, std::string_view name);
 
-// Reads a whole file. On failure returns false and sets *error to the reason.
-bool readWholeFile(const std::string& hostPath, std::string& out, std::string* error = nullptr);
+// The whole file's bytes.
+Result<std::string> readWholeFile(const std::string& hostPath);
 
-// Removes/renames; false with the reason on failure.
-bool removeFile(const std::string& hostPath, std::string* error = nullptr);
-bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+Result<> removeFile(const std::string& hostPath);
+Result<> renameFile(const std::string& from, const std::string& to);
 
 // Sets the last-write (and access) time.
-bool setLastWrite(const std::string& hostPath, std::time_t t, std::string* error = nullptr);
+Result<> setLastWrite(const std::string& hostPath, std::time_t t);
 
 // strerror of errno, for messages.
 std::string lastErrorText();

@@ -33,7 +33,7 @@ FileIdentity identityFrom(const struct stat& st) {
     return id;
 }
 
-Replacement failure(std::string text) {
+Replacement failedReplacement(std::string text) {
     Replacement result;
     result.error = std::move(text);
     return result;
@@ -72,46 +72,42 @@ std::optional<FileIdentity> identityOf(int fd) {
     return identityFrom(st);
 }
 
-std::optional<std::string> resolveLinks(const std::string& hostPath, std::string* error) {
+Result<std::string> resolveLinks(const std::string& hostPath) {
     std::string path = hostPath;
     for (int hop = 0; hop <= kMostLinks; ++hop) {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) return path;
-            if (error != nullptr) *error = errnoText();
-            return std::nullopt;
+            return failure(errnoText());
         }
         if (!S_ISLNK(st.st_mode)) return path;
         std::string target(4096, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-            if (error != nullptr) *error = n < 0 ? errnoText() : std::string(std::strerror(ENAMETOOLONG));
-            return std::nullopt;
+            return failure(n < 0 ? errnoText() : std::string(std::strerror(ENAMETOOLONG)));
         }
         target.resize(static_cast<std::size_t>(n));
         path = (target.front() == '/') ? target : directoryOf(path) + target;
     }
-    if (error != nullptr) *error = std::strerror(ELOOP);
-    return std::nullopt;
+    return failure(std::strerror(ELOOP));
 }
 
 Replacement replaceWithBackup(const ReplaceRequest& request) {
-    std::string reason;
-    const auto target = resolveLinks(request.hostPath, &reason);
-    if (!target) return failure("Cannot follow the link " + request.shownName + ": " + reason);
+    const auto target = resolveLinks(request.hostPath);
+    if (!target) return failedReplacement("Cannot follow the link " + request.shownName + ": " + target.reason());
     const std::string directory = directoryOf(*target);
     removeStrandedTemporaries(directory.empty() ? "." : directory);
 
     struct stat st;
     bool exists = false;
     if (::lstat(target->c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return failure(request.shownName + " is not a file, so it cannot be replaced");
+        if (!S_ISREG(st.st_mode)) return failedReplacement(request.shownName + " is not a file, so it cannot be replaced");
         exists = true;
     } else if (errno != ENOENT) {
-        return failure("Cannot tell whether " + request.shownName + " exists: " + errnoText());
+        return failedReplacement("Cannot tell whether " + request.shownName + " exists: " + errnoText());
     }
     auto changed = [&]() {
-        Replacement result = failure(request.shownName + " was changed on disk by another program");
+        Replacement result = failedReplacement(request.shownName + " was changed on disk by another program");
         result.changedMeanwhile = true;
         return result;
     };
@@ -119,21 +115,23 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
 
     // The new file is complete and on disk before anything old is touched.
     AtomicFile file(*target);
-    if (!file.open(&reason)) return failure("Cannot create a new " + request.shownName + ": " + reason);
-    if (!file.write(request.bytes, &reason) || !file.finish(&reason))
-        return failure("Cannot write " + request.shownName + ": " + reason);
+    if (const Result<> opened = file.open(); !opened)
+        return failedReplacement("Cannot create a new " + request.shownName + ": " + opened.reason());
+    Result<> written = file.write(request.bytes);
+    if (written) written = file.finish();
+    if (!written) return failedReplacement("Cannot write " + request.shownName + ": " + written.reason());
 
     // The old file gets a second name first, so that it stays whole under
     // one name or the other through every step that follows.
     std::optional<std::string> held;
     if (exists) {
         held = linkAsTemporary(*target, directory, leafOf(request.backupName));
-        if (!held) return failure("Cannot make the backup " + request.shownBackup + ": " + errnoText());
+        if (!held) return failedReplacement("Cannot make the backup " + request.shownBackup + ": " + errnoText());
         struct stat heldStat;
         if (::lstat(held->c_str(), &heldStat) != 0) {
             const std::string text = errnoText();
             ::unlink(held->c_str());
-            return failure("Cannot make the backup " + request.shownBackup + ": " + text);
+            return failedReplacement("Cannot make the backup " + request.shownBackup + ": " + text);
         }
         if (request.expected && identityFrom(heldStat) != *request.expected) {
             ::unlink(held->c_str());
@@ -141,9 +139,9 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
         }
     }
 
-    if (!file.commit(&reason)) {
+    if (const Result<> committed = file.commit(); !committed) {
         if (held) ::unlink(held->c_str());
-        return failure("Cannot replace " + request.shownName + ": " + reason);
+        return failedReplacement("Cannot replace " + request.shownName + ": " + committed.reason());
     }
     Replacement result;
     result.replaced = true;
@@ -156,7 +154,7 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
             // Put the old file back, so that the failure changes nothing.
             if (::rename(held->c_str(), target->c_str()) == 0) {
                 (void)syncDirectory(directory);
-                return failure("Cannot replace the backup " + request.shownBackup + ": " + text + "; " +
+                return failedReplacement("Cannot replace the backup " + request.shownBackup + ": " + text + "; " +
                                request.shownName + " is as it was");
             }
             ::unlink(held->c_str());
@@ -165,8 +163,8 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
             return result;
         }
     }
-    if (!syncDirectory(directory, &reason)) {
-        result.error = request.shownName + " was saved, but its directory could not be synced: " + reason;
+    if (const Result<> synced = syncDirectory(directory); !synced) {
+        result.error = request.shownName + " was saved, but its directory could not be synced: " + synced.reason();
         return result;
     }
     result.ok = true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
+#include "platform/result.h"
 
 namespace bw::platform {
 
@@ -21,8 +22,8 @@ struct Replacement {
 
 // Where a file really lies: the path itself, or for a symbolic link (also
 // one of a chain) the file it points to, even when that does not exist yet.
-// nullopt with the reason when the links cannot be followed.
-std::optional<std::string> resolveLinks(const std::string& hostPath, std::string* error = nullptr);
+// A failure with the reason when the links cannot be followed.
+Result<std::string> resolveLinks(const std::string& hostPath);
 
 // Writes `bytes` as the file `hostPath` and keeps the file that stood there
 // as `backupName` in the same directory (found without regard to case). A

@@ -32,8 +32,8 @@ FileOutcome deleteEntryFile(const BrowserState& s, int position) {
     if (entry.size <= 0 || entry.name.empty()) return outcome(FileOutcome::Skipped);
     const auto file = existingFileOf(s, entry);
     if (!file) return outcome(FileOutcome::NotFound);
-    std::string reason;
-    if (!platform::removeFile(*file, &reason)) return outcome(FileOutcome::Failed, reason);
+    if (const auto removed = platform::removeFile(*file); !removed)
+        return outcome(FileOutcome::Failed, removed.reason());
     return outcome(FileOutcome::Done);
 }
 
@@ -42,9 +42,8 @@ FileOutcome touchEntryFile(BrowserState& s, int position) {
     if (entry.name.empty()) return outcome(FileOutcome::Skipped);
     const auto file = existingFileOf(s, entry);
     if (!file) return outcome(FileOutcome::NotFound);
-    std::string reason;
-    if (!platform::setLastWrite(*file, platform::currentTime(), &reason))
-        return outcome(FileOutcome::Failed, reason);
+    if (const auto dated = platform::setLastWrite(*file, platform::currentTime()); !dated)
+        return outcome(FileOutcome::Failed, dated.reason());
     // The date shown is the one the directory now reports, as a load would see it.
     const auto info = platform::statFile(*file);
     if (!info) return outcome(FileOutcome::NotFound);

@@ -69,8 +69,8 @@ void offerRecovery(BrowserState& s) {
     const std::string fileName = platform::fileNamePart(recoveryPathOf(s.area));
     redrawBrowser(s);
     if (askToRestore(s, fileName) && !restore(s, fileName)) return;
-    std::string reason;
-    if (!removeRecoveryFile(s.settings.drives, s.area, &reason)) {
+    if (const auto removed = removeRecoveryFile(s.settings.drives, s.area); !removed) {
+        const std::string& reason = removed.reason();
         showBrowserMessage(s, {"Cannot remove " + fileName + (reason.empty() ? "." : ": " + reason + "."),
                                "The next visit will offer it again."});
     }

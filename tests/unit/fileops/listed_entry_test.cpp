@@ -37,10 +37,9 @@ TEST(ReplaceListedEntry, TheFirstEntryOfTheNameIsReplacedAndEverythingElseKeepsI
     for (const auto& c : cases) {
         const std::string list = scratch.path() + "/FILES.BBS";
         testbbs::writeFile(list, c.before);
-        std::string error;
-        EXPECT_EQ(replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP      New\r\n >second\r\n", &error),
-                  ListedEntry::Replaced)
-            << c.what << ": " << error;
+        const auto replaced = replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP      New\r\n >second\r\n");
+        ASSERT_TRUE(replaced) << c.what << ": " << replaced.reason();
+        EXPECT_EQ(*replaced, ListedEntry::Replaced) << c.what;
         EXPECT_EQ(testbbs::readFile(list), c.after) << c.what;
     }
 }
@@ -59,14 +58,14 @@ TEST(ReplaceListedEntry, ANameTheListDoesNotHoldAsAFileIsNotListed) {
     for (const auto& c : cases) {
         const std::string list = scratch.path() + "/FILES.BBS";
         testbbs::writeFile(list, c.before);
-        std::string error;
-        EXPECT_EQ(replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP New\r\n", &error), ListedEntry::NotListed)
-            << c.what;
+        const auto replaced = replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP New\r\n");
+        ASSERT_TRUE(replaced) << c.what << ": " << replaced.reason();
+        EXPECT_EQ(*replaced, ListedEntry::NotListed) << c.what;
         EXPECT_EQ(testbbs::readFile(list), c.before) << c.what;
     }
-    std::string error;
-    EXPECT_EQ(replaceListedEntry(scratch.path() + "/ABSENT.BBS", "DEMO.ZIP", "x\r\n", &error),
-              ListedEntry::NotListed);
+    const auto absent = replaceListedEntry(scratch.path() + "/ABSENT.BBS", "DEMO.ZIP", "x\r\n");
+    ASSERT_TRUE(absent) << absent.reason();
+    EXPECT_EQ(*absent, ListedEntry::NotListed);
     EXPECT_FALSE(fs::exists(scratch.path() + "/ABSENT.BBS"));
 }
 
@@ -75,18 +74,18 @@ TEST(ReplaceListedEntry, AListThatCannotBeRewrittenIsLeftAsItWas) {
         // root writes anywhere; a list that is a directory cannot be read instead.
         test::TempDir scratch;
         fs::create_directories(scratch.path() + "/FILES.BBS");
-        std::string error;
-        EXPECT_EQ(replaceListedEntry(scratch.path() + "/FILES.BBS", "DEMO.ZIP", "x\r\n", &error),
-                  ListedEntry::Failed);
-        EXPECT_FALSE(error.empty());
+        const auto replaced = replaceListedEntry(scratch.path() + "/FILES.BBS", "DEMO.ZIP", "x\r\n");
+        EXPECT_FALSE(replaced);
+        EXPECT_FALSE(replaced.reason().empty());
         return;
     }
     test::TempDir scratch;
     const std::string list = scratch.path() + "/FILES.BBS";
     testbbs::writeFile(list, "DEMO.ZIP Old\r\n");
     fs::permissions(scratch.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
-    EXPECT_EQ(replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP New\r\n", &error), ListedEntry::Failed);
+    const auto replaced = replaceListedEntry(list, "DEMO.ZIP", "DEMO.ZIP New\r\n");
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(replaced.reason().empty());
     fs::permissions(scratch.path(), fs::perms::owner_all);
     EXPECT_EQ(testbbs::readFile(list), "DEMO.ZIP Old\r\n");
 }

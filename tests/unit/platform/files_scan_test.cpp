@@ -19,8 +19,8 @@ using test::ScratchDir;
 
 void touch(const ScratchDir& dir, const std::string& name, const std::string& bytes, std::time_t when) {
     dir.write(name, bytes);
-    std::string error;
-    ASSERT_TRUE(setLastWrite(dir.at(name), when, &error)) << error;
+    const Result<> dated = setLastWrite(dir.at(name), when);
+    ASSERT_TRUE(dated) << dated.reason();
 }
 
 void expectSameIndex(const DirectoryIndex& index, const std::string& path, const std::vector<std::string>& queries) {

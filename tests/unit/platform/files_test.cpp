@@ -129,45 +129,48 @@ TEST(FatDate, SetLastWriteIsWhatTheScanSees) {
     ScratchDir dir;
     dir.write("OLD.ZIP", "x");
     std::time_t when = localTime(1999, 12, 31, 23, 59);
-    std::string error;
-    ASSERT_TRUE(setLastWrite(dir.at("OLD.ZIP"), when, &error)) << error;
+    const Result<> dated = setLastWrite(dir.at("OLD.ZIP"), when);
+    ASSERT_TRUE(dated) << dated.reason();
     DirectoryIndex index = DirectoryIndex::scan(dir.path());
     const FileInfo* f = index.find("old.zip");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->lastWrite, when);
     EXPECT_EQ(f->fatDate, fatDate(1999, 12, 31));
-    EXPECT_FALSE(setLastWrite(dir.at("none"), when, &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(setLastWrite(dir.at("none"), when).reason(), "No such file or directory");
 }
 
 TEST(WholeFiles, ReadRemoveRename) {
     ScratchDir dir;
     std::string bytes("A\0\x1A\r\n\xFF", 6);
     dir.write("raw", bytes);
-    std::string out, error;
-    ASSERT_TRUE(readWholeFile(dir.at("raw"), out, &error)) << error;
-    EXPECT_EQ(out, bytes);
-    EXPECT_FALSE(readWholeFile(dir.at("none"), out, &error));
-    EXPECT_EQ(error, "No such file or directory");
+    const Result<std::string> read = readWholeFile(dir.at("raw"));
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(*read, bytes);
+    EXPECT_TRUE(read.reason().empty());
+    const Result<std::string> missing = readWholeFile(dir.at("none"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.reason(), "No such file or directory");
 
-    EXPECT_TRUE(renameFile(dir.at("raw"), dir.at("moved"), &error)) << error;
+    const Result<> renamed = renameFile(dir.at("raw"), dir.at("moved"));
+    EXPECT_TRUE(renamed) << renamed.reason();
     EXPECT_EQ(readFile(dir.at("moved")), bytes);
-    EXPECT_FALSE(renameFile(dir.at("raw"), dir.at("again"), &error));
-    EXPECT_TRUE(removeFile(dir.at("moved"), &error)) << error;
-    EXPECT_FALSE(removeFile(dir.at("moved"), &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(renameFile(dir.at("raw"), dir.at("again")).reason(), "No such file or directory");
+    const Result<> removed = removeFile(dir.at("moved"));
+    EXPECT_TRUE(removed) << removed.reason();
+    const Result<> again = removeFile(dir.at("moved"));
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.reason(), "No such file or directory");
 }
 
 TEST(AtomicFile, CommitReplacesTheTargetAndKeepsItsMode) {
     ScratchDir dir;
     dir.write("FILES.BBS", "old\r\n");
     ASSERT_EQ(::chmod(dir.at("FILES.BBS").c_str(), 0644), 0);
-    std::string error;
     {
         AtomicFile file(dir.at("FILES.BBS"));
-        ASSERT_TRUE(file.open(&error)) << error;
-        ASSERT_TRUE(file.write("new ", &error)) << error;
-        ASSERT_TRUE(file.write("list\r\n", &error)) << error;
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("new "));
+        ASSERT_TRUE(file.write("list\r\n"));
         // The unfinished file has no name at all where the file system
         // allows it, and no search finds it either way.
         EXPECT_TRUE(file.temporaryPath().empty() ||
@@ -175,8 +178,10 @@ TEST(AtomicFile, CommitReplacesTheTargetAndKeepsItsMode) {
         EXPECT_EQ(entriesOf(dir.path()).size(), file.temporaryPath().empty() ? 1u : 2u);
         EXPECT_EQ(DirectoryIndex::scan(dir.path()).files().size(), 1u);
         EXPECT_EQ(readFile(dir.at("FILES.BBS")), "old\r\n");
-        ASSERT_TRUE(file.finish(&error)) << error;
-        ASSERT_TRUE(file.commit(&error)) << error;
+        const Result<> finished = file.finish();
+        ASSERT_TRUE(finished) << finished.reason();
+        const Result<> committed = file.commit();
+        ASSERT_TRUE(committed) << committed.reason();
     }
     EXPECT_EQ(readFile(dir.at("FILES.BBS")), "new list\r\n");
     struct stat st;
@@ -206,11 +211,9 @@ TEST(AtomicFile, AbandonedFileLeavesNothingBehind) {
 TEST(AtomicFile, DirectoryThatIsGoneIsReported) {
     ScratchDir dir;
     AtomicFile file(dir.at("gone/FILES.BBS"));
-    std::string error;
-    EXPECT_FALSE(file.open(&error));
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_FALSE(file.write("x", &error));
-    EXPECT_FALSE(file.commit(&error));
+    EXPECT_EQ(file.open().reason(), "No such file or directory");
+    EXPECT_FALSE(file.write("x"));
+    EXPECT_FALSE(file.commit());
 }
 
 // The write fails for real: a file-size limit in a child process. Root
@@ -231,13 +234,11 @@ TEST(AtomicFile, FailedWriteLeavesTheTargetAsItWas) {
         std::string report;
         {
             AtomicFile file(dir.at("FILES.BBS"));
-            std::string error;
-            bool opened = file.open(&error);
-            bool wrote = opened && file.write(std::string(10000, 'x'), &error);
-            std::string writeError = error;
-            bool committed = opened && file.commit(&error);
+            const Result<> opened = file.open();
+            const Result<> wrote = opened ? file.write(std::string(10000, 'x')) : Result<>(failure(""));
+            const Result<> committed = opened ? file.commit() : Result<>(failure(""));
             report = std::string(opened ? "o" : "-") + (wrote ? "w" : "-") + (committed ? "c" : "-") + ":" +
-                     writeError + ":" + error;
+                     wrote.reason() + ":" + committed.reason();
         }
         (void)!::write(pipeFds[1], report.data(), report.size());
         ::_exit(0);
