@@ -41,11 +41,6 @@ std::string tooLongError(std::string_view keyword, std::size_t maxLength, std::s
            " is longer than " + std::to_string(maxLength) + " characters\n";
 }
 
-bool fail(std::string* message, std::string text) {
-    if (message != nullptr) *message = std::move(text);
-    return false;
-}
-
 // A settings number skips only blanks and tabs before it; values beyond 32
 // bits stop at the limit instead of wrapping.
 std::int64_t readNumber(std::string_view text) {
@@ -115,29 +110,29 @@ constexpr ArchiverKeyword kArchiverKeywords[] = {
     {"LZH", kRowLzh, "LZH", "-lh"},
 };
 
-bool applyLoraConfig(Settings& settings, std::string_view value, std::string* message) {
+platform::Result<> applyLoraConfig(Settings& settings, std::string_view value) {
     constexpr std::string_view kKeyword = "LoraConfig";
     if (value.size() > static_cast<std::size_t>(kConfigPathWidth - 1)) {
-        return fail(message, tooLongError(kKeyword, kConfigPathWidth - 1, "path"));
+        return platform::failure(tooLongError(kKeyword, kConfigPathWidth - 1, "path"));
     }
     std::string configPath = platform::upperAscii(value);
     std::string directory = platform::directoryPart(configPath);
     if (directory.size() > static_cast<std::size_t>(kBbsDirectoryWidth - 1)) {
-        return fail(message, tooLongError(kKeyword, kBbsDirectoryWidth - 1, "directory part of the path"));
+        return platform::failure(tooLongError(kKeyword, kBbsDirectoryWidth - 1, "directory part of the path"));
     }
     settings.configPath = std::move(configPath);
     settings.bbsDirectory = std::move(directory);
     // Tested at once: a later Drive line cannot rescue a LoraConfig line
     // that named nothing when it was read.
     std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
-    if (!host || !platform::isOrdinaryFile(*host)) return fail(message, keywordError(kKeyword));
-    return true;
+    if (!host || !platform::isOrdinaryFile(*host)) return platform::failure(keywordError(kKeyword));
+    return {};
 }
 
 // "C: /srv/bbs/c", "C /srv/bbs/c" or "C:/srv/bbs/c".
-bool applyDrive(Settings& settings, std::string_view value, std::string* message) {
+platform::Result<> applyDrive(Settings& settings, std::string_view value) {
     auto bad = [&] {
-        return fail(message, "Error reading BRINDLEW.CFG -> Keyword Drive: expected a drive letter and a "
+        return platform::failure("Error reading BRINDLEW.CFG -> Keyword Drive: expected a drive letter and a "
                              "directory, as in \"Drive C: /srv/bbs/c\"\n");
     };
     if (value.empty()) return bad();
@@ -153,16 +148,16 @@ bool applyDrive(Settings& settings, std::string_view value, std::string* message
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
     if (rest.empty()) return bad();
     settings.drives.set(letter, std::string(rest));
-    return true;
+    return {};
 }
 
-bool applyBoundedText(std::string& field, std::string_view keyword, std::string_view value, int width,
-                      bool upperCase, std::string* message) {
+platform::Result<> applyBoundedText(std::string& field, std::string_view keyword, std::string_view value, int width,
+                                     bool upperCase) {
     if (value.size() > static_cast<std::size_t>(width - 1)) {
-        return fail(message, tooLongError(keyword, width - 1, "value"));
+        return platform::failure(tooLongError(keyword, width - 1, "value"));
     }
     field = upperCase ? platform::upperAscii(value) : std::string(value);
-    return true;
+    return {};
 }
 
 // Feeds `text` to `onLine` as settings lines: CR bytes dropped, 0x1A ends the
@@ -245,12 +240,14 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
     bool ok = forEachSettingsLine(text, [&](std::string_view line, bool cut) {
         if (cut) {
             if (std::optional<std::string_view> keyword = wholeValueKeyword(line)) {
-                return fail(&message, "Error reading BRINDLEW.CFG -> Keyword " + std::string(*keyword) +
-                                          ": the line is longer than " + std::to_string(kLinePieceLength) +
-                                          " characters\n");
+                message = "Error reading BRINDLEW.CFG -> Keyword " + std::string(*keyword) +
+                          ": the line is longer than " + std::to_string(kLinePieceLength) + " characters\n";
+                return false;
             }
         }
-        return applySettingsLine(settings, line, &message);
+        const platform::Result<> applied = applySettingsLine(settings, line);
+        if (!applied) message = applied.reason();
+        return applied.ok();
     });
     if (!ok) {
         out(message, false);
@@ -270,10 +267,10 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
 
 }  // namespace
 
-bool applySettingsLine(Settings& settings, std::string_view line, std::string* message) {
-    if (line.empty() || line[0] == ';') return true;
+platform::Result<> applySettingsLine(Settings& settings, std::string_view line) {
+    if (line.empty() || line[0] == ';') return {};
     std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) return true;
+    if (blank == std::string_view::npos) return {};
     std::string_view keyword = line.substr(0, blank);
     std::string_view value = line.substr(blank + 1);
     value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
@@ -281,65 +278,65 @@ bool applySettingsLine(Settings& settings, std::string_view line, std::string* m
     auto is = [&](std::string_view name) { return platform::equalsIgnoreCase(keyword, name); };
     static const Settings defaults;
 
-    if (is("LoraConfig")) return applyLoraConfig(settings, value, message);
-    if (is("Drive")) return applyDrive(settings, value, message);
+    if (is("LoraConfig")) return applyLoraConfig(settings, value);
+    if (is("Drive")) return applyDrive(settings, value);
     if (is("DefaultColor")) {
         applyColor(settings.defaultColor, defaults.defaultColor, value);
-        return true;
+        return {};
     }
     if (is("BarColor")) {
         applyColor(settings.barColor, defaults.barColor, value);
-        return true;
+        return {};
     }
     if (is("PopupColor")) {
         applyColor(settings.popupColor, defaults.popupColor, value);
-        return true;
+        return {};
     }
     if (is("NoDesc")) {
         // Only ever shown, so a long text is cut rather than refused.
         settings.noDescription = std::string(value.substr(0, kNoDescriptionWidth - 1));
-        return true;
+        return {};
     }
-    if (is("JPG-View")) return applyBoundedText(settings.jpgView, "JPG-View", value, kCommandWidth, false, message);
+    if (is("JPG-View")) return applyBoundedText(settings.jpgView, "JPG-View", value, kCommandWidth, false);
     if (is("ArchiveShell")) {
-        return applyBoundedText(settings.archiveShell, "ArchiveShell", value, kCommandWidth, false, message);
+        return applyBoundedText(settings.archiveShell, "ArchiveShell", value, kCommandWidth, false);
     }
     for (const ArchiverKeyword& archiver : kArchiverKeywords) {
         if (!is(archiver.keyword)) continue;
         if (value.size() > static_cast<std::size_t>(kArchiverProgramWidth - 1)) {
-            return fail(message, tooLongError(archiver.keyword, kArchiverProgramWidth - 1, "program name"));
+            return platform::failure(tooLongError(archiver.keyword, kArchiverProgramWidth - 1, "program name"));
         }
         ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(archiver.row)];
         entry.program = std::string(value);  // a repeated keyword replaces the earlier program
         entry.type = std::string(archiver.type);
         entry.signature = std::string(archiver.signature);
-        return true;
+        return {};
     }
     if (is("ShowAvatar")) {
         if (value.size() >= 3 && platform::equalsIgnoreCase(value.substr(0, 3), "Yes")) settings.showAvatar = true;
-        return true;
+        return {};
     }
     if (is("InternalArchives")) {
         if (value.size() >= 3 && platform::equalsIgnoreCase(value.substr(0, 3), "Yes")) settings.internalArchives = true;
-        return true;
+        return {};
     }
     if (is("MaxLevel")) {
         settings.maxLevel = readLevel(value);
-        return true;
+        return {};
     }
     if (is("AllFilesList")) {
-        return applyBoundedText(settings.allFilesList, "AllFilesList", value, kListPathWidth, true, message);
+        return applyBoundedText(settings.allFilesList, "AllFilesList", value, kListPathWidth, true);
     }
     if (is("NewFilesList")) {
-        return applyBoundedText(settings.newFilesList, "NewFilesList", value, kListPathWidth, true, message);
+        return applyBoundedText(settings.newFilesList, "NewFilesList", value, kListPathWidth, true);
     }
     if (is("NewFilesDays")) {
         settings.newFilesDays = readInt32(value);
-        return true;
+        return {};
     }
     // CompressLists is still found in older settings files; the command line
     // chooses the packing now, so it falls through with the unknown keywords.
-    return true;
+    return {};
 }
 
 int loadSettings(Settings& settings) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/result.h"
 
 namespace bw {
 
@@ -17,9 +18,9 @@ int loadSettings(Settings& settings);
 int loadSettings(Settings& settings, const std::string& settingsFile, std::string* output);
 
 // One settings line, without its line end, applied to `settings` (used by
-// loadSettings, and by tests). Returns false with *message set when the line
-// is fatal (LoraConfig that names no file, a value too long for its field, a
-// Drive line that names no drive or no directory).
-bool applySettingsLine(Settings& settings, std::string_view line, std::string* message);
+// loadSettings, and by tests). A failure, its reason the message to print,
+// when the line is fatal (LoraConfig that names no file, a value too long for
+// its field, a Drive line that names no drive or no directory).
+platform::Result<> applySettingsLine(Settings& settings, std::string_view line);
 
 }  // namespace bw

@@ -16,8 +16,8 @@ TEST(InternalArchivesSetting, YesInAnyCaseTurnsItOnAndNothingElseChanges) {
     };
     for (const auto& c : cases) {
         Settings settings;
-        std::string message;
-        EXPECT_TRUE(applySettingsLine(settings, c.line, &message)) << c.line;
+        const platform::Result<> applied = applySettingsLine(settings, c.line);
+        EXPECT_TRUE(applied) << c.line;
         EXPECT_EQ(settings.internalArchives, c.on) << c.line;
         EXPECT_FALSE(settings.showAvatar) << c.line;
     }

@@ -16,8 +16,8 @@ const std::string kBanner = "\nBrindlewicket version 0.25\xE1\n\n\n";
 Settings apply(const std::vector<std::string>& lines) {
     Settings settings;
     for (const std::string& line : lines) {
-        std::string message;
-        EXPECT_TRUE(applySettingsLine(settings, line, &message)) << line << ": " << message;
+        const platform::Result<> applied = applySettingsLine(settings, line);
+        EXPECT_TRUE(applied) << line << ": " << applied.reason();
     }
     return settings;
 }
@@ -37,13 +37,13 @@ TEST(SettingsLine, IgnoredLinesChangeNothing) {
     };
     for (const std::string& line : lines) {
         Settings settings;
-        std::string message;
-        EXPECT_TRUE(applySettingsLine(settings, line, &message)) << line;
+        const platform::Result<> applied = applySettingsLine(settings, line);
+        EXPECT_TRUE(applied) << line;
         Settings defaults;
         EXPECT_EQ(settings.noDescription, defaults.noDescription) << line;
         EXPECT_EQ(settings.configPath, defaults.configPath) << line;
         EXPECT_EQ(settings.bbsDirectory, defaults.bbsDirectory) << line;
-        EXPECT_TRUE(message.empty()) << line;
+        EXPECT_TRUE(applied.reason().empty()) << line;
     }
 }
 
@@ -177,9 +177,9 @@ TEST(SettingsLine, DriveLines) {
     }
     for (const std::string value : {"", "C:", "C:   ", "1: /x", "CD /x", ": /x"}) {
         Settings settings;
-        std::string message;
-        EXPECT_FALSE(applySettingsLine(settings, "Drive " + value, &message)) << value;
-        EXPECT_NE(message.find("Keyword Drive"), std::string::npos) << message;
+        const platform::Result<> applied = applySettingsLine(settings, "Drive " + value);
+        EXPECT_FALSE(applied) << value;
+        EXPECT_NE(applied.reason().find("Keyword Drive"), std::string::npos) << applied.reason();
     }
 }
 
@@ -200,10 +200,11 @@ TEST(SettingsLine, TooLongValuesAreRefused) {
     };
     for (const auto& [keyword, value] : cases) {
         Settings settings;
-        std::string message;
-        EXPECT_FALSE(applySettingsLine(settings, keyword + " " + value, &message)) << keyword;
-        EXPECT_EQ(message.rfind("Error reading BRINDLEW.CFG -> Keyword " + keyword + ": ", 0), 0u) << message;
-        EXPECT_EQ(message.back(), '\n');
+        const platform::Result<> applied = applySettingsLine(settings, keyword + " " + value);
+        EXPECT_FALSE(applied) << keyword;
+        EXPECT_EQ(applied.reason().rfind("Error reading BRINDLEW.CFG -> Keyword " + keyword + ": ", 0), 0u)
+            << applied.reason();
+        EXPECT_EQ(applied.reason().back(), '\n');
         Settings defaults;
         EXPECT_EQ(settings.configPath, defaults.configPath);
         EXPECT_EQ(settings.bbsDirectory, defaults.bbsDirectory);
@@ -220,24 +221,26 @@ protected:
         testbbs::makeDirectories(dir.file("bbs/sub.dir"));
         testbbs::makeDirectories(dir.file("deep/" + std::string(70, 'p')));
         testbbs::writeFile(dir.file("deep/" + std::string(70, 'p') + "/C.DAT"), "x");
-        std::string message;
-        ASSERT_TRUE(applySettingsLine(settings, "Drive D: " + dir.path(), &message)) << message;
+        const platform::Result<> applied = applySettingsLine(settings, "Drive D: " + dir.path());
+        ASSERT_TRUE(applied) << applied.reason();
     }
     test::TempDir dir;
     Settings settings;
 };
 
 TEST_F(LoraConfigLine, UpperCasedWithItsDirectory) {
-    std::string message;
-    ASSERT_TRUE(applySettingsLine(settings, "loraconfig d:\\bbs\\config.dat", &message)) << message;
+    platform::Result<> applied = applySettingsLine(settings, "loraconfig d:\\bbs\\config.dat");
+    ASSERT_TRUE(applied) << applied.reason();
     EXPECT_EQ(settings.configPath, "D:\\BBS\\CONFIG.DAT");
     EXPECT_EQ(settings.bbsDirectory, "D:\\BBS\\");
-    ASSERT_TRUE(applySettingsLine(settings, "LoraConfig d:/bbs/config.dat", &message)) << message;
+    applied = applySettingsLine(settings, "LoraConfig d:/bbs/config.dat");
+    ASSERT_TRUE(applied) << applied.reason();
     EXPECT_EQ(settings.bbsDirectory, "D:/BBS/");
     // A directory part of exactly 79 characters fits.
     std::string deep = "D:\\DEEP\\" + std::string(70, 'P') + "\\";
     ASSERT_EQ(deep.size(), 79u);
-    ASSERT_TRUE(applySettingsLine(settings, "LoraConfig " + deep + "c.dat", &message)) << message;
+    applied = applySettingsLine(settings, "LoraConfig " + deep + "c.dat");
+    ASSERT_TRUE(applied) << applied.reason();
     EXPECT_EQ(settings.bbsDirectory, deep);
 }
 
@@ -251,9 +254,9 @@ TEST_F(LoraConfigLine, MustNameAnOrdinaryFile) {
              "",
          }) {
         Settings copy = settings;
-        std::string message;
-        EXPECT_FALSE(applySettingsLine(copy, "LoraConfig " + value, &message)) << value;
-        EXPECT_EQ(message, kError) << value;
+        const platform::Result<> applied = applySettingsLine(copy, "LoraConfig " + value);
+        EXPECT_FALSE(applied) << value;
+        EXPECT_EQ(applied.reason(), kError) << value;
     }
 }
 
