@@ -29,7 +29,10 @@
 #include <vector>
 
 #include "batch/command_line_mode.h"
+#include "bbs/area_record.h"
 #include "core/environment.h"
+#include "filelist/list_loader.h"
+#include "platform/path_resolver.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -171,6 +174,17 @@ int fileListRun(bw::Environment& app) {
     return code;
 }
 
+// The loader alone over every area (no lists written): the share of the run
+// that is reading, the rest is writing the lists.
+int loadOnly(bw::Environment& app) {
+    bw::AreaFile areas(bw::BbsLocation{app.settings.drives, app.settings.bbsDirectory});
+    bw::platform::PathResolver paths(app.settings.drives);
+    int entries = 0;
+    for (int position = 1; position <= areas.count(); ++position)
+        entries += bw::loadFileList(paths, areas.read(position), app.settings.noDescription, app.table).count;
+    return entries;
+}
+
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 template <typename F>
@@ -281,23 +295,27 @@ int main(int argc, char** argv) {
     volatile std::uint64_t sink = floorRun(root, shape);
     if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
 
-    std::vector<double> floorTimes, runTimes, pairRatios;
+    std::vector<double> floorTimes, runTimes, loadTimes, pairRatios;
     for (int p = 0; p < pairs; ++p) {
         const double f = timed([&] { sink = sink + floorRun(root, shape); });
         const double r = timed([&] { fileListRun(app); });
+        const double l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         floorTimes.push_back(f);
         runTimes.push_back(r);
+        loadTimes.push_back(l);
         pairRatios.push_back(r / f);
     }
     const double floorMedian = median(floorTimes);
     const double runMedian = median(runTimes);
+    const double loadMedian = median(loadTimes);
     const long floorPeak = peakKbInChild("floor", root, shape);
     const long runPeak = peakKbInChild("run", root, shape);
     std::sort(pairRatios.begin(), pairRatios.end());
     std::printf("%5d x %-5d %-5s  floor %8.2f ms  FileList %8.2f ms  ratio %5.2f (pairs %.2f..%.2f, %d)"
-                "  per area %.3f ms  peak %ld KiB (floor %ld KiB)\n",
+                "  loader alone %.2f  per area %.3f ms  peak %ld KiB (floor %ld KiB)\n",
                 shape.areas, shape.files, argv[3], floorMedian * 1e3, runMedian * 1e3, runMedian / floorMedian,
-                pairRatios.front(), pairRatios.back(), pairs, runMedian * 1e3 / shape.areas, runPeak, floorPeak);
+                pairRatios.front(), pairRatios.back(), pairs, loadMedian / floorMedian, runMedian * 1e3 / shape.areas,
+                runPeak, floorPeak);
 
     if (!keep) {
         std::error_code ignored;

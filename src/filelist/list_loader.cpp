@@ -11,6 +11,7 @@
 #include <string>
 
 #include "filelist/list_line_reader.h"
+#include "platform/directory_lookup.h"
 #include "platform/files.h"
 
 namespace bw {
@@ -141,14 +142,15 @@ LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, Fi
 
 bool endsWithSeparator(std::string_view path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
 
-// The list's host path. A list in the area's own directory is found in the
-// scan of that directory, which has been made anyway; anywhere else it is
-// resolved as its path says.
+// The list's host path. A list in the area's own directory is found there
+// as the listed files are; anywhere else it is resolved as its path says.
 std::optional<std::string> listHostPath(platform::PathResolver& paths, const AreaRecord& area,
-                                        const std::string& directory, const platform::DirectoryIndex& index) {
-    const bool inDirectory = area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
-    if (inDirectory && index.readable()) {
-        if (const platform::FileInfo* found = index.find(kListName)) return platform::joinHostPath(directory, found->name);
+                                        const std::string& directory, platform::DirectoryLookup& files,
+                                        bool filesOpen) {
+    const bool inDirectory =
+        area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
+    if (inDirectory && filesOpen) {
+        if (const auto found = files.find(kListName)) return platform::joinHostPath(directory, found->name);
         return std::nullopt;
     }
     auto host = paths.hostPath(listPathOf(area));
@@ -200,30 +202,24 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
 
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
                         FileTable& table, const LineProgress& progress) {
-    // The read buffer and the directory index are kept from one load to the
-    // next, so that loading area after area allocates nothing once the
-    // largest directory has been seen.
-    struct Scratch {
-        std::string buffer;
-        platform::DirectoryIndex index;
-    };
-    thread_local Scratch scratch;
+    // The read buffer is kept from one load to the next.
+    thread_local std::string buffer;
 
-    // One scan of the area's directory serves every line of the list.
-    platform::DirectoryIndex& index = scratch.index;
+    // The listed files are found in the area's directory with one stat each
+    // where the host spells them as the list does.
+    platform::DirectoryLookup files;
     std::string directory;
+    bool filesOpen = false;
     if (area.downloadPath.empty()) {
         directory = ".";
-        index.rescan(directory);
+        filesOpen = files.open(directory);
     } else if (const auto host = paths.hostPath(area.downloadPath)) {
         directory = host->empty() ? std::string(".") : *host;
-        index.rescan(directory);
-    } else {
-        index.clear();
+        filesOpen = files.open(directory);
     }
 
     LoadResult result;
-    const auto listHost = listHostPath(paths, area, directory, index);
+    const auto listHost = listHostPath(paths, area, directory, files, filesOpen);
     if (!listHost) {
         result.unreadable = whyNotAList(paths, area);
         return result;
@@ -234,7 +230,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         return result;
     }
     const auto identity = platform::identityOf(fd);
-    ListLineReader reader(fd, scratch.buffer);
+    ListLineReader reader(fd, buffer);
     result = parseLines(reader, noDescription, table, progress);
     ::close(fd);
     if (reader.failed()) {
@@ -251,7 +247,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         FileRecord& record = table[position];
         if (record.comment() || record.name.empty()) continue;
         // find() refuses names that are no plain file name.
-        if (const platform::FileInfo* info = index.find(record.name)) {
+        if (const auto info = files.find(record.name)) {
             record.size = listedSize(info->size);
             record.date = info->fatDate;
         } else {

@@ -185,6 +185,10 @@ std::uint16_t fatDateOf(std::time_t t) {
     return fatDateFrom(std::int64_t{local.tm_year} + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
+void prepareFatDates() { localDays().checkZone(); }
+
+std::uint16_t batchFatDateOf(std::time_t t) { return localDays().fatDate(t); }
+
 std::optional<FileInfo> statFile(const std::string& hostPath) {
     std::string name = baseName(hostPath);
     if (name.empty() || isHiddenName(name)) return std::nullopt;

@@ -25,6 +25,12 @@ struct FileInfo {
 // Years before 1980 give 0.
 std::uint16_t fatDateOf(std::time_t t);
 
+// fatDateOf for many files in turn: prepareFatDates() before the batch (it
+// notices a changed TZ), then batchFatDateOf() for each file, which costs a
+// few localtime calls per distinct day instead of one per file.
+void prepareFatDates();
+std::uint16_t batchFatDateOf(std::time_t t);
+
 // Information on an ordinary, non-hidden file; nullopt otherwise.
 std::optional<FileInfo> statFile(const std::string& hostPath);
 bool isOrdinaryFile(const std::string& hostPath);

@@ -1,0 +1,92 @@
+#include "platform/directory_lookup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+
+namespace bw::platform {
+
+DirectoryLookup::~DirectoryLookup() { close(); }
+
+bool DirectoryLookup::open(const std::string& hostDirectory) {
+    close();
+    fd_ = ::open(hostDirectory.empty() ? "." : hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    prepareFatDates();
+    return true;
+}
+
+void DirectoryLookup::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    listed_ = false;
+    listingFirst_ = false;
+    names_.clear();
+}
+
+bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) const {
+    struct stat st;
+    if (::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+    info.name = name;
+    info.size = static_cast<std::int64_t>(st.st_size);
+    info.lastWrite = st.st_mtime;
+    info.fatDate = batchFatDateOf(st.st_mtime);
+    return true;
+}
+
+void DirectoryLookup::readListing() {
+    listed_ = true;
+    const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name.front() == '.') continue;
+        // Only these can be, or lead to, an ordinary file.
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+        names_.emplace_back(upperAscii(name), std::string(name));
+    }
+    ::closedir(dir);
+    std::sort(names_.begin(), names_.end());
+}
+
+std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
+    if (fd_ < 0 || !isPlainFileName(name) || name.front() == '.') return std::nullopt;
+    FileInfo info;
+    scratch_.assign(name);
+    if (!listingFirst_ && statAt(scratch_, info)) return info;
+    if (!listed_) readListing();
+
+    const std::string folded = upperAscii(name);
+    const auto first = std::lower_bound(names_.begin(), names_.end(), folded,
+                                        [](const auto& entry, const std::string& key) { return entry.first < key; });
+    auto last = first;
+    bool exactListed = false;
+    while (last != names_.end() && last->first == folded) {
+        if (last->second == name) exactListed = true;
+        ++last;
+    }
+    // Before the listing leads, the exact spelling has been tried already.
+    if (listingFirst_ && exactListed && statAt(scratch_, info)) return info;
+    for (auto it = first; it != last; ++it) {
+        if (it->second == name) continue;
+        if (statAt(it->second, info)) {
+            // The host spells its names otherwise than the list: look them
+            // up before stating them from now on.
+            listingFirst_ = true;
+            return info;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace bw::platform

@@ -1,0 +1,72 @@
+// Looking names up one stat at a time must find what a full scan of the
+// directory finds, whichever way the host spells its names.
+#include "platform/directory_lookup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform_scratch.h"
+
+namespace bw::platform {
+namespace {
+
+using test::ScratchDir;
+
+// Every query of `order` through one lookup, against the full scan.
+void expectLikeTheScan(const ScratchDir& dir, const std::vector<std::string>& order, const char* what) {
+    const DirectoryIndex scan = DirectoryIndex::scan(dir.path());
+    DirectoryLookup lookup;
+    ASSERT_TRUE(lookup.open(dir.path()));
+    for (const std::string& name : order) {
+        const FileInfo* expected = scan.find(name);
+        const auto found = lookup.find(name);
+        ASSERT_EQ(found.has_value(), expected != nullptr) << what << ": " << name;
+        if (!found) continue;
+        EXPECT_EQ(found->name, expected->name) << what << ": " << name;
+        EXPECT_EQ(found->size, expected->size) << what << ": " << name;
+        EXPECT_EQ(found->fatDate, expected->fatDate) << what << ": " << name;
+    }
+}
+
+TEST(DirectoryLookup, FindsWhatTheScanFindsInEveryOrder) {
+    ScratchDir dir;
+    dir.write("EXACT.ZIP", "1");
+    dir.write("lower.zip", "22");
+    dir.write("Mixed.Zip", "333");
+    dir.write("twice", "4444");  // two spellings: the smallest wins unless asked for exactly
+    dir.write("TWICE", "55555");
+    dir.write(".hidden", "6");
+    dir.makeDir("ADIR.ZIP");
+    dir.makeDir("shadow.zip");  // a directory by the asked spelling, a file by another
+    dir.write("SHADOW.ZIP", "7777777");
+    std::filesystem::create_symlink("EXACT.ZIP", dir.at("LINK.ZIP"));
+    std::filesystem::create_symlink("ADIR.ZIP", dir.at("DIRLINK.ZIP"));
+    std::filesystem::create_symlink("nowhere", dir.at("DANGLING.ZIP"));
+
+    const std::vector<std::string> names = {
+        "EXACT.ZIP", "exact.zip", "LOWER.ZIP", "lower.zip", "MIXED.ZIP", "twice", "TWICE", "Twice", "tWICE",
+        ".hidden",   ".HIDDEN",   "ADIR.ZIP",  "adir.zip",  "shadow.zip", "Shadow.zip", "LINK.ZIP", "link.zip",
+        "DIRLINK.ZIP", "DANGLING.ZIP", "MISSING.ZIP", "", ".", "..", "a/b", "EXACT.ZIP/", "C:EXACT.ZIP",
+    };
+    // Exact spellings first (the lookup stays on one stat a name), other
+    // spellings first (it turns to the listing early), and each reversed.
+    expectLikeTheScan(dir, names, "as listed");
+    expectLikeTheScan(dir, {names.rbegin(), names.rend()}, "reversed");
+    expectLikeTheScan(dir, {"lower.ZIP", "EXACT.ZIP", "twice", "TWICE", "MISSING.ZIP", "exact.zip"},
+                      "another spelling first");
+}
+
+TEST(DirectoryLookup, ADirectoryThatCannotBeOpenedFindsNothing) {
+    ScratchDir dir;
+    DirectoryLookup lookup;
+    EXPECT_FALSE(lookup.open(dir.at("missing")));
+    EXPECT_FALSE(lookup.find("ANY.ZIP").has_value());
+}
+
+}  // namespace
+}  // namespace bw::platform
