@@ -241,10 +241,14 @@ private:
 
 bool isBookkeepingName(std::string_view hostName, std::string_view listName, int areaNumber) {
     if (hostName.empty() || hostName.front() == '.') return true;
-    if (platform::equalsIgnoreCase(hostName, "FILES.BBS") || platform::equalsIgnoreCase(hostName, "FILES.BAK"))
-        return true;
+    for (std::string_view own : {"FILES.BBS", "FILES.BAK", "FILES.REC"}) {
+        if (platform::equalsIgnoreCase(hostName, own)) return true;
+    }
     if (!listName.empty() && platform::equalsIgnoreCase(hostName, listName)) return true;
-    if (platform::equalsIgnoreCase(hostName, "FA" + std::to_string(areaNumber) + ".BAK")) return true;
+    // A list with its own path keeps its backup and its recovery file as FA<number>.BAK and .REC.
+    const std::string fa = "FA" + std::to_string(areaNumber);
+    if (platform::equalsIgnoreCase(hostName, fa + ".BAK") || platform::equalsIgnoreCase(hostName, fa + ".REC"))
+        return true;
     // An unfinished file of the program's own: NAME.bw-XXXXXX.
     const std::size_t mark = hostName.rfind(".bw-");
     return mark != std::string_view::npos && hostName.size() - mark == 10;

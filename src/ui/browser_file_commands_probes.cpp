@@ -3,6 +3,7 @@
 #include "fileops/file_id_import.h"
 #include "fileops/picture_probe.h"
 #include "fileops/viewers.h"
+#include "ui/archive_window.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_operator.h"
 #include "ui/main_frame.h"
@@ -84,7 +85,11 @@ void viewEntryPicture(BrowserState& s) {
 }
 
 void openEntryArchive(BrowserState& s) {
-    if (s.barEntry().size <= 0 || s.settings.archiveShell.empty()) return;
+    if (s.barEntry().size <= 0) return;
+    if (s.settings.archiveShell.empty()) {
+        showArchiveMembers(s);
+        return;
+    }
     BrowserOperator theOperator(s);
     fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
     hideCursor(s);

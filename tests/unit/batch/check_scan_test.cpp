@@ -157,6 +157,7 @@ TEST(CheckBookkeeping, TheListsBackupsAndUnfinishedFilesAreNoFilesOfTheArea) {
         {"FA12.BAK", "", true},         {"FA13.BAK", "", false},          {"UTIL.BBS", "UTIL.BBS", true},
         {"util.bbs", "UTIL.BBS", true}, {"UTIL.BBS", "", false},          {"FILES.BBS.bw-Ab12Cd", "", true},
         {"TOOL.ZIP.bw-1", "", false},   {"TOOL.ZIP", "", false},          {"FILES.TXT", "", false},
+        {"FILES.REC", "", true},        {"FA12.REC", "", true},           {"FA12.RE", "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isBookkeepingName(c.name, c.listName, 12), c.bookkeeping) << c.name;
 }

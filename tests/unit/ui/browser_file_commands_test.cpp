@@ -583,7 +583,9 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
         {"V without JPG-View", "", "shell", 1, 'V', "", false},
         {"V on a text file", "view", "shell", 3, 'V', "", true},
         {"A on a ZIP", "view", "shell", 2, 'a', "shell " + tool, true},
-        {"A without ArchiveShell", "view", "", 2, 'A', "", false},
+        // Without ArchiveShell an archive opens in the program's own window
+        // (tests of their own); a file that is no archive is left alone.
+        {"A without ArchiveShell on a picture", "view", "", 1, 'A', "", false},
         {"A on a picture", "view", "shell", 1, 'A', "", true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,31 @@
+#pragma once
+// A of the browser when no ArchiveShell is configured: the archive's
+// members (name, size, date) in a scrolling window of the program's own,
+// read by the program itself; Esc returns to the list.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/archive_reader.h"
+#include "ui/browser_state.h"
+
+namespace bw::ui {
+
+// Rows of the member list between the title row and the key row.
+constexpr int kArchiveRows = 19;
+
+// One member as its row shows it: 78 columns, the name cut with the more
+// mark when it does not fit.
+std::string archiveMemberRow(const platform::ArchiveMember& member);
+
+// The window over the members until Esc: Up, Down, PgUp, PgDn, Home and End
+// scroll. `title` names the archive in the first row.
+void runArchiveWindow(platform::Console& console, const Settings& settings, std::string_view title,
+                      const platform::ArchiveListing& listing);
+
+// The file under the bar: its members in the window when the program reads
+// its kind; a file of another kind is left alone as before, and an archive
+// that cannot be read is told.
+void showArchiveMembers(BrowserState& state);
+
+}  // namespace bw::ui

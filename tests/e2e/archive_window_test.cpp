@@ -1,0 +1,56 @@
+// A without ArchiveShell in the real program: the archive's members in the
+// program's own window on a real terminal (tmux, 80 x 25), Esc back to the list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
+#include "support/tmux_session.h"
+#include "testbbs/test_archives.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testbbs::toolAvailable("7z"));
+    testbbs::TestBbs bbs;
+    installHelpFile(bbs.runDirectory());
+    bbs.writeSettings();  // no ArchiveShell, no archiver at all
+    testbbs::AreaSpec area;
+    area.name = "Utilities";
+    area.number = 12;
+    area.downloadPath = "C:\\FILES\\UTIL\\";
+    bbs.writeAreas({area});
+    const std::time_t when = testbbs::localNoon(1997, 11, 9);
+    ASSERT_TRUE(testbbs::pack7z(bbs.host(area.downloadPath) + "TOOL.7Z",
+                                {{"TOOL.EXE", std::string(4321, 'x'), when}, {"FILE_ID.DIZ", "A tool\r\n", when},
+                                 {"README.TXT", "Read me", when}}));
+    bbs.writeList(area, {"TOOL.7Z       A tool"});
+
+    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+    tmux.sendKeys({"a"});
+    ASSERT_TRUE(tmux.waitFor("TOOL.7Z: 3 members")) << tmux.capture();
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, "TOOL.EXE")) << screen;
+    EXPECT_TRUE(contains(screen, "4321  09-11-97 12:00")) << screen;
+    EXPECT_TRUE(contains(screen, "FILE_ID.DIZ")) << screen;
+    EXPECT_TRUE(contains(screen, "Esc returns to the list")) << screen;
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("A tool")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "members")) << tmux.capture();
+    tmux.sendKeys({"Escape"});  // leaves the browser: nothing was changed
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,115 @@
+#include "ui/archive_window.h"
+
+#include <gtest/gtest.h>
+
+#include "browser_commands_fixture.h"
+#include "testbbs/test_archives.h"
+#include "ui/area_browser.h"
+
+namespace bw::ui::test {
+namespace {
+
+TEST(ArchiveMemberRow, NameSizeAndDateInTheirColumns) {
+    const std::time_t noon = testbbs::localNoon(2001, 7, 14);
+    const struct {
+        platform::ArchiveMember member;
+        std::string name, size, date;  // columns 2-50, 52-62 and 65-78 of the row
+    } cases[] = {
+        {{"TOOL.EXE", 1234, noon, false}, "TOOL.EXE", "1234", "14-07-01 12:00"},
+        {{"DOCS/", -1, noon, true}, "DOCS/", "<DIR>", "14-07-01 12:00"},
+        {{"NOSIZE", -1, 0, false}, "NOSIZE", "?", ""},
+        {{std::string(60, 'n'), 7, noon, false}, std::string(48, 'n') + "\xAF", "7", "14-07-01 12:00"},
+    };
+    auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    for (const auto& c : cases) {
+        const std::string row = archiveMemberRow(c.member);
+        ASSERT_EQ(row.size(), 78u);
+        EXPECT_EQ(trimmed(row.substr(1, 49)), c.name);
+        EXPECT_EQ(row.substr(51, 11), std::string(11 - c.size.size(), ' ') + c.size) << c.member.name;
+        EXPECT_EQ(trimmed(row.substr(64)), c.date) << c.member.name;
+    }
+}
+
+class ArchiveWindow : public CommandsTest {
+protected:
+    ArchiveWindow() {
+        commands.target = &runner;
+        std::vector<testbbs::ArchiveMember> members;
+        for (int k = 1; k <= 25; ++k) {
+            members.push_back({"M" + std::to_string(100 + k) + ".TXT", std::string(static_cast<std::size_t>(k), 'm'),
+                               testbbs::localNoon(1996, 3, k)});
+        }
+        writeArea({"TOOL.ZIP      A tool", "FAKE.ZIP      Not really", "TOOL.ARJ      ARJ's own", "NOTE.TXT      Text"});
+        if (!testbbs::packZip(areaHost("TOOL.ZIP"), members)) ADD_FAILURE() << "zip is needed";
+        bbs.writeAreaFile(area, "FAKE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+        if (!testbbs::packArj(areaHost("TOOL.ARJ"), {{"A.TXT", "a"}})) ADD_FAILURE() << "arj is needed";
+        writeFile("NOTE.TXT", 10);
+    }
+
+    const platform::Console& lastScreen() const { return keys.last(); }
+
+    // The screens, at each key read, that show the window.
+    std::vector<const platform::Console*> windowScreens() const {
+        std::vector<const platform::Console*> shown;
+        for (const auto& screen : keys.screens) {
+            if (contains(windowRow(screen, 1), "TOOL.ZIP: 25 members")) shown.push_back(&screen);
+        }
+        return shown;
+    }
+
+    bw::test::RecordingCommandRunner runner;
+};
+
+TEST_F(ArchiveWindow, ShowsTheMembersScrollsAndEscReturnsToTheList) {
+    open();
+    keys.push('a');
+    keys.pushExtended(scan::Down);
+    keys.pushExtended(scan::PgDn);
+    keys.pushExtended(scan::End);
+    keys.pushExtended(scan::Home);
+    keys.push(key::Esc);
+    keys.push('Q');
+    run();
+    const std::vector<const platform::Console*> shown = windowScreens();
+    // From the first half of Down to Esc: an extended key is read in two halves.
+    ASSERT_EQ(shown.size(), 9u);
+    auto memberRow = [](const platform::Console& screen, int row) { return windowRow(screen, row + 1); };
+    const platform::Console& first = *shown[0];
+    EXPECT_EQ(windowRow(first, 1), " TOOL.ZIP: 25 members");
+    EXPECT_TRUE(rowHasAttribute(first, 1, barAttribute()));
+    EXPECT_EQ(memberRow(first, 1), archiveMemberRow({"M101.TXT", 1, testbbs::localNoon(1996, 3, 1), false}));
+    EXPECT_TRUE(contains(memberRow(first, 19), "M119.TXT"));
+    EXPECT_TRUE(contains(windowRow(first, 21), "Esc returns to the list"));
+    EXPECT_TRUE(contains(memberRow(*shown[2], 1), "M102.TXT")) << "Down scrolls one row";
+    EXPECT_TRUE(contains(memberRow(*shown[4], 1), "M107.TXT")) << "PgDn stops at the last page";
+    EXPECT_TRUE(contains(memberRow(*shown[6], 19), "M125.TXT")) << "End shows the last member";
+    EXPECT_TRUE(contains(memberRow(*shown[8], 1), "M101.TXT")) << "Home goes back to the first";
+    // Esc: the list again, nothing run, nothing changed.
+    EXPECT_TRUE(contains(windowLines(lastScreen()), "TOOL.ZIP")) << windowLines(lastScreen());
+    EXPECT_FALSE(contains(windowRow(lastScreen(), 1), "members"));
+    EXPECT_TRUE(runner.commands.empty());
+    EXPECT_FALSE(state->isChanged());
+}
+
+TEST_F(ArchiveWindow, AnArchiveThatCannotBeReadIsToldAndOtherKindsAreLeftAlone) {
+    open();
+    keys.pushExtended(scan::Down);
+    keys.push('A');  // FAKE.ZIP: told, one key dismisses
+    keys.push(' ');
+    keys.pushExtended(scan::Down);
+    keys.push('A');  // TOOL.ARJ: arj's kind, nothing shown
+    keys.pushExtended(scan::Down);
+    keys.push('A');  // NOTE.TXT: no archive
+    keys.push('Q');
+    run();
+    EXPECT_TRUE(anyScreenShows("FAKE.ZIP cannot be read as an archive")) << windowLines(lastScreen());
+    EXPECT_FALSE(anyScreenShows("members"));
+    EXPECT_TRUE(runner.commands.empty());
+}
+
+}  // namespace
+}  // namespace bw::ui::test
