@@ -12,13 +12,16 @@ namespace {
 TEST(ArchiveMemberRow, NameSizeAndDateInTheirColumns) {
     const std::time_t noon = testbbs::localNoon(2001, 7, 14);
     const struct {
-        platform::ArchiveMember member;
+        std::string stored;
+        std::int64_t bytes;
+        std::time_t when;
+        bool directory;
         std::string name, size, date;  // columns 2-50, 52-62 and 65-78 of the row
     } cases[] = {
-        {{"TOOL.EXE", 1234, noon, false}, "TOOL.EXE", "1234", "14-07-01 12:00"},
-        {{"DOCS/", -1, noon, true}, "DOCS/", "<DIR>", "14-07-01 12:00"},
-        {{"NOSIZE", -1, 0, false}, "NOSIZE", "?", ""},
-        {{std::string(60, 'n'), 7, noon, false}, std::string(48, 'n') + "\xAF", "7", "14-07-01 12:00"},
+        {"TOOL.EXE", 1234, noon, false, "TOOL.EXE", "1234", "14-07-01 12:00"},
+        {"DOCS/", -1, noon, true, "DOCS/", "<DIR>", "14-07-01 12:00"},
+        {"NOSIZE", -1, 0, false, "NOSIZE", "?", ""},
+        {std::string(60, 'n'), 7, noon, false, std::string(48, 'n') + "\xAF", "7", "14-07-01 12:00"},
     };
     auto trimmed = [](std::string text) {
         text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -26,11 +29,16 @@ TEST(ArchiveMemberRow, NameSizeAndDateInTheirColumns) {
         return text;
     };
     for (const auto& c : cases) {
-        const std::string row = archiveMemberRow(c.member);
+        platform::ArchiveMember member;
+        member.name = c.stored;
+        member.size = c.bytes;
+        member.modified = c.when;
+        member.directory = c.directory;
+        const std::string row = archiveMemberRow(member);
         ASSERT_EQ(row.size(), 78u);
         EXPECT_EQ(trimmed(row.substr(1, 49)), c.name);
-        EXPECT_EQ(row.substr(51, 11), std::string(11 - c.size.size(), ' ') + c.size) << c.member.name;
-        EXPECT_EQ(trimmed(row.substr(64)), c.date) << c.member.name;
+        EXPECT_EQ(row.substr(51, 11), std::string(11 - c.size.size(), ' ') + c.size) << c.stored;
+        EXPECT_EQ(trimmed(row.substr(64)), c.date) << c.stored;
     }
 }
 
