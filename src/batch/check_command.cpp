@@ -42,7 +42,7 @@ public:
     void show(int n, int total) {
         if (!shown_) return;
         const std::string line = "\rChecking area " + std::to_string(n) + " of " + std::to_string(total) + " ";
-        width_ = line.size();
+        width_ = line.size() - 1;  // the carriage return takes no column
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
     }

@@ -3,12 +3,14 @@
 // that is byte for byte the same afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "support/child_process.h"
+#include "support/console_pty.h"
 #include "support/faulty_bbs.h"
 #include "support/run_binary.h"
 #include "testbbs/test_bbs.h"
@@ -104,6 +106,28 @@ TEST(CheckRun, WithJsonStandardOutputHoldsNothingButTheObjects) {
     EXPECT_NE(run.output.find("\n{\"kind\":\"total\",\"areasChecked\":8,\"areasInFile\":9,"), std::string::npos);
     // No terminal on standard error here, so no progress either.
     EXPECT_EQ(bw::testbbs::readFile(err), kBanner + kEntering);
+}
+
+TEST(CheckRun, OnATerminalStandardErrorShowsTheProgressAndClearsIt) {
+    TestBbs bbs;
+    bw::test::writeFaultyBbs(bbs);
+    bbs.writeSettings();
+    bw::test::ConsolePty pty(80, 25);
+    const char* terminal = ::ttyname(pty.slave());
+    ASSERT_NE(terminal, nullptr);
+    bw::test::ChildOptions options;
+    options.workingDirectory = bbs.runDirectory();
+    const bw::test::ChildResult run = bw::test::runChild(
+        {"/bin/sh", "-c", std::string("exec '") + BW_BINARY + "' Check NoCD 2>'" + terminal + "'"}, options);
+    EXPECT_EQ(run.exitCode, 3);
+    const std::string shown = pty.takeOutput(200);
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_NE(shown.find("\rChecking area " + std::to_string(n) + " of 8 "), std::string::npos) << n << shown;
+    }
+    const std::string last = "\rChecking area 8 of 8 ";
+    EXPECT_EQ(shown.substr(shown.size() - last.size() - 1), "\r" + std::string(last.size() - 1, ' ') + "\r")
+        << "the line is blanked at the end: " << shown;
+    EXPECT_EQ(run.output.find("Checking"), std::string::npos) << "none of it on standard output";
 }
 
 TEST(CheckRun, WritesNothingAnywhere) {
