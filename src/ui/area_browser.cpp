@@ -37,6 +37,7 @@ void openArea(BrowserState& s) {
     s.listIncomplete = loaded.cut;
     s.listUnreadable = loaded.unreadable;
     s.listOnDisk = loaded.onDisk;
+    s.openedEmpty = loaded.count == 0;
     s.last = loaded.count - 1;
     if (!s.listUnreadable.empty()) {
         putPlaceholder(s);

@@ -43,8 +43,16 @@ bool restore(BrowserState& s, const std::string& fileName) {
     return true;
 }
 
+// Only the placeholder, in an area that had no entries: what the next
+// visit shows anyway, so there is nothing to keep.
+bool onlyTheUntouchedPlaceholder(const BrowserState& s) {
+    const FileRecord& first = s.table[0];
+    return s.openedEmpty && s.last == 0 && !first.comment() && first.name == "DUMMY.TXT" &&
+           first.description == s.settings.noDescription;
+}
+
 void keepUnsavedEdits(BrowserState& s, Session& session) {
-    if (!s.isChanged()) return;
+    if (!s.isChanged() || onlyTheUntouchedPlaceholder(s)) return;
     const std::string where = recoveryPathOf(s.area);
     const std::string area = "area " + std::to_string(s.area.number);
     if (s.listIncomplete) {

@@ -46,6 +46,9 @@ struct BrowserState {
     // The list on disk as it was read (or last saved), to tell what another
     // program did to it since.
     ListOnDisk listOnDisk;
+    // The list held no entry when the area was opened: the placeholder
+    // alone is then nothing the operator made.
+    bool openedEmpty = false;
     // How the visit ends, set by the command that ends it. areaFileMissing:
     // SYSFILE.DAT vanished while a command needed the area selector; the
     // browser leaves at once, without a save question, and the run ends

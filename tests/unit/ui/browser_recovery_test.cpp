@@ -76,6 +76,23 @@ TEST_F(RecoveryTest, AnInterruptionKeepsTheUnsavedEditsOrAsksFirst) {
     }
 }
 
+// An area opened empty shows the placeholder as changed; untouched, it is
+// what the next visit shows anyway. Edited, it is kept like any edit.
+TEST_F(RecoveryTest, TheUntouchedPlaceholderOfAnEmptyAreaIsNothingToKeep) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "untouched");
+        writeArea({});
+        ::unlink(areaHost("FILES.REC").c_str());
+        if (edited) {
+            keys.push(platform::key::Enter);
+            keys.pushText("Soon ");
+        }
+        keys.pushInterruption(SIGHUP);
+        EXPECT_EQ(visit(), std::optional<int>(129));
+        EXPECT_EQ(onDisk("FILES.REC"), edited);
+    }
+}
+
 TEST_F(RecoveryTest, CtrlCAsksTheLeaveQuestionOverTheList) {
     keys.pushText("RY");
     keys.pushInterruption(SIGINT);
