@@ -193,6 +193,8 @@ int runProgram(int argc, char** argv) {
     // A file-size limit must turn into a failed write that is reported, not a
     // signal that kills the program halfway through a copy or a list.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Likewise a pager quit early: the lists are written whole all the same.
+    platform::keepRunningWhenOutputCloses();
     if (const auto answered = answerConventionalFlag(argc, argv)) return *answered;
     // A report for scripts keeps its standard output to itself, the banner included.
     if (batch::standardOutputIsData(joinArguments(argc, argv))) platform::routeMessagesToStandardError();

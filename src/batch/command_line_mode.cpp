@@ -34,8 +34,6 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     const CommandWordSplit split = splitCommandWord(commandString);
     if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
 
-    // A pager quit early must not end the run halfway through the lists.
-    platform::keepRunningWhenOutputCloses();
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
     const NewFileTest test = todaysTest(env.settings);

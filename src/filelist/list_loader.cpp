@@ -158,17 +158,21 @@ std::optional<std::string> listHostPath(platform::PathResolver& paths, const Are
     return host;
 }
 
-// Why nothing under the list's name could be taken for a list: something
-// of that name that is no ordinary file, or a name whose state cannot be
-// told. Empty when there simply is no list.
-std::string whyNotAList(platform::PathResolver& paths, const AreaRecord& area) {
-    const auto host = paths.hostPath(listPathOf(area));
-    if (!host) return {};
+// The list at its own path when it is an ordinary file; otherwise nullopt,
+// with the reason in `unreadable` when something is there that cannot be
+// read as a list or whose state cannot be told.
+std::optional<std::string> existingList(platform::PathResolver& paths, const AreaRecord& area,
+                                        std::string& unreadable) {
+    auto host = paths.hostPath(listPathOf(area));
+    if (!host) return std::nullopt;
     struct stat st;
-    if (::stat(host->c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? std::string() : std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "It is not an ordinary file";
-    return {};
+    if (::stat(host->c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) unreadable = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (S_ISREG(st.st_mode)) return host;
+    unreadable = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : "It is not an ordinary file";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -219,10 +223,12 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     }
 
     LoadResult result;
-    const auto listHost = listHostPath(paths, area, directory, files, filesOpen);
+    auto listHost = listHostPath(paths, area, directory, files, filesOpen);
     if (!listHost) {
-        result.unreadable = whyNotAList(paths, area);
-        return result;
+        // A lookup that could not examine the list leaves it out: the list's
+        // own path tells an absent list from one that is there after all.
+        listHost = existingList(paths, area, result.unreadable);
+        if (!listHost) return result;
     }
     const int fd = ::open(listHost->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

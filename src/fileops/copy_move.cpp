@@ -25,12 +25,18 @@ constexpr std::size_t kCopyBuffer = 1024;
 struct ListTail {
     std::uintmax_t keep = 0;   // bytes before any trailing 0x1A
     bool needsLineEnd = false;
+    bool existed = false;
 };
 
 platform::Result<ListTail> examineListTail(const std::string& hostPath) {
     ListTail tail;
     std::error_code code;
-    if (!fs::exists(hostPath, code)) return tail;
+    // Only "no such file" makes a new list; a list that cannot be examined
+    // must not be taken for an empty one and cut down to nothing.
+    const fs::file_status status = fs::status(hostPath, code);
+    if (status.type() == fs::file_type::not_found) return tail;
+    if (code) return platform::failure(code.message());
+    tail.existed = true;
     const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
     if (!file) return platform::failure(platform::lastErrorText());
     std::string bytes;
@@ -63,8 +69,9 @@ platform::Result<> appendToList(const std::string& hostPath, const std::string& 
     const auto tail = examineListTail(hostPath);
     if (!tail) return platform::failure(tail.reason());
     std::error_code code;
-    const bool existed = fs::exists(hostPath, code);
+    const bool existed = tail->existed;
     if (existed && fs::file_size(hostPath, code) != tail->keep) {
+        if (code) return platform::failure(code.message());
         fs::resize_file(hostPath, tail->keep, code);
         if (code) return platform::failure(code.message());
     }
@@ -87,10 +94,13 @@ platform::Result<> appendToList(const std::string& hostPath, const std::string& 
     return platform::failure(error);
 }
 
-// Writes the copy under a temporary name and renames it onto `target` only
-// when every byte has been written, synced and dated.
+// Writes the copy unnamed (or under a temporary name) and puts it in place
+// of `target` only when every byte has been written, synced and dated.
 platform::Result<> copyContents(const Context& context, std::FILE* source, const std::string& target,
                                 std::time_t lastWrite) {
+    // What a copy killed halfway left in this directory goes first.
+    const auto slash = target.find_last_of('/');
+    platform::removeStrandedTemporaries(slash == std::string::npos ? "." : target.substr(0, slash + 1));
     platform::AtomicFile out(target);
     if (auto opened = out.open(); !opened) return opened;
     char buffer[kCopyBuffer];

@@ -1,0 +1,100 @@
+// The command-line mode where its surroundings fail it: standard output
+// closed by a pager that quit, an archiver that cannot pack, a list that
+// cannot be read.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/run_binary.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+using bw::testbbs::readFile;
+
+class BatchSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bbs.writeAreas({utilities, broken});
+        bbs.writeList(utilities, {"ONE.ZIP The first", "TWO.ZIP The second"});
+        bbs.writeAreaFile(utilities, "ONE.ZIP", "1111", bw::testbbs::localNoon(1999, 1, 2));
+        bbs.writeAreaFile(utilities, "TWO.ZIP", "22", bw::testbbs::localNoon(1999, 1, 3));
+        settings({});
+    }
+    void settings(const std::vector<std::string>& extra) {
+        std::vector<std::string> lines = {"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"};
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        bbs.writeSettings(lines);
+        bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
+    }
+    bw::test::RunResult run(const std::vector<std::string>& arguments) {
+        bw::test::RunOptions options;
+        options.workingDirectory = bbs.runDirectory();
+        return bw::test::runBinary(arguments, options);
+    }
+    std::string all() const { return bbs.host("C:\\LISTS\\ALLFILES.TXT"); }
+
+    bw::testbbs::TestBbs bbs;
+    bw::testbbs::AreaSpec utilities{"Utilities", 1, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
+    bw::testbbs::AreaSpec broken{"Broken", 2, "C:\\FILES\\BROKEN\\", "", 0, 0, 0};
+};
+
+// A list that cannot be read is named on its area's console line, and the
+// run goes on with the other areas; the other lines stay as they were.
+TEST_F(BatchSafety, AnUnreadableListIsToldOnItsConsoleLine) {
+    bw::testbbs::makeDirectories(bbs.host("C:\\FILES\\BROKEN\\FILES.BBS"));
+    const auto result = run({"FileList"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string output = result.output;
+    const auto brokenLine = output.find("    2 - Broken");
+    ASSERT_NE(brokenLine, std::string::npos) << output;
+    EXPECT_EQ(output.substr(output.find('\n', brokenLine) + 1),
+              "        (FILES.BBS cannot be read: Is a directory; the area is listed without files)\n")
+        << output;
+    EXPECT_NE(output.find("    1 - Utilities" + std::string(50, ' ') + "2 file(s)\n"), std::string::npos) << output;
+    EXPECT_NE(readFile(all()).find("ONE.ZIP"), std::string::npos);
+}
+
+// Standard output whose reader is gone before the first byte: every write
+// to it fails, and the run still writes both lists whole and ends normally.
+TEST_F(BatchSafety, AClosedStandardOutputDoesNotStopTheRun) {
+    ASSERT_EQ(run({"FileList"}).exitCode, 0);
+    const std::string expected = readFile(all());
+    std::filesystem::remove(all());
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        if (::chdir(bbs.runDirectory().c_str()) != 0) ::_exit(126);
+        ::execl(BW_BINARY, BW_BINARY, "FileList", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(all()), expected);
+}
+
+// lhasa's lha reads archives but cannot make them: the failure is told and
+// the run ends with exit code 1; the list stays, unpacked and whole.
+TEST_F(BatchSafety, AnArchiverThatFailsIsToldAndEndsTheRunWithOne) {
+    if (::access("/usr/bin/lha", X_OK) != 0) GTEST_SKIP() << "lha is not installed";
+    settings({"LZH lha"});
+    const auto result = run({"FileList", "Compress:LZH"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("Packing the all-files list failed: the archiver ended with exit code "),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(readFile(all()).find("ONE.ZIP"), std::string::npos);
+}
+
+}  // namespace

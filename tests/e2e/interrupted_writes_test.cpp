@@ -1,0 +1,367 @@
+// A save, a copy and the nightly lists, each killed at every file system
+// call it makes, and each with every such call failing with EIO in turn
+// (strace's fault injection). After each, what is on disk must be whole: the
+// list the old or the new one, its backup the old list or the one before,
+// the generated lists the previous or the complete new ones, a copy absent
+// or complete, and any temporary file recognisable and removed by the next
+// run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "support/child_process.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bw::testbbs::readFile;
+using bw::testbbs::writeFile;
+
+const std::string kStrace = "/usr/bin/strace";
+
+// The calls through which a file's bytes or names change, or through which
+// the program learns what is there.
+const std::set<std::string> kFileCalls = {
+    "openat", "open",   "creat",      "read",      "write",     "pread64",   "pwrite64", "fsync",
+    "fdatasync", "close", "link",     "linkat",    "rename",    "renameat",  "renameat2", "unlink",
+    "unlinkat", "newfstatat", "fstat", "lstat",    "stat",      "statx",     "fchmod",   "getdents64",
+    "ftruncate", "utimensat", "lseek", "readlink", "readlinkat"};
+
+struct Point {
+    std::string call;
+    int ordinal = 0;  // the ordinal-th call of that name in the whole run
+};
+
+std::string orNone(const std::string& path) { return fs::exists(path) ? readFile(path) : std::string("<none>"); }
+
+// Runs `argv` once under strace and returns the file calls it made between
+// the harness's marks (or in the whole run without marks).
+std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::string& workingDirectory) {
+    bw::test::TempDir traceDir;
+    const std::string trace = traceDir.file("trace");
+    std::vector<std::string> command = {kStrace, "-qq", "-o", trace, "--"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    bw::test::ChildOptions options;
+    options.workingDirectory = workingDirectory;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    bw::test::runChild(command, options);
+    std::ifstream in(trace);
+    std::map<std::string, int> seen;
+    std::vector<Point> points;
+    const bool marked = readFile(trace).find("write(-1, \"begin") != std::string::npos;
+    // Without marks, from the program's first look at its settings on.
+    bool inside = false;
+    std::set<int> pipes;  // the sanitizers test memory through a pipe of their own
+    for (std::string line; std::getline(in, line);) {
+        const auto paren = line.find('(');
+        if (paren == std::string::npos || line.rfind("---", 0) == 0 || line.rfind("+++", 0) == 0) continue;
+        const std::string call = line.substr(0, paren);
+        const int ordinal = ++seen[call];
+        const int firstArgument = std::atoi(line.c_str() + paren + 1);
+        if (call == "pipe2" || call == "pipe") {
+            int a = -1, b = -1;
+            if (std::sscanf(line.c_str() + paren + 1, "[%d, %d]", &a, &b) == 2) pipes.insert({a, b});
+            continue;
+        }
+        const bool onPipe = (call == "write" || call == "read" || call == "close") && pipes.contains(firstArgument);
+        if (call == "close") pipes.erase(firstArgument);
+        if (marked ? line.rfind("write(-1, \"begin", 0) == 0 : line.find("BRINDLEW.CFG") != std::string::npos)
+            inside = true;
+        if (line.rfind("write(-1, \"end", 0) == 0) inside = false;
+        if (inside && !onPipe && kFileCalls.contains(call) && line.rfind("write(-1,", 0) != 0)
+            points.push_back({call, ordinal});
+    }
+    return points;
+}
+
+// Runs `work` for every point on a few threads; each gets its own index.
+void forEachPoint(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    for (unsigned t = 0; t < workers; ++t) {
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) work(i);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+std::vector<std::string> underStrace(const Point& point, bool kill, const std::vector<std::string>& argv) {
+    const std::string when = ":when=" + std::to_string(point.ordinal);
+    std::vector<std::string> command = {kStrace, "-qq", "-o", "/dev/null", "-e", "trace=" + point.call,
+                                        "-e", "inject=" + point.call + (kill ? ":signal=KILL" : ":error=EIO") + when,
+                                        "--"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
+// The hidden files in a directory; each must be a temporary file of ours.
+std::vector<std::string> hiddenIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.') names.push_back(name);
+    }
+    return names;
+}
+
+std::string strangers(const std::string& directory) {
+    std::string found;
+    for (const auto& name : hiddenIn(directory))
+        if (!bw::platform::isTemporaryName(name)) found += " " + name;
+    return found;
+}
+
+class InterruptedWrites : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    }
+
+    // What each point left, for the report: "call#n killed|EIO -> state".
+    void report(const std::string& what, const std::map<std::string, int>& outcomes) {
+        std::ostringstream text;
+        for (const auto& [state, count] : outcomes) text << "  " << state << ": " << count << "\n";
+        std::printf("%s\n%s", what.c_str(), text.str().c_str());
+    }
+};
+
+// --- The save -------------------------------------------------------------
+
+const std::string kOldList = "OLD.ZIP       The old list\r\n >its second line\r\n TWO.ZIP comment\r\n";
+const std::string kBefore = "BEFORE.ZIP    The backup before\r\n";
+
+void makeSaveTree(const std::string& root) {
+    writeFile(root + "/AREA/FILES.BBS", kOldList);
+    writeFile(root + "/AREA/FILES.BAK", kBefore);
+}
+
+std::string saveState(const std::string& root, const std::string& newList) {
+    const std::string list = orNone(root + "/AREA/FILES.BBS");
+    const std::string backup = orNone(root + "/AREA/FILES.BAK");
+    const std::string l = list == kOldList ? "old" : list == newList ? "new" : "BROKEN";
+    const std::string b = backup == kBefore ? "before" : backup == kOldList ? "old" : "BROKEN";
+    return "FILES.BBS " + l + ", FILES.BAK " + b;
+}
+
+TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) {
+    bw::test::TempDir reference;
+    makeSaveTree(reference.path());
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "save", reference.path()}, options).exitCode, 0);
+    const std::string newList = readFile(reference.file("AREA/FILES.BBS"));
+    ASSERT_NE(newList, kOldList);
+
+    bw::test::TempDir traced;
+    makeSaveTree(traced.path());
+    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "save", traced.path()}, "");
+    ASSERT_GE(points.size(), 10u) << "the trace shows too few calls of the save";
+    const std::set<std::string> allowed = {"FILES.BBS old, FILES.BAK before", "FILES.BBS new, FILES.BAK before",
+                                           "FILES.BBS new, FILES.BAK old"};
+
+    std::mutex lock;
+    std::map<std::string, int> outcomes;
+    forEachPoint(points.size() * 2, [&](std::size_t i) {
+        const Point& point = points[i / 2];
+        const bool kill = i % 2 == 0;
+        bw::test::TempDir tree;
+        makeSaveTree(tree.path());
+        const auto run = bw::test::runChild(underStrace(point, kill, {BW_FILE_HARNESS, "save", tree.path()}), options);
+        const std::string state = saveState(tree.path(), newList);
+        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string left = strangers(tree.file("AREA"));
+        const std::size_t temporaries = hiddenIn(tree.file("AREA")).size();
+        // The save says what it did: success only with the new list in place.
+        const bool toldSuccess = run.exitCode == 0 && run.output.rfind("saved", 0) == 0;
+        // The next save finds whatever this one left and removes it.
+        const auto next = bw::test::runChild({BW_FILE_HARNESS, "save", tree.path()}, options);
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_TRUE(allowed.contains(state)) << where << ": " << state;
+        EXPECT_EQ(left, "") << where;
+        if (toldSuccess) {
+            EXPECT_EQ(state, "FILES.BBS new, FILES.BAK old") << where;
+        }
+        if (!kill && run.exitCode != 0 && run.exitCode != 3) ADD_FAILURE() << where << " ended with " << run.exitCode;
+        EXPECT_EQ(next.exitCode, 0) << where << ": " << next.output;
+        EXPECT_TRUE(hiddenIn(tree.file("AREA")).empty()) << where;
+        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + state +
+                 (temporaries ? ", a temporary file left (removed by the next save)" : "") +
+                 (!kill ? (toldSuccess ? ", told saved" : ", told failed") : "")]++;
+    });
+    report("save: " + std::to_string(points.size()) + " calls", outcomes);
+}
+
+// --- The copy -------------------------------------------------------------
+
+const std::string kSource = std::string(3000, 'c');
+const std::string kDestinationList = "OTHER.ZIP     Already here\r\n";
+
+void makeCopyTree(const std::string& root) {
+    bw::testbbs::AreaSpec source{"Source", 1, "C:\\SRC\\", "", 0, 0, 0};
+    bw::testbbs::AreaSpec destination{"Destination", 2, "C:\\DST\\", "", 0, 0, 0};
+    bw::testbbs::writeSysfile(root + "/LORA/SYSFILE.DAT", {source, destination});
+    writeFile(root + "/SRC/FILES.BBS", "BIG.ZIP       The file to copy\r\n");
+    writeFile(root + "/SRC/BIG.ZIP", kSource);
+    writeFile(root + "/DST/FILES.BBS", kDestinationList);
+}
+
+TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    bw::test::TempDir reference;
+    makeCopyTree(reference.path());
+    ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "copy", reference.path()}, options).exitCode, 0);
+    const std::string listWithEntry = readFile(reference.file("DST/FILES.BBS"));
+    ASSERT_EQ(readFile(reference.file("DST/BIG.ZIP")), kSource);
+
+    bw::test::TempDir traced;
+    makeCopyTree(traced.path());
+    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "copy", traced.path()}, "");
+    ASSERT_GE(points.size(), 10u);
+
+    std::mutex lock;
+    std::map<std::string, int> outcomes;
+    forEachPoint(points.size() * 2, [&](std::size_t i) {
+        const Point& point = points[i / 2];
+        const bool kill = i % 2 == 0;
+        bw::test::TempDir tree;
+        makeCopyTree(tree.path());
+        const auto run = bw::test::runChild(underStrace(point, kill, {BW_FILE_HARNESS, "copy", tree.path()}), options);
+        const std::string copy = orNone(tree.file("DST/BIG.ZIP"));
+        const std::string list = orNone(tree.file("DST/FILES.BBS"));
+        const std::string c = copy == "<none>" ? "no copy" : copy == kSource ? "whole copy" : "BROKEN copy";
+        const std::string l = list == kDestinationList ? "list as it was" : list == listWithEntry ? "entry added" : "BROKEN list";
+        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string left = strangers(tree.file("DST"));
+        const std::size_t temporaries = hiddenIn(tree.file("DST")).size();
+        // The next copy (of a file that is not there yet) removes what this one left.
+        fs::remove(tree.file("DST/BIG.ZIP"));
+        writeFile(tree.file("DST/FILES.BBS"), kDestinationList);
+        const auto next = bw::test::runChild({BW_FILE_HARNESS, "copy", tree.path()}, options);
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_NE(c, "BROKEN copy") << where;
+        EXPECT_NE(l, "BROKEN list") << where;
+        // An entry never stands for a copy that is not there.
+        if (l == "entry added") {
+            EXPECT_EQ(c, "whole copy") << where;
+        }
+        if (run.exitCode == 0) {
+            EXPECT_EQ(c + ", " + l, "whole copy, entry added") << where;
+        }
+        EXPECT_EQ(left, "") << where;
+        EXPECT_EQ(next.exitCode, 0) << where << ": " << next.output;
+        EXPECT_TRUE(hiddenIn(tree.file("DST")).empty()) << where;
+        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + c + ", " + l +
+                 (temporaries ? ", a temporary file left (removed by the next copy)" : "") +
+                 (!kill ? (run.exitCode == 0 ? ", told copied" : ", told failed") : "")]++;
+    });
+    report("copy: " + std::to_string(points.size()) + " calls", outcomes);
+}
+
+// --- The nightly lists ------------------------------------------------------
+
+std::string lastLine(const std::string& text) {
+    const auto end = text.size() >= 2 ? text.rfind("\r\n", text.size() - 3) : std::string::npos;
+    return end == std::string::npos ? text : text.substr(end + 2);
+}
+
+// A generated list as it stands: the previous one, the complete new one,
+// another complete one (its closing block at its end), or broken.
+std::string classify(const std::string& list, const std::string& previous, const std::string& complete) {
+    if (list == previous) return "previous";
+    if (list == complete) return "new";
+    if (list.find("\r\n A total of ") != std::string::npos && lastLine(list) == lastLine(complete) &&
+        list.substr(0, 80) == complete.substr(0, 80))
+        return "whole, other contents";
+    return "BROKEN";
+}
+
+class NightlyTree {
+public:
+    NightlyTree() {
+        bw::testbbs::AreaSpec utilities{"Utilities", 1, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
+        bbs.writeAreas({utilities});
+        bbs.writeList(utilities, {"ONE.ZIP The first", "TWO.ZIP The second"});
+        bbs.writeAreaFile(utilities, "ONE.ZIP", "1111", bw::testbbs::localNoon(1999, 1, 2));
+        bbs.writeAreaFile(utilities, "TWO.ZIP", "22", bw::testbbs::localNoon(1999, 1, 3));
+        bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
+        writeFile(all(), "the previous all-files list\r\n");
+        writeFile(fresh(), "the previous new-files list\r\n");
+    }
+    std::string all() const { return bbs.host("C:\\LISTS\\ALLFILES.TXT"); }
+    std::string fresh() const { return bbs.host("C:\\LISTS\\NEWFILES.TXT"); }
+    std::string lists() const { return bbs.host("C:\\LISTS\\"); }
+    bw::testbbs::TestBbs bbs;
+};
+
+TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviousOrTheWholeNewOnes) {
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    NightlyTree reference;
+    options.workingDirectory = reference.bbs.runDirectory();
+    ASSERT_EQ(bw::test::runChild({BW_BINARY, "FileList"}, options).exitCode, 0);
+    const std::string newAll = readFile(reference.all());
+    const std::string newFresh = readFile(reference.fresh());
+
+    NightlyTree traced;
+    options.workingDirectory = traced.bbs.runDirectory();
+    const std::vector<Point> points = callsOf({BW_BINARY, "FileList"}, traced.bbs.runDirectory());
+    ASSERT_GE(points.size(), 10u);
+
+    std::mutex lock;
+    std::map<std::string, int> outcomes;
+    forEachPoint(points.size() * 2, [&](std::size_t i) {
+        const Point& point = points[i / 2];
+        const bool kill = i % 2 == 0;
+        NightlyTree tree;
+        bw::test::ChildOptions here = options;
+        here.workingDirectory = tree.bbs.runDirectory();
+        const auto run = bw::test::runChild(underStrace(point, kill, {BW_BINARY, "FileList"}), here);
+        const std::string all = orNone(tree.all());
+        const std::string fresh = orNone(tree.fresh());
+        const std::string a = classify(all, "the previous all-files list\r\n", newAll);
+        const std::string n = classify(fresh, "the previous new-files list\r\n", newFresh);
+        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string left = strangers(tree.lists());
+        const std::size_t temporaries = hiddenIn(tree.lists()).size();
+        // The next run removes what this one left.
+        const bool cleaned = temporaries == 0 || (bw::test::runChild({BW_BINARY, "FileList"}, here).exitCode == 0 &&
+                                                  hiddenIn(tree.lists()).empty());
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_NE(a, "BROKEN") << where << "\n" << run.output;
+        EXPECT_NE(n, "BROKEN") << where << "\n" << run.output;
+        // Other contents come only from a run that met an input it could not read.
+        if (kill) {
+            EXPECT_NE(a, "whole, other contents") << where;
+            EXPECT_NE(n, "whole, other contents") << where;
+        }
+        const bool told = run.output.find("cannot be read") != std::string::npos ||
+                          run.output.find("Unable to") != std::string::npos;
+        EXPECT_EQ(left, "") << where;
+        EXPECT_TRUE(cleaned) << where;
+        outcomes[std::string(kill ? "killed" : "EIO") + " -> all-files " + a + ", new-files " + n +
+                 (temporaries ? ", a temporary file left (removed by the next run)" : "") +
+                 (!kill ? ", exit code " + std::to_string(run.exitCode) : "") +
+                 ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told") : "")]++;
+    });
+    report("nightly lists: " + std::to_string(points.size()) + " calls", outcomes);
+}
+
+}  // namespace
