@@ -11,8 +11,9 @@
 namespace bw {
 
 // Far above the longest line the writer produces (a name column and a
-// description of 1535 characters), far below what would strain memory.
-constexpr std::size_t kMaxListLineLength = 8192;
+// description of 1535 characters), small enough that a table full of the
+// longest names still costs little.
+constexpr std::size_t kMaxListLineLength = 4096;
 
 class ListLineReader {
 public:

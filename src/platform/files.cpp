@@ -206,7 +206,6 @@ DirectoryIndex DirectoryIndex::scan(const std::string& hostDirectory) {
 }
 
 void DirectoryIndex::clear() {
-    readable_ = false;
     files_.clear();
     folded_.clear();
     foldedEnd_.clear();
@@ -226,7 +225,6 @@ void DirectoryIndex::rescan(const std::string& hostDirectory) {
         clear();
         return;
     }
-    readable_ = true;
     int fd = ::dirfd(dir);
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;

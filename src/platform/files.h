@@ -49,9 +49,6 @@ public:
     // or when the name is not a plain file name.
     const FileInfo* find(std::string_view name) const;
     const std::vector<FileInfo>& files() const { return files_; }
-    // The last scan could open the directory (an unreadable one gives an
-    // empty index that proves nothing absent).
-    bool readable() const { return readable_; }
 
 private:
     struct Entry {  // one file as the scan found it, before sorting
@@ -63,7 +60,6 @@ private:
     };
     std::string_view foldedName(std::size_t file) const;
 
-    bool readable_ = false;
     std::vector<FileInfo> files_;       // sorted by folded name, then by name
     std::string folded_;                // the folded names in files_ order, back to back
     std::vector<std::uint32_t> foldedEnd_;  // end of each folded name in folded_

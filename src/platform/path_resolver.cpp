@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace bw::platform {
 
@@ -13,13 +14,33 @@ std::optional<std::string> PathResolver::hostPath(std::string_view path) {
     });
 }
 
-const PathResolver::Listing& PathResolver::listingOf(const std::string& directory) {
-    auto [at, added] = listings_.try_emplace(directory);
-    Listing& listing = at->second;
-    if (!added) return listing;
+namespace {
+
+std::int64_t nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// When the directory's entries last changed; 0 when it cannot be told.
+std::int64_t changeTime(const std::string& directory) {
+    struct stat st;
+    if (::stat(directory.empty() ? "." : directory.c_str(), &st) != 0) return 0;
+    return nanoseconds(st.st_mtim);
+}
+
+}  // namespace
+
+void PathResolver::read(const std::string& directory, Listing& listing) {
+    listing.readable = false;
+    listing.names.clear();
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return listing;
+    if (dir == nullptr) return;
     listing.readable = true;
+    struct stat st;
+    listing.modified = ::fstat(::dirfd(dir), &st) == 0 ? nanoseconds(st.st_mtim) : 0;
+    // File times advance in clock ticks, not nanoseconds.
+    struct timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing.recent = listing.modified == 0 || nanoseconds(now) - listing.modified < 2'000'000'000;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
@@ -27,11 +48,15 @@ const PathResolver::Listing& PathResolver::listingOf(const std::string& director
     }
     ::closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());
-    return listing;
 }
 
-std::optional<std::string> PathResolver::lookup(const std::string& directory, const std::string& component) {
-    const Listing& listing = listingOf(directory);
+const PathResolver::Listing& PathResolver::listingOf(const std::string& directory) {
+    auto [at, added] = listings_.try_emplace(directory);
+    if (added) read(directory, at->second);
+    return at->second;
+}
+
+std::optional<std::string> PathResolver::find(const Listing& listing, const std::string& component) {
     const std::string folded = upperAscii(component);
     auto first = std::lower_bound(listing.names.begin(), listing.names.end(), folded,
                                   [](const auto& entry, const std::string& key) { return entry.first < key; });
@@ -41,11 +66,20 @@ std::optional<std::string> PathResolver::lookup(const std::string& directory, co
         if (it->second == component) return component;
     }
     if (first != listing.names.end() && first->first == folded) return first->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> PathResolver::lookup(const std::string& directory, const std::string& component) {
+    const Listing& listing = listingOf(directory);
+    if (auto found = find(listing, component)) return found;
     // Not in the listing: a directory that could not be read may still be
     // searched, and a name made since it was read still counts.
     struct stat st;
     if (::lstat(joinHostPath(directory, component).c_str(), &st) == 0) return component;
-    return std::nullopt;
+    if (!listing.readable || (!listing.recent && changeTime(directory) == listing.modified)) return std::nullopt;
+    Listing& fresh = listings_[directory];
+    read(directory, fresh);
+    return find(fresh, component);
 }
 
 }  // namespace bw::platform

@@ -3,8 +3,11 @@
 // (the command-line mode walks every area): each host directory is read at
 // most once and its listing, folded for case, is kept for the resolver's
 // lifetime, so resolving N areas below C:\FILES reads C:\FILES once, not N
-// times. The listings are not watched: a resolver belongs to one pass over
-// the areas, not to an interactive session where files come and go.
+// times. A name missing from a kept listing is looked for again by its exact
+// spelling, and in a fresh listing when the directory changed since it was
+// read, so nothing made meanwhile is missed; still, a resolver belongs to one
+// pass over the areas, not to an interactive session where files come and go.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ public:
 private:
     struct Listing {
         bool readable = false;
+        std::int64_t modified = 0;  // the directory's change time when read, in nanoseconds
+        // Changed so shortly before it was read that a later change could
+        // carry the same time: its change time cannot vouch for it.
+        bool recent = false;
         // Folded name and the host's spelling, sorted by both: the first of a
         // run of equal folded names is the smallest spelling.
         std::vector<std::pair<std::string, std::string>> names;
@@ -34,6 +41,8 @@ private:
 
     std::optional<std::string> lookup(const std::string& directory, const std::string& component);
     const Listing& listingOf(const std::string& directory);
+    static void read(const std::string& directory, Listing& listing);
+    static std::optional<std::string> find(const Listing& listing, const std::string& component);
 
     const DriveTable& drives_;
     std::unordered_map<std::string, Listing> listings_;

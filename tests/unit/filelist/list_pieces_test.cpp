@@ -81,6 +81,9 @@ TEST(ListPieces, ALineOverTheLimitEndsTheListAsCut) {
     const std::string atLimit(limit - 6, 'x');  // "A.ZIP " and these make a line of the limit
     const std::string overLimit(limit - 5, 'x');
     const std::string longComment(limit - 1, 'c');
+    // Written back with a full description, this name's line would pass the limit.
+    const std::string tooLongName(limit - kMaxDescriptionLength, 'N');
+    const std::string longName(limit / 2, 'N');
     const struct {
         const char* what;
         std::string text;
@@ -92,8 +95,8 @@ TEST(ListPieces, ALineOverTheLimitEndsTheListAsCut) {
         {"CRs count towards the limit", "A.ZIP " + atLimit + "\r\nB.ZIP b\r\n", {}, true},
         {"over the limit without a line end", "A.ZIP a\r\nB.ZIP " + overLimit, {"A.ZIP"}, true},
         {"a comment of the limit", " " + longComment + "\nB.ZIP b\r\n", {"", "B.ZIP"}, true},
-        {"a name too long to be written back", std::string(7000, 'N') + " x\r\nB.ZIP b\r\n", {std::string(7000, 'N'), "B.ZIP"}, true},
-        {"a long name that can be written back", std::string(4000, 'N') + " x\r\nB.ZIP b\r\n", {std::string(4000, 'N'), "B.ZIP"}, false},
+        {"a name too long to be written back", tooLongName + " x\r\nB.ZIP b\r\n", {tooLongName, "B.ZIP"}, true},
+        {"a long name that can be written back", longName + " x\r\nB.ZIP b\r\n", {longName, "B.ZIP"}, false},
     };
     for (const auto& c : cases) {
         AreaOnDisk disk;

@@ -91,6 +91,12 @@ TEST_F(DosPathTest, AKeptResolverSeesNamesMadeAfterItReadTheirDirectory) {
     dir.write("Files/UTIL/BAR.ZIP", "new");
     EXPECT_EQ(kept.hostPath("C:\\FILES\\NEW\\"), dir.path() + "/Files/NEW/");
     EXPECT_EQ(kept.hostPath("C:\\FILES\\UTIL\\BAR.ZIP"), dir.path() + "/Files/UTIL/BAR.ZIP");
+    // Made by another spelling than the one asked for: found in a fresh
+    // listing of the directory, which has changed since it was read.
+    dir.makeDir("Files/Later");
+    EXPECT_EQ(kept.hostPath("C:\\FILES\\LATER\\"), dir.path() + "/Files/Later/");
+    dir.write("Files/UTIL/later.zip", "new");
+    EXPECT_EQ(kept.hostPath("C:\\FILES\\UTIL\\LATER.ZIP"), dir.path() + "/Files/UTIL/later.zip");
 }
 
 TEST(DosPathParts, DirectoryAndFileName) {
