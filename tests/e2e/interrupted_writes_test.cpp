@@ -359,7 +359,7 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
         outcomes[std::string(kill ? "killed" : "EIO") + " -> all-files " + a + ", new-files " + n +
                  (temporaries ? ", a temporary file left (removed by the next run)" : "") +
                  (!kill ? ", exit code " + std::to_string(run.exitCode) : "") +
-                 ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told") : "")]++;
+                 ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told (" + where + ")") : "")]++;
     });
     report("nightly lists: " + std::to_string(points.size()) + " calls", outcomes);
 }
