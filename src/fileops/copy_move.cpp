@@ -145,7 +145,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     Destination chosen = Destination::area(request.destination);
     if (request.destination == 0) chosen = theOperator.chooseDestination(request.currentArea);
     if (!chosen.isArea() || chosen.recordPosition <= 0) {
-        return chosen.kind == Destination::Kind::AreaFileMissing ? chosen : Destination::none();
+        return chosen.areaFileIsMissing() ? chosen : Destination::none();
     }
     const int destination = chosen.recordPosition;
     if (destination == request.currentArea) {

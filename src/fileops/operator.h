@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/area_choice.h"
+
 namespace bw::fileops {
 
 enum class Transfer { Copy, Move };  // only the words of the messages differ
@@ -14,17 +16,7 @@ enum class Transfer { Copy, Move };  // only the words of the messages differ
 // Where a copy goes, or why it goes nowhere: an area (its recordPosition);
 // none (the operator left the selector, or the copy stops there); or none
 // because SYSFILE.DAT is gone, which ends the browser and the run.
-struct Destination {
-    enum class Kind { Area, None, AreaFileMissing };
-    Kind kind = Kind::None;
-    int recordPosition = 0;  // for Area
-
-    static Destination area(int recordPosition) { return {Kind::Area, recordPosition}; }
-    static Destination none() { return {}; }
-    static Destination areaFileMissing() { return {Kind::AreaFileMissing, 0}; }
-    bool isArea() const { return kind == Kind::Area; }
-    bool operator==(const Destination&) const = default;
-};
+using Destination = AreaChoice;
 
 class Operator {
 public:

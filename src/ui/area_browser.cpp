@@ -59,7 +59,7 @@ void runBrowserLoop(BrowserState& s) {
     }
 }
 
-int browseArea(Session& session, int recordPosition) {
+VisitEnd browseArea(Session& session, int recordPosition) {
     BrowserState state(session, recordPosition);
     openArea(state);
     offerRecovery(state);
@@ -70,7 +70,7 @@ int browseArea(Session& session, int recordPosition) {
             answerInterruption(state, session, interruption);
         }
     }
-    return state.areaFileMissing ? kAreaFileMissing : 0;
+    return state.areaFileMissing ? VisitEnd::AreaFileMissing : VisitEnd::Left;
 }
 
 }  // namespace bw::ui

@@ -6,11 +6,13 @@
 
 namespace bw::ui {
 
-// Opens the area at recordPosition, runs the key loop until a command leaves,
-// and returns 0, or kAreaFileMissing (area_selector.h) when a command found
+// How a visit of an area ends: the operator left it, or a command found
 // SYSFILE.DAT missing: its three lines are on the console and the run must
 // end with exit code 1.
-int browseArea(Session& session, int recordPosition);
+enum class VisitEnd { Left, AreaFileMissing };
+
+// Opens the area at recordPosition and runs the key loop until a command leaves.
+VisitEnd browseArea(Session& session, int recordPosition);
 
 // The steps before the key loop: the header, the list loaded with the
 // "Reading line #" box, the bar on the first entry, the placeholder for an

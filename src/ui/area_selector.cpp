@@ -107,7 +107,7 @@ bool confirmQuit(platform::Console& console, const Settings& settings) {
 
 }  // namespace
 
-int selectArea(Session& session, int startPosition, SelectorMode mode) {
+AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode) {
     platform::Console& console = session.console;
     const Settings& settings = session.env.settings;
 
@@ -119,7 +119,7 @@ int selectArea(Session& session, int startPosition, SelectorMode mode) {
     const BbsLocation where{settings.drives, settings.bbsDirectory};
     if (!areaFileExists(where)) {
         writeMissingAreaFile(console);
-        return kAreaFileMissing;
+        return AreaChoice::areaFileMissing();
     }
 
     AreaFile file(where);
@@ -155,10 +155,10 @@ int selectArea(Session& session, int startPosition, SelectorMode mode) {
         }
 
         if (key.code == platform::key::Enter) {
-            if (count > 0) return window.barPosition() + 1;
+            if (count > 0) return AreaChoice::area(window.barPosition() + 1);
         } else if (key.code == platform::key::Esc || key.code == 'Q') {
-            if (mode == SelectorMode::Destination) return 0;
-            if (confirmQuit(console, settings)) return 0;
+            if (mode == SelectorMode::Destination) return AreaChoice::none();
+            if (confirmQuit(console, settings)) return AreaChoice::none();
         }
     }
 }

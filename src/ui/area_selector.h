@@ -2,21 +2,20 @@
 // The area selector: the BBS's file areas as a scrolling list in the working
 // window. The program's main menu (interactive mode) and the destination
 // chooser of copy and move (destination mode).
+#include "core/area_choice.h"
 #include "core/session.h"
 
 namespace bw::ui {
 
 enum class SelectorMode { Interactive, Destination };
 
-// SYSFILE.DAT is missing: its three lines stand in the working window, the
-// cursor is normal again, and the program must end with exit code 1 without
-// drawing anything more (the caller, not the selector, ends the run, so that
-// the terminal is handed back in order).
-constexpr int kAreaFileMissing = -1;
-
-// Returns the chosen area's recordPosition, 0 when the operator quits
-// (interactive mode, question answered yes) or cancels (destination mode), or
-// kAreaFileMissing. Draws the main frame itself; leaves the screen as it is.
-int selectArea(Session& session, int startPosition, SelectorMode mode);
+// Returns the chosen area, none when the operator quits (interactive mode,
+// question answered yes) or cancels (destination mode), or areaFileMissing:
+// then SYSFILE.DAT's three lines stand in the working window, the cursor is
+// normal again, and the program must end with exit code 1 without drawing
+// anything more (the caller, not the selector, ends the run, so that the
+// terminal is handed back in order). Draws the main frame itself; leaves the
+// screen as it is.
+AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode);
 
 }  // namespace bw::ui

@@ -15,7 +15,7 @@ using fileops::Destination;
 // The selector has written SYSFILE.DAT's three lines: nothing may be drawn
 // over them, so the browser leaves without a redraw and without asking.
 bool endedByMissingAreaFile(BrowserState& s, const Destination& result) {
-    if (result.kind != Destination::Kind::AreaFileMissing) return false;
+    if (!result.areaFileIsMissing()) return false;
     s.areaFileMissing = true;
     s.leave = true;
     return true;

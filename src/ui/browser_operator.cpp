@@ -31,9 +31,7 @@ void BrowserOperator::drawPopupWithName(int column, int row, const std::vector<s
 // out once the copy has given up.
 Destination BrowserOperator::chooseDestination(int startPosition) {
     Session session{state_.env, state_.console};
-    const int chosen = selectArea(session, startPosition, SelectorMode::Destination);
-    if (chosen == kAreaFileMissing) return Destination::areaFileMissing();
-    return chosen > 0 ? Destination::area(chosen) : Destination::none();
+    return selectArea(session, startPosition, SelectorMode::Destination);
 }
 
 void BrowserOperator::tellSameArea(Transfer operation) {

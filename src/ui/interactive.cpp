@@ -10,12 +10,12 @@ int runInteractive(Session& session) {
     drawMainFrame(session.console, session.env.settings, true);
     int position = 1;
     for (;;) {
-        const int chosen = selectArea(session, position, SelectorMode::Interactive);
-        if (chosen == kAreaFileMissing) return 1;
-        if (chosen == 0) return 0;
+        const AreaChoice chosen = selectArea(session, position, SelectorMode::Interactive);
+        if (chosen.areaFileIsMissing()) return 1;
+        if (!chosen.isArea()) return 0;
         // The selector opens again on the area just left.
-        position = chosen;
-        if (browseArea(session, position) == kAreaFileMissing) return 1;
+        position = chosen.recordPosition;
+        if (browseArea(session, position) == VisitEnd::AreaFileMissing) return 1;
     }
 }
 

@@ -69,7 +69,7 @@ protected:
         return area == 0 ? Destination::none() : Destination::area(area);
     }
     static int areaOf(const Destination& destination) {
-        if (destination.kind == Destination::Kind::AreaFileMissing) return -1;
+        if (destination.areaFileIsMissing()) return -1;
         return destination.isArea() ? destination.recordPosition : 0;
     }
 

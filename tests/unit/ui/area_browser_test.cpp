@@ -422,7 +422,7 @@ TEST_F(BrowserTest, EscQAndLowerCaseQLeave) {
         keys.push('x');  // keys without a command do nothing
         keys.pushExtended(scan::F10);
         keys.push(key);
-        EXPECT_EQ(browseArea(session, 1), 0);
+        EXPECT_EQ(browseArea(session, 1), VisitEnd::Left);
         EXPECT_TRUE(keys.empty());
     }
 }

@@ -52,7 +52,7 @@ TEST_P(SelectorPaging, ShowsPageAndBar) {
     for (int key : c.keys) keys.pushExtended(key);
     keys.push(key::Enter);
 
-    const int chosen = selectArea(session, c.start, SelectorMode::Interactive);
+    const AreaChoice chosen = selectArea(session, c.start, SelectorMode::Interactive);
 
     const platform::Console& screen = keys.last();
     EXPECT_EQ(positionOnRow(screen, 1), c.firstShown);
@@ -63,7 +63,7 @@ TEST_P(SelectorPaging, ShowsPageAndBar) {
         EXPECT_TRUE(rowHasAttribute(screen, row, defaultAttribute())) << "row " << row;
     }
     EXPECT_EQ(barRow(screen), c.bar);
-    EXPECT_EQ(chosen, c.firstShown + c.bar - 1);
+    EXPECT_EQ(chosen, AreaChoice::area(c.firstShown + c.bar - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,7 @@ TEST_F(AreaSelectorTest, ChoosesByPositionNotByAreaNumber) {
     bbs.writeAreas(areas);
     keys.pushExtended(scan::End);
     keys.push(key::Enter);
-    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 3);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), AreaChoice::area(3));
     EXPECT_EQ(windowText(keys.last(), 1, 1, 9), "     5 - ");
     EXPECT_EQ(windowText(keys.last(), 1, 2, 9), "     2 - ");
     EXPECT_EQ(windowText(keys.last(), 1, 3, 9), "     9 - ");
@@ -171,7 +171,7 @@ TEST_F(AreaSelectorTest, EmptyAreaFileShowsEmptyListAndIgnoresEnter) {
     keys.push(key::Enter);   // nothing to return
     keys.push(key::Esc);   // the quit question
     keys.push('y');
-    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 0);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), AreaChoice::none());
     const auto& beforeEscape = keys.screens.at(1);
     // The bar stands on row 1 as always, over a blank row.
     EXPECT_TRUE(rowHasAttribute(beforeEscape, 1, barAttribute()));
@@ -188,7 +188,7 @@ TEST_F(AreaSelectorTest, EmptyAreaFileIgnoresMovementKeys) {
     for (int key : {scan::Down, scan::PgDn, scan::End, scan::Up, scan::PgUp, scan::Home}) keys.pushExtended(key);
     keys.push(key::Enter);
     keys.push(key::Esc);
-    EXPECT_EQ(selectArea(session, 4, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 4, SelectorMode::Destination), AreaChoice::none());
     EXPECT_EQ(barRow(keys.last()), 1);
 }
 
@@ -198,7 +198,7 @@ TEST_F(AreaSelectorTest, TrailingPartialRecordIsNotAnArea) {
     testbbs::writeFile(path, testbbs::readFile(path) + "z");
     keys.pushExtended(scan::End);
     keys.push(key::Enter);
-    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), AreaChoice::area(2));
     EXPECT_EQ(windowRow(keys.last(), 3), "");
 }
 
@@ -208,7 +208,7 @@ TEST_P(MissingAreaFile, WritesThreeLinesAndAsksTheCallerToEnd) {
     bbs.writeSettings();  // a BBS without SYSFILE.DAT
     console.setCursorShape(platform::CursorShape::None);
 
-    EXPECT_EQ(selectArea(session, 1, GetParam()), kAreaFileMissing);
+    EXPECT_EQ(selectArea(session, 1, GetParam()), AreaChoice::areaFileMissing());
 
     EXPECT_EQ(windowRow(console, 1), "Unable to find the file-area description of LoraBBS!");
     EXPECT_EQ(windowRow(console, 2), "Please run Lora Setup, and re-configure your BBS.");
@@ -230,7 +230,7 @@ TEST_F(AreaSelectorTest, QuitQuestionAnsweredNoKeepsTheSelection) {
     keys.pushExtended(scan::Down);
     keys.push(key::Enter);
 
-    EXPECT_EQ(selectArea(session, 5, SelectorMode::Interactive), 7);
+    EXPECT_EQ(selectArea(session, 5, SelectorMode::Interactive), AreaChoice::area(7));
 
     const auto& question = keys.screens.at(3);  // read of the answer (Down took two reads)
     EXPECT_EQ(windowText(question, 26, 9, 28), "\xC9" + std::string(26, '\xCD') + "\xBB");
@@ -255,7 +255,8 @@ TEST_P(QuitQuestion, DefaultsToYes) {
     keys.push('q');
     for (int key : GetParam().keys) keys.push(key);
     if (!GetParam().quits) keys.push(key::Enter);  // Enter on the list chooses area 1
-    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive), GetParam().quits ? 0 : 1);
+    EXPECT_EQ(selectArea(session, 1, SelectorMode::Interactive),
+              GetParam().quits ? AreaChoice::none() : AreaChoice::area(1));
     EXPECT_TRUE(keys.empty());
 }
 
@@ -267,12 +268,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion,
 TEST_F(AreaSelectorTest, DestinationModeCancelsWithoutQuestion) {
     writeAreas(3);
     keys.push(key::Esc);
-    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), AreaChoice::none());
     EXPECT_EQ(keys.screens.size(), 1u);
     keys.push('q');
-    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 0);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), AreaChoice::none());
     keys.push(key::Enter);
-    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Destination), AreaChoice::area(2));
 }
 
 TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
@@ -280,7 +281,7 @@ TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
     keys.pushText("x7 ");
     keys.pushExtended(scan::F2);
     keys.push(key::Enter);
-    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), AreaChoice::area(2));
 }
 
 TEST_F(AreaSelectorTest, DrawsTheFrameWithoutClearingTheScreen) {
@@ -320,7 +321,7 @@ TEST_F(AreaSelectorTest, F1ShowsTopicTenAndPaintsTheListAgain) {
     keys.push(' ');   // the viewer's key at the end of the topic
     keys.push(key::Enter);
 
-    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), 2);
+    EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), AreaChoice::area(2));
 
     const auto& help = keys.screens.at(2);  // F1 took two reads
     EXPECT_EQ(windowText(help, 4, 3, 18), "Selector help text");
