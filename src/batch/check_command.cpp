@@ -82,7 +82,7 @@ int runCheckCommand(Environment& env, std::string_view rest) {
     if (!filters.listCdAreas && !filters.listOtherAreas) {
         platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
         platform::flushOutput();
-        return kCheckFailed;
+        return kCheckUsageError;
     }
     CheckOptions options;
     options.listCdAreas = filters.listCdAreas;

@@ -10,6 +10,8 @@ namespace bw::batch {
 constexpr int kCheckClean = 0;
 constexpr int kCheckFailed = 1;
 constexpr int kCheckFound = 3;
+// A command line it cannot follow (CD with NoCD), as for the other commands.
+constexpr int kCheckUsageError = 2;
 
 // Whether the command line asks for a report whose standard output carries
 // nothing but JSON (the banner and messages then go to standard error).

@@ -67,7 +67,7 @@ TEST(CheckRun, ExitCodesTellWhetherSomethingWasFound) {
         {"a clean tree", clean, {"Archives"}, 0},
         {"only the CD-ROM area, which is clean", faulty, {"cd"}, 0},
         {"no SYSFILE.DAT", empty, {}, 1},
-        {"CD and NoCD", faulty, {"CD", "NoCD"}, 1},
+        {"CD and NoCD, a usage error as in FileList", faulty, {"CD", "NoCD"}, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(check(c.bbs, c.words).exitCode, c.exitCode) << c.what;
 }
