@@ -51,10 +51,13 @@ std::string orNone(const std::string& path) { return fs::exists(path) ? readFile
 
 // Runs `argv` once under strace and returns the file calls it made between
 // the harness's marks (or in the whole run without marks).
-std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::string& workingDirectory) {
+std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                           const std::vector<std::string>& straceOptions = {}) {
     bw::test::TempDir traceDir;
     const std::string trace = traceDir.file("trace");
-    std::vector<std::string> command = {kStrace, "-qq", "-o", trace, "--"};
+    std::vector<std::string> command = {kStrace, "-qq", "-o", trace};
+    command.insert(command.end(), straceOptions.begin(), straceOptions.end());
+    command.push_back("--");
     command.insert(command.end(), argv.begin(), argv.end());
     bw::test::ChildOptions options;
     options.workingDirectory = workingDirectory;
@@ -89,6 +92,26 @@ std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::stri
     return points;
 }
 
+// The ordinal (among the calls of its name) of the first traced call whose
+// line holds `text`, 0 when none does.
+int ordinalOfCallWith(const std::vector<std::string>& argv, const std::string& call, const std::string& text) {
+    bw::test::TempDir traceDir;
+    const std::string trace = traceDir.file("trace");
+    std::vector<std::string> command = {kStrace, "-qq", "-o", trace, "-e", "trace=" + call, "--"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    bw::test::runChild(command, options);
+    std::ifstream in(trace);
+    int ordinal = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(call + "(", 0) != 0) continue;
+        ++ordinal;
+        if (line.find(text) != std::string::npos) return ordinal;
+    }
+    return 0;
+}
+
 // Runs `work` for every point on a few threads; each gets its own index.
 void forEachPoint(std::size_t count, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
@@ -102,11 +125,13 @@ void forEachPoint(std::size_t count, const std::function<void(std::size_t)>& wor
     for (auto& thread : threads) thread.join();
 }
 
-std::vector<std::string> underStrace(const Point& point, bool kill, const std::vector<std::string>& argv) {
+std::vector<std::string> underStrace(const Point& point, bool kill, const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& straceOptions = {}) {
     const std::string when = ":when=" + std::to_string(point.ordinal);
     std::vector<std::string> command = {kStrace, "-qq", "-o", "/dev/null", "-e", "trace=" + point.call,
-                                        "-e", "inject=" + point.call + (kill ? ":signal=KILL" : ":error=EIO") + when,
-                                        "--"};
+                                        "-e", "inject=" + point.call + (kill ? ":signal=KILL" : ":error=EIO") + when};
+    command.insert(command.end(), straceOptions.begin(), straceOptions.end());
+    command.push_back("--");
     command.insert(command.end(), argv.begin(), argv.end());
     return command;
 }
@@ -128,18 +153,19 @@ std::string strangers(const std::string& directory) {
     return found;
 }
 
+// What the points left, for the report: each outcome and how often.
+void report(const std::string& what, const std::map<std::string, int>& outcomes) {
+    std::ostringstream text;
+    for (const auto& [state, count] : outcomes) text << "  " << state << ": " << count << "\n";
+    std::printf("%s\n%s", what.c_str(), text.str().c_str());
+}
+
 class InterruptedWrites : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     }
 
-    // What each point left, for the report: "call#n killed|EIO -> state".
-    void report(const std::string& what, const std::map<std::string, int>& outcomes) {
-        std::ostringstream text;
-        for (const auto& [state, count] : outcomes) text << "  " << state << ": " << count << "\n";
-        std::printf("%s\n%s", what.c_str(), text.str().c_str());
-    }
 };
 
 // --- The save -------------------------------------------------------------
@@ -160,7 +186,8 @@ std::string saveState(const std::string& root, const std::string& newList) {
     return "FILES.BBS " + l + ", FILES.BAK " + b;
 }
 
-TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) {
+// Sweeps the save; `straceOptions` go into every run (the traced one too).
+void sweepSave(const std::string& what, const std::vector<std::string>& straceOptions, const std::string& spared) {
     bw::test::TempDir reference;
     makeSaveTree(reference.path());
     bw::test::ChildOptions options;
@@ -171,7 +198,9 @@ TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) {
 
     bw::test::TempDir traced;
     makeSaveTree(traced.path());
-    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "save", traced.path()}, "");
+    std::vector<Point> points = callsOf({BW_FILE_HARNESS, "save", traced.path()}, "", straceOptions);
+    // A call that the options already tamper with cannot take a second injection.
+    std::erase_if(points, [&](const Point& p) { return p.call == spared; });
     ASSERT_GE(points.size(), 10u) << "the trace shows too few calls of the save";
     const std::set<std::string> allowed = {"FILES.BBS old, FILES.BAK before", "FILES.BBS new, FILES.BAK before",
                                            "FILES.BBS new, FILES.BAK old"};
@@ -183,7 +212,8 @@ TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) {
         const bool kill = i % 2 == 0;
         bw::test::TempDir tree;
         makeSaveTree(tree.path());
-        const auto run = bw::test::runChild(underStrace(point, kill, {BW_FILE_HARNESS, "save", tree.path()}), options);
+        const auto run = bw::test::runChild(
+            underStrace(point, kill, {BW_FILE_HARNESS, "save", tree.path()}, straceOptions), options);
         const std::string state = saveState(tree.path(), newList);
         const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
         const std::string left = strangers(tree.file("AREA"));
@@ -205,7 +235,20 @@ TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) {
                  (temporaries ? ", a temporary file left (removed by the next save)" : "") +
                  (!kill ? (toldSuccess ? ", told saved" : ", told failed") : "")]++;
     });
-    report("save: " + std::to_string(points.size()) + " calls", outcomes);
+    report(what + ": " + std::to_string(points.size()) + " calls", outcomes);
+}
+
+TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) { sweepSave("save", {}, ""); }
+
+// Where the file system has no unnamed files the save writes under a
+// temporary name of its own; the same sweep, with O_TMPFILE refused.
+TEST_F(InterruptedWrites, ASaveWithoutUnnamedFilesLeavesWholeListsToo) {
+    bw::test::TempDir traced;
+    makeSaveTree(traced.path());
+    const int unnamed = ordinalOfCallWith({BW_FILE_HARNESS, "save", traced.path()}, "openat", "O_TMPFILE");
+    ASSERT_GT(unnamed, 0);
+    sweepSave("save without O_TMPFILE", {"-e", "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(unnamed)},
+              "openat");
 }
 
 // --- The copy -------------------------------------------------------------
