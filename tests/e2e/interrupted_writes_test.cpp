@@ -116,7 +116,8 @@ int ordinalOfCallWith(const std::vector<std::string>& argv, const std::string& c
 void forEachPoint(std::size_t count, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
-    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    // Few enough that the tests running beside these keep their pace.
+    const unsigned workers = std::max(2u, std::min(4u, std::thread::hardware_concurrency() / 2));
     for (unsigned t = 0; t < workers; ++t) {
         threads.emplace_back([&] {
             for (std::size_t i; (i = next++) < count;) work(i);
