@@ -100,7 +100,7 @@ double median(std::vector<double> values) {
 
 // The manager in a pseudo-terminal of 80 x 25: Enter opens the first area;
 // once the last visible entry has been drawn its peak memory is read.
-long managerPeakKb(const std::string& binary, const std::string& runDirectory) {
+long managerPeakKb(const std::string& binary, const std::string& runDirectory, long& atSelector) {
     struct winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -127,15 +127,19 @@ long managerPeakKb(const std::string& binary, const std::string& runDirectory) {
         }
         return false;
     };
+    auto peakNow = [&] {
+        long kb = -1;
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) kb = std::atol(line.c_str() + 6);
+        return kb;
+    };
     long peak = -1;
     if (waitFor("Synthetic")) {
+        atSelector = peakNow();
         seen.clear();
         (void)!::write(master, "\r", 1);
-        if (waitFor(fileName(5))) {
-            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-            for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
-        }
+        if (waitFor(fileName(5))) peak = peakNow();
     }
     if (peak < 0) std::fprintf(stderr, "the manager did not show the area; it wrote:\n%s\n", seen.c_str());
     ::kill(pid, SIGKILL);
@@ -206,9 +210,10 @@ int main(int argc, char** argv) {
                 median(floors) * 1e3, median(opens) * 1e3, median(opens) / median(floors), ratios.front(),
                 ratios.back(), pairs);
     if (!binary.empty()) {
-        const long peak = managerPeakKb(binary, bbs.runDirectory());
-        std::printf("manager with that area open: peak memory %ld KiB (%.1f MB; goal < 12 MB)\n", peak,
-                    static_cast<double>(peak) * 1024 / 1e6);
+        long atSelector = -1;
+        const long peak = managerPeakKb(binary, bbs.runDirectory(), atSelector);
+        std::printf("manager with that area open: peak memory %ld KiB (%.1f MB; goal < 12 MB); %ld KiB at the selector\n",
+                    peak, static_cast<double>(peak) * 1024 / 1e6, atSelector);
     }
     return 0;
 }

@@ -39,12 +39,18 @@ void ListLineReader::refill() {
             return;
         }
         if (n == 0) {
+            endOfFile_ = true;
             atEnd_ = true;
             return;
         }
+        const std::string_view piece(base + end_, static_cast<std::size_t>(n));
+        if (hasher_ != nullptr) hasher_->add(piece);
+        bytesRead_ += piece.size();
+        lastByte_ = piece.back();
         const char* stop = static_cast<const char*>(std::memchr(base + end_, kEndOfText, static_cast<std::size_t>(n)));
         if (stop != nullptr) {
             end_ = static_cast<std::size_t>(stop - base);
+            stoppedAtEndOfText_ = true;
             atEnd_ = true;
             return;
         }

@@ -5,8 +5,11 @@
 // line longer than kMaxListLineLength ends the reading (the list is then
 // incomplete and must not be saved back).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "filelist/list_on_disk.h"
 
 namespace bw {
 
@@ -34,6 +37,15 @@ public:
     // Reading stopped at a read error.
     bool failed() const { return failed_; }
 
+    // Every byte read from the descriptor goes through `hasher` as well.
+    void hashInto(ContentHasher* hasher) { hasher_ = hasher; }
+    // The descriptor was read to its end, past no Ctrl-Z: every byte of the
+    // file went through the hasher.
+    bool readWhole() const { return endOfFile_ && !stoppedAtEndOfText_ && !failed_ && !tooLong_; }
+    std::uint64_t bytesRead() const { return bytesRead_; }
+    // The last byte read (0 before any).
+    char lastByte() const { return lastByte_; }
+
 private:
     // Reads more after the unread rest, which moves to the buffer's front.
     void refill();
@@ -46,6 +58,11 @@ private:
     bool atEnd_ = false;  // no more bytes will come (end of file, Ctrl-Z or an error)
     bool tooLong_ = false;
     bool failed_ = false;
+    bool endOfFile_ = false;
+    bool stoppedAtEndOfText_ = false;
+    ContentHasher* hasher_ = nullptr;
+    std::uint64_t bytesRead_ = 0;
+    char lastByte_ = 0;
     std::string scratch_;  // a line with a CR inside, without its CRs
 };
 

@@ -237,6 +237,8 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     }
     const auto identity = platform::identityOf(fd);
     ListLineReader reader(fd, buffer);
+    ContentHasher hasher;
+    reader.hashInto(&hasher);
     result = parseLines(reader, noDescription, table, progress);
     ::close(fd);
     if (reader.failed()) {
@@ -247,6 +249,13 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     if (identity) {
         result.onDisk.existed = true;
         result.onDisk.identity = *identity;
+        // Every byte went through the hash as it was read: what is on disk
+        // is known without reading the list a second time.
+        if (reader.readWhole() && reader.bytesRead() == static_cast<std::uint64_t>(identity->size)) {
+            result.onDisk.contentKnown = true;
+            result.onDisk.contentHash = hasher.value();
+            result.onDisk.openEnded = reader.bytesRead() == 0 || reader.lastByte() == '\n';
+        }
     }
 
     for (int position = 0; position < result.count; ++position) {

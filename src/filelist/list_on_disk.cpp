@@ -14,13 +14,47 @@ constexpr char kEndOfText = 0x1A;
 
 }  // namespace
 
-std::uint64_t contentHash(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
+// Eight bytes at a time: a byte-wise hash costs as much as reading a list
+// of some megabytes.
+void ContentHasher::mix(std::uint64_t word) {
+    hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+    hash_ ^= hash_ >> 29;
+}
+
+void ContentHasher::add(std::string_view bytes) {
+    length_ += bytes.size();
+    std::size_t at = 0;
+    while (pendingBytes_ != 0 && at < bytes.size()) {
+        pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at++])) << (8 * pendingBytes_);
+        if (++pendingBytes_ == 8) {
+            mix(pending_);
+            pending_ = 0;
+            pendingBytes_ = 0;
+        }
     }
-    return hash;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        for (unsigned i = 0; i < 8; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        mix(word);
+    }
+    for (; at < bytes.size(); ++at) {
+        pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * pendingBytes_);
+        ++pendingBytes_;
+    }
+}
+
+std::uint64_t ContentHasher::value() const {
+    std::uint64_t hash = (hash_ ^ pending_ ^ (std::uint64_t{pendingBytes_} << 60)) * 0x9E3779B97F4A7C15ull;
+    hash ^= length_;
+    hash *= 0xC2B2AE3D27D4EB4Full;
+    return hash ^ (hash >> 32);
+}
+
+std::uint64_t contentHash(std::string_view bytes) {
+    ContentHasher hasher;
+    hasher.add(bytes);
+    return hasher.value();
 }
 
 ListOnDisk listOnDiskOf(const platform::FileIdentity& identity, std::string_view bytes) {

@@ -23,6 +23,22 @@ struct ListOnDisk {
 // A hash of a list's bytes, to tell the same contents again.
 std::uint64_t contentHash(std::string_view bytes);
 
+// contentHash of bytes that come piece by piece (a list read through a
+// buffer): the pieces may end anywhere.
+class ContentHasher {
+public:
+    void add(std::string_view bytes);
+    std::uint64_t value() const;
+
+private:
+    void mix(std::uint64_t word);
+
+    std::uint64_t hash_ = 14695981039346656037ull;
+    std::uint64_t pending_ = 0;  // the bytes of an unfinished word
+    unsigned pendingBytes_ = 0;
+    std::uint64_t length_ = 0;
+};
+
 // The record of `bytes`, just read from a file of `identity`.
 ListOnDisk listOnDiskOf(const platform::FileIdentity& identity, std::string_view bytes);
 

@@ -9,6 +9,7 @@
 
 #include "filelist/list_line_reader.h"
 #include "filelist/list_loader.h"
+#include "filelist/list_on_disk.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -21,6 +22,7 @@ struct Loaded {
     std::vector<int> calls;
     bool cut = false;
     bool opened = false;
+    ListOnDisk onDisk;
 };
 
 Loaded fromDisk(AreaOnDisk& disk) {
@@ -30,6 +32,7 @@ Loaded fromDisk(AreaOnDisk& disk) {
     out.entries = entriesOf(sharedTable(), result.count);
     out.cut = result.cut;
     out.opened = result.opened;
+    out.onDisk = result.onDisk;
     return out;
 }
 
@@ -73,7 +76,33 @@ TEST(ListPieces, AListOnDiskLoadsAsItsBytesDo) {
         EXPECT_TRUE(disked.entries == memory.entries) << "round " << round;
         EXPECT_EQ(disked.calls, memory.calls) << "round " << round;
         EXPECT_EQ(disked.cut, memory.cut) << "round " << round;
+        // The bytes were hashed as they were read, as a second read of the
+        // whole list would; past a Ctrl-Z they were not all read.
+        const ListOnDisk whole = listOnDiskOf(disked.onDisk.identity, text);
+        EXPECT_EQ(disked.onDisk.contentKnown, round != 4) << "round " << round;
+        if (round != 4) {
+            EXPECT_EQ(disked.onDisk.contentHash, whole.contentHash) << "round " << round;
+            EXPECT_EQ(disked.onDisk.openEnded, whole.openEnded) << "round " << round;
+        }
     }
+}
+
+TEST(ListPieces, TheContentHashDoesNotDependOnWhereThePiecesEnd) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7 + 3);
+    const std::uint64_t whole = contentHash(bytes);
+    for (const std::size_t first : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 299u, 300u}) {
+        for (const std::size_t step : {1u, 3u, 8u, 13u, 64u}) {
+            ContentHasher hasher;
+            hasher.add(std::string_view(bytes).substr(0, first));
+            for (std::size_t at = first; at < bytes.size(); at += step) hasher.add(std::string_view(bytes).substr(at, step));
+            EXPECT_EQ(hasher.value(), whole) << first << " then " << step;
+        }
+    }
+    // Lengths and trailing bytes count.
+    EXPECT_NE(contentHash(std::string("ab")), contentHash(std::string("ab\0", 3)));
+    EXPECT_NE(contentHash(std::string(8, '\0')), contentHash(std::string(16, '\0')));
+    EXPECT_NE(contentHash("A.ZIP one\r\n"), contentHash("A.ZIP onf\r\n"));
 }
 
 TEST(ListPieces, ALineOverTheLimitEndsTheListAsCut) {
