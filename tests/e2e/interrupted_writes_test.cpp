@@ -45,6 +45,7 @@ const std::set<std::string> kFileCalls = {
 struct Point {
     std::string call;
     int ordinal = 0;  // the ordinal-th call of that name in the whole run
+    bool afterOutput = false;  // made once the output's directory had been touched
 };
 
 std::string orNone(const std::string& path) { return fs::exists(path) ? readFile(path) : std::string("<none>"); }
@@ -52,7 +53,8 @@ std::string orNone(const std::string& path) { return fs::exists(path) ? readFile
 // Runs `argv` once under strace and returns the file calls it made between
 // the harness's marks (or in the whole run without marks).
 std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::string& workingDirectory,
-                           const std::vector<std::string>& straceOptions = {}) {
+                           const std::vector<std::string>& straceOptions = {},
+                           const std::string& outputMarker = "/LISTS") {
     bw::test::TempDir traceDir;
     const std::string trace = traceDir.file("trace");
     std::vector<std::string> command = {kStrace, "-qq", "-o", trace};
@@ -70,6 +72,7 @@ std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::stri
     // Without marks, from the program's first look at its settings on.
     bool inside = false;
     std::set<int> pipes;  // the sanitizers test memory through a pipe of their own
+    bool touchedOutput = false;
     for (std::string line; std::getline(in, line);) {
         const auto paren = line.find('(');
         if (paren == std::string::npos || line.rfind("---", 0) == 0 || line.rfind("+++", 0) == 0) continue;
@@ -86,8 +89,9 @@ std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::stri
         if (marked ? line.rfind("write(-1, \"begin", 0) == 0 : line.find("BRINDLEW.CFG") != std::string::npos)
             inside = true;
         if (line.rfind("write(-1, \"end", 0) == 0) inside = false;
+        if (line.find(outputMarker) != std::string::npos) touchedOutput = true;
         if (inside && !onPipe && kFileCalls.contains(call) && line.rfind("write(-1,", 0) != 0)
-            points.push_back({call, ordinal});
+            points.push_back({call, ordinal, touchedOutput});
     }
     return points;
 }
@@ -222,7 +226,9 @@ void sweepSave(const std::string& what, const std::vector<std::string>& straceOp
         // The save says what it did: success only with the new list in place.
         const bool toldSuccess = run.exitCode == 0 && run.output.rfind("saved", 0) == 0;
         // The next save finds whatever this one left and removes it.
-        const auto next = bw::test::runChild({BW_FILE_HARNESS, "save", tree.path()}, options);
+        const bool cleaned =
+            temporaries == 0 || (bw::test::runChild({BW_FILE_HARNESS, "save", tree.path()}, options).exitCode == 0 &&
+                                 hiddenIn(tree.file("AREA")).empty());
         std::lock_guard<std::mutex> guard(lock);
         EXPECT_TRUE(allowed.contains(state)) << where << ": " << state;
         EXPECT_EQ(left, "") << where;
@@ -230,8 +236,7 @@ void sweepSave(const std::string& what, const std::vector<std::string>& straceOp
             EXPECT_EQ(state, "FILES.BBS new, FILES.BAK old") << where;
         }
         if (!kill && run.exitCode != 0 && run.exitCode != 3) ADD_FAILURE() << where << " ended with " << run.exitCode;
-        EXPECT_EQ(next.exitCode, 0) << where << ": " << next.output;
-        EXPECT_TRUE(hiddenIn(tree.file("AREA")).empty()) << where;
+        EXPECT_TRUE(cleaned) << where;
         outcomes[std::string(kill ? "killed" : "EIO") + " -> " + state +
                  (temporaries ? ", a temporary file left (removed by the next save)" : "") +
                  (!kill ? (toldSuccess ? ", told saved" : ", told failed") : "")]++;
@@ -277,14 +282,21 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
 
     bw::test::TempDir traced;
     makeCopyTree(traced.path());
-    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "copy", traced.path()}, "");
+    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "copy", traced.path()}, "", {}, "/DST");
     ASSERT_GE(points.size(), 10u);
+    // Every call fails in turn; kills start where the destination is first
+    // touched, since a copy killed before that cannot have changed it.
+    std::vector<std::pair<Point, bool>> jobs;
+    for (const Point& point : points) {
+        jobs.push_back({point, false});
+        if (point.afterOutput) jobs.push_back({point, true});
+    }
 
     std::mutex lock;
     std::map<std::string, int> outcomes;
-    forEachPoint(points.size() * 2, [&](std::size_t i) {
-        const Point& point = points[i / 2];
-        const bool kill = i % 2 == 0;
+    forEachPoint(jobs.size(), [&](std::size_t i) {
+        const Point& point = jobs[i].first;
+        const bool kill = jobs[i].second;
         bw::test::TempDir tree;
         makeCopyTree(tree.path());
         const auto run = bw::test::runChild(underStrace(point, kill, {BW_FILE_HARNESS, "copy", tree.path()}), options);
@@ -296,9 +308,13 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
         const std::string left = strangers(tree.file("DST"));
         const std::size_t temporaries = hiddenIn(tree.file("DST")).size();
         // The next copy (of a file that is not there yet) removes what this one left.
-        fs::remove(tree.file("DST/BIG.ZIP"));
-        writeFile(tree.file("DST/FILES.BBS"), kDestinationList);
-        const auto next = bw::test::runChild({BW_FILE_HARNESS, "copy", tree.path()}, options);
+        bool cleaned = true;
+        if (temporaries != 0) {
+            fs::remove(tree.file("DST/BIG.ZIP"));
+            writeFile(tree.file("DST/FILES.BBS"), kDestinationList);
+            cleaned = bw::test::runChild({BW_FILE_HARNESS, "copy", tree.path()}, options).exitCode == 0 &&
+                      hiddenIn(tree.file("DST")).empty();
+        }
         std::lock_guard<std::mutex> guard(lock);
         EXPECT_NE(c, "BROKEN copy") << where;
         EXPECT_NE(l, "BROKEN list") << where;
@@ -310,13 +326,12 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
             EXPECT_EQ(c + ", " + l, "whole copy, entry added") << where;
         }
         EXPECT_EQ(left, "") << where;
-        EXPECT_EQ(next.exitCode, 0) << where << ": " << next.output;
-        EXPECT_TRUE(hiddenIn(tree.file("DST")).empty()) << where;
+        EXPECT_TRUE(cleaned) << where;
         outcomes[std::string(kill ? "killed" : "EIO") + " -> " + c + ", " + l +
                  (temporaries ? ", a temporary file left (removed by the next copy)" : "") +
                  (!kill ? (run.exitCode == 0 ? ", told copied" : ", told failed") : "")]++;
     });
-    report("copy: " + std::to_string(points.size()) + " calls", outcomes);
+    report("copy: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", outcomes);
 }
 
 // --- The nightly lists ------------------------------------------------------
@@ -369,11 +384,20 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
     const std::vector<Point> points = callsOf({BW_BINARY, "FileList"}, traced.bbs.runDirectory());
     ASSERT_GE(points.size(), 10u);
 
+    // Every call fails in turn; kills start where the lists' directory is
+    // first touched, since a run killed before that cannot have changed them.
+    std::vector<std::pair<Point, bool>> jobs;
+    for (const Point& point : points) {
+        jobs.push_back({point, false});
+        if (point.afterOutput) jobs.push_back({point, true});
+    }
+    ASSERT_GE(jobs.size(), points.size() + 10);
+
     std::mutex lock;
     std::map<std::string, int> outcomes;
-    forEachPoint(points.size() * 2, [&](std::size_t i) {
-        const Point& point = points[i / 2];
-        const bool kill = i % 2 == 0;
+    forEachPoint(jobs.size(), [&](std::size_t i) {
+        const Point& point = jobs[i].first;
+        const bool kill = jobs[i].second;
         NightlyTree tree;
         bw::test::ChildOptions here = options;
         here.workingDirectory = tree.bbs.runDirectory();
@@ -405,7 +429,8 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
                  (!kill ? ", exit code " + std::to_string(run.exitCode) : "") +
                  ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told (" + where + ")") : "")]++;
     });
-    report("nightly lists: " + std::to_string(points.size()) + " calls", outcomes);
+    report("nightly lists: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs",
+           outcomes);
 }
 
 }  // namespace
