@@ -78,13 +78,13 @@ void deleteEntry(BrowserState& s, Confirm confirm) {
     if (s.area.fileListPath.empty()) {
         const std::string name = s.barEntry().name;
         const FileOutcome result = deleteEntryFile(s, s.barPosition());
-        if (result.kind == FileOutcome::Failed) {
+        if (!result) {
             // The file is still there, so its entry must stay too.
-            showBrowserMessage(s, {"Unable to delete " + name + ": " + result.reason,
+            showBrowserMessage(s, {"Unable to delete " + name + ": " + result.reason(),
                                    "Its entry stays in the list."});
             return;
         }
-        if (result.kind == FileOutcome::NotFound) vanished = name;
+        if (wasNotFound(result)) vanished = name;
     }
     removeEntry(s, Confirm::Given);
     // Told over the list it has already left.
@@ -125,7 +125,7 @@ void deleteTagged(BrowserState& s, Confirm confirm) {
             if (!entry.tagged()) continue;
             const FileOutcome result = deleteEntryFile(s, position);
             // Untagged, the entry of a file still on disk survives Remove tagged.
-            if (result.kind == FileOutcome::Failed) untag(entry);
+            if (!result) untag(entry);
             tally.count(result, entry.name);
         }
         if (tally.failed > 0)

@@ -16,39 +16,32 @@ std::optional<std::string> existingFileOf(const BrowserState& s, const FileRecor
     return platform::findInDirectory(*directory, entry.name);
 }
 
-FileOutcome outcome(FileOutcome::Kind kind, std::string reason = {}) {
-    FileOutcome result;
-    result.kind = kind;
-    result.reason = std::move(reason);
-    return result;
-}
-
 }  // namespace
 
 FileOutcome deleteEntryFile(const BrowserState& s, int position) {
     const FileRecord& entry = s.table[position];
     // An off-line entry names no file that the load found; deleting by its
     // name could hit a file that arrived since under that name.
-    if (entry.size <= 0 || entry.name.empty()) return outcome(FileOutcome::Skipped);
+    if (entry.size <= 0 || entry.name.empty()) return FileAction::Skipped;
     const auto file = existingFileOf(s, entry);
-    if (!file) return outcome(FileOutcome::NotFound);
+    if (!file) return FileAction::NotFound;
     if (const auto removed = platform::removeFile(*file); !removed)
-        return outcome(FileOutcome::Failed, removed.reason());
-    return outcome(FileOutcome::Done);
+        return platform::failure(removed.reason());
+    return FileAction::Done;
 }
 
 FileOutcome touchEntryFile(BrowserState& s, int position) {
     FileRecord& entry = s.table[position];
-    if (entry.name.empty()) return outcome(FileOutcome::Skipped);
+    if (entry.name.empty()) return FileAction::Skipped;
     const auto file = existingFileOf(s, entry);
-    if (!file) return outcome(FileOutcome::NotFound);
+    if (!file) return FileAction::NotFound;
     if (const auto dated = platform::setLastWrite(*file, platform::currentTime()); !dated)
-        return outcome(FileOutcome::Failed, dated.reason());
+        return platform::failure(dated.reason());
     // The date shown is the one the directory now reports, as a load would see it.
     const auto info = platform::statFile(*file);
-    if (!info) return outcome(FileOutcome::NotFound);
+    if (!info) return FileAction::NotFound;
     entry.date = info->fatDate;
-    return outcome(FileOutcome::Done);
+    return FileAction::Done;
 }
 
 }  // namespace bw::ui

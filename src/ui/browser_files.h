@@ -3,20 +3,20 @@
 // the current date and time. Move (copy, then delete) uses these as well.
 #include <string>
 
+#include "platform/result.h"
 #include "ui/browser_state.h"
 
 namespace bw::ui {
 
-struct FileOutcome {
-    enum Kind {
-        Done,      // deleted, or touched and its new date stored
-        Skipped,   // nothing to act on: an entry of size 0, or one without a name
-        NotFound,  // the file is not in the area's directory (any more)
-        Failed,    // the file is there, but the host refused
-    };
-    Kind kind = Skipped;
-    std::string reason;  // for Failed
+enum class FileAction {
+    Done,      // deleted, or touched and its new date stored
+    Skipped,   // nothing to act on: an entry of size 0, or one without a name
+    NotFound,  // the file is not in the area's directory (any more)
 };
+// What was done, or the host's reason for refusing a file that is there.
+using FileOutcome = platform::Result<FileAction>;
+
+inline bool wasNotFound(const FileOutcome& outcome) { return outcome && *outcome == FileAction::NotFound; }
 
 // What a command over the tagged entries met, told in one message at its end.
 struct OutcomeTally {
@@ -25,9 +25,9 @@ struct OutcomeTally {
     std::string firstFailure;  // "NAME: reason"
 
     void count(const FileOutcome& outcome, const std::string& name) {
-        if (outcome.kind == FileOutcome::Failed) {
-            if (failed++ == 0) firstFailure = name + ": " + outcome.reason;
-        } else if (outcome.kind == FileOutcome::NotFound) {
+        if (!outcome) {
+            if (failed++ == 0) firstFailure = name + ": " + outcome.reason();
+        } else if (wasNotFound(outcome)) {
             ++notFound;
         }
     }

@@ -13,9 +13,9 @@ void touchEntry(BrowserState& s) {
     if (s.area.cdRom()) return;
     const FileOutcome result = touchEntryFile(s, s.barPosition());
     const std::string& name = s.barEntry().name;
-    if (result.kind == FileOutcome::Failed) {
-        showBrowserMessage(s, {"Unable to touch " + name + ": " + result.reason});
-    } else if (result.kind == FileOutcome::NotFound) {
+    if (!result) {
+        showBrowserMessage(s, {"Unable to touch " + name + ": " + result.reason()});
+    } else if (wasNotFound(result)) {
         showBrowserMessage(s, {name + " is not in the directory; its date stays as it was."});
     }
 }
