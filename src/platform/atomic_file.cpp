@@ -62,9 +62,23 @@ bool linkDescriptor(int fd, const std::string& path) {
     return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+// This machine's name, letters and digits only, so that it can stand in a
+// file name and be read back out of one.
+const std::string& thisHost() {
+    static const std::string host = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return std::string("host");
+        std::string kept;
+        for (const char* c = name; *c != '\0' && kept.size() < 24; ++c)
+            if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')) kept += *c;
+        return kept.empty() ? std::string("host") : kept;
+    }();
+    return host;
+}
+
 }  // namespace
 
-std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name) {
+std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name, pid_t writer) {
     static std::atomic<unsigned> counter{0};
     const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long mix = now ^ (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
@@ -76,23 +90,28 @@ std::string temporaryNameFor(const std::string& hostDirectory, std::string_view 
     }
     std::string path = hostDirectory;
     if (!path.empty() && path.back() != '/') path += '/';
-    // A leading dot keeps the file out of every directory search.
-    return path + "." + std::string(name) + std::string(kMarker) + std::to_string(::getpid()) + "-" + suffix;
+    // A leading dot keeps the file out of every directory search. The host's
+    // name tells, in a directory that several machines share, whose process
+    // id it is.
+    return path + "." + std::string(name) + std::string(kMarker) + std::to_string(writer) + "-" + thisHost() + "-" +
+           suffix;
 }
 
-bool isTemporaryName(std::string_view name, pid_t* writer) {
+bool isTemporaryName(std::string_view name, pid_t* writer, std::string* host) {
     if (name.empty() || name.front() != '.') return false;
     const auto marker = name.rfind(kMarker);
     if (marker == std::string_view::npos) return false;
     std::string_view rest = name.substr(marker + kMarker.size());
     const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) return false;
+    const auto lastDash = rest.rfind('-');
+    if (dash == 0 || dash == std::string_view::npos || lastDash == dash || rest.size() - lastDash - 1 != 6) return false;
     long long pid = 0;
     for (char c : rest.substr(0, dash)) {
         if (c < '0' || c > '9' || pid > 100000000) return false;
         pid = pid * 10 + (c - '0');
     }
     if (writer != nullptr) *writer = static_cast<pid_t>(pid);
+    if (host != nullptr) *host = std::string(rest.substr(dash + 1, lastDash - dash - 1));
     return true;
 }
 
@@ -107,7 +126,10 @@ int removeStrandedTemporaries(const std::string& hostDirectory) {
     int removed = 0;
     while (dirent* entry = ::readdir(dir)) {
         pid_t writer = 0;
-        if (!isTemporaryName(entry->d_name, &writer) || writer <= 0 || writer == ::getpid()) continue;
+        std::string host;
+        if (!isTemporaryName(entry->d_name, &writer, &host) || writer <= 0 || writer == ::getpid()) continue;
+        // Another machine's process ids say nothing here.
+        if (host != thisHost()) continue;
         // Only a writer that is certainly gone: a live process, or one we may
         // not signal, may still be writing.
         if (::kill(writer, 0) == 0 || errno != ESRCH) continue;

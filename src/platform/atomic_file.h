@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "platform/result.h"
 
@@ -47,16 +48,18 @@ private:
 };
 
 // A hidden name for a temporary file beside `name` in `hostDirectory`,
-// marked with this process's id.
-std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name);
+// marked with the writer's process id (this process's unless given) and
+// this machine's name.
+std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name, pid_t writer = ::getpid());
 
 // Removes the temporary files of this program in `hostDirectory` whose
-// writer is no longer running. Returns how many went.
+// writer, a process of this machine, is no longer running. Returns how many
+// went.
 int removeStrandedTemporaries(const std::string& hostDirectory);
 
-// Whether `name` is one of this program's temporary names; *writer gets the
-// process id it carries.
-bool isTemporaryName(std::string_view name, pid_t* writer = nullptr);
+// Whether `name` is one of this program's temporary names; *writer and
+// *host get the process id and machine it carries.
+bool isTemporaryName(std::string_view name, pid_t* writer = nullptr, std::string* host = nullptr);
 
 // Syncs a directory, so that renames in it survive a power cut.
 Result<> syncDirectory(const std::string& hostDirectory);

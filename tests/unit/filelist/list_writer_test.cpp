@@ -11,6 +11,7 @@
 #include <set>
 
 #include "filelist/list_loader.h"
+#include "platform/atomic_file.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -332,19 +333,21 @@ TEST_F(SaveFileList, AListChangedSinceItWasReadIsNotWritten) {
     EXPECT_TRUE(second.ok) << second.error;
 }
 
-// Temporary files of a save that was killed carry the writer's process id;
-// the next save in that directory removes those whose writer is gone.
+// Temporary files of a save that was killed carry the writer's process id
+// and machine; the next save in that directory removes those whose writer is
+// gone, and leaves those of a live process or of another machine.
 TEST_F(SaveFileList, LeftoversOfAKilledSaveAreRemoved) {
     const pid_t gone = ::fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string stranded = ".FILES.BBS.bw-tmp-" + std::to_string(gone) + "-a1b2c3";
-    const std::string live = ".FILES.BAK.bw-tmp-1-a1b2c3";  // pid 1 is always running
-    testbbs::writeFile(areaHost(stranded), "half");
-    testbbs::writeFile(areaHost(live), "someone's");
+    auto leaf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    const std::string stranded = leaf(platform::temporaryNameFor(areaHost(""), "FILES.BBS", gone));
+    const std::string live = leaf(platform::temporaryNameFor(areaHost(""), "FILES.BAK", 1));  // pid 1 always runs
+    const std::string elsewhere = ".FILES.BBS.bw-tmp-" + std::to_string(gone) + "-othermachine-a1b2c3";
+    for (const auto& name : {stranded, live, elsewhere}) testbbs::writeFile(areaHost(name), "half");
     ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
-    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", live}));
+    EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", live, elsewhere}));
 }
 
 // A full table whose comment holds a second line: written as two comment

@@ -620,7 +620,7 @@ TEST_F(Unlisted, AddsTheNewFileAtTheEndAndSkipsTheListAndItsBackup) {
     writeFile("FOO.ZIP", 10);
     bbs.writeAreaFile(area, "FILES.BAK", "OLD.ZIP  old\r\n");
     // What a killed save left behind is no file of the area.
-    bbs.writeAreaFile(area, ".FILES.BBS.bw-tmp-4194303-a1b2c3", "half a list");
+    bbs.writeAreaFile(area, ".FILES.BBS.bw-tmp-4194303-somehost-a1b2c3", "half a list");
     bbs.writeAreaFile(area, "new.zip", std::string(1234, 'n'), localNoon(2003, 5, 17));
     open();
     putMark();
