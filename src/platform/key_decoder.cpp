@@ -9,7 +9,7 @@ namespace bw::platform {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kEsc = key::Esc;  // the byte that starts a terminal's sequences
 // A sequence longer than this is no key of any terminal we know: it is dropped.
 constexpr std::size_t kLongestSequence = 32;
 

@@ -36,8 +36,13 @@ std::optional<std::string> circleIn(const ArrowTable& table) {
     return std::nullopt;
 }
 
+struct Included {
+    std::string path;  // as written
+    bool quoted = false;
+};
+
 // The path between the quotes or angle brackets of an #include line.
-std::optional<std::string> includedPath(const std::string& line) {
+std::optional<Included> includedPath(const std::string& line) {
     std::size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line[at] != '#') return std::nullopt;
     at = line.find_first_not_of(" \t", at + 1);
@@ -47,7 +52,27 @@ std::optional<std::string> includedPath(const std::string& line) {
     const char close = line[at] == '"' ? '"' : '>';
     const std::size_t end = line.find(close, at + 1);
     if (end == std::string::npos) return std::nullopt;
-    return line.substr(at + 1, end - at - 1);
+    return Included{line.substr(at + 1, end - at - 1), close == '"'};
+}
+
+bool leavesTheTree(const std::filesystem::path& relative) {
+    return relative.empty() || *relative.begin() == "..";
+}
+
+// The included file as a path in the tree, as the compiler finds it: a quoted
+// name beside the including file first (so "../ui/x.h" is ui's, however it is
+// spelt), then from the top of the tree. Empty when it lies outside the tree.
+std::string reachedPath(const std::filesystem::path& tree, const std::filesystem::path& includer,
+                        const Included& included) {
+    namespace fs = std::filesystem;
+    fs::path reached = fs::path(included.path).lexically_normal();
+    if (included.quoted) {
+        std::error_code error;
+        const fs::path beside = includer.parent_path() / included.path;
+        if (fs::is_regular_file(beside, error))
+            reached = beside.lexically_normal().lexically_relative(tree.lexically_normal());
+    }
+    return leavesTheTree(reached) ? std::string() : reached.generic_string();
 }
 
 bool isSource(const std::filesystem::path& path) {
@@ -119,11 +144,12 @@ CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& t
             ++number;
             const auto included = includedPath(line);
             if (!included) continue;
-            const std::size_t slash = included->find('/');
+            const std::string reached = reachedPath(tree, path, *included);
+            const std::size_t slash = reached.find('/');
             if (slash == std::string::npos) continue;
-            const std::string to = included->substr(0, slash);
+            const std::string to = reached.substr(0, slash);
             if (to == from || !table.allowed.count(to) || row->second.count(to)) continue;
-            result.refused.push_back({file, number, *included, from, to});
+            result.refused.push_back({file, number, included->path, from, to});
         }
     }
     return result;

@@ -41,8 +41,11 @@ struct CheckResult {
     std::string failure;                  // why the tree could not be read whole
 };
 
-// Reads every .h and .cpp below `tree`. An include counts when its first path
-// component names a row of the table; a bare file name is the folder's own.
+// Reads every .h and .cpp below `tree`. An include is taken to the file the
+// compiler would find (a quoted one beside the including file first, then
+// from the top of the tree, "." and ".." folded); it counts when the first
+// folder of that path names a row of the table. A bare file name is the
+// folder's own; a path out of the tree counts for no folder.
 CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& table);
 
 // One line for a refused include: "file:line includes x: a -> b is not allowed".

@@ -152,7 +152,7 @@ TEST(KeyDecoder, AltWithLettersGivesTheirScanCodes) {
 
 TEST(KeyDecoder, EscapeIsDecidedByThePause) {
     KeyDecoder decoder(40);
-    decoder.feed(0x1B, 1000);
+    decoder.feed(key::Esc, 1000);
     EXPECT_FALSE(decoder.hasKey());
     ASSERT_TRUE(decoder.deadline().has_value());
     EXPECT_EQ(*decoder.deadline(), 1040);
@@ -163,18 +163,18 @@ TEST(KeyDecoder, EscapeIsDecidedByThePause) {
     EXPECT_FALSE(decoder.deadline().has_value());
 
     // Esc, then '[' and 'A' after the pause: three keys, no cursor key.
-    decoder.feed(0x1B, 2000);
+    decoder.feed(key::Esc, 2000);
     decoder.feed('[', 2100);
     decoder.feed('A', 2101);
     EXPECT_EQ(decoder.takeKeys(), (Keys{key::Esc, '[', 'A'}));
 
     // Esc then a letter after the pause is Esc and the letter, not Alt.
-    decoder.feed(0x1B, 3000);
+    decoder.feed(key::Esc, 3000);
     decoder.feed('t', 3050);
     EXPECT_EQ(decoder.takeKeys(), (Keys{key::Esc, 't'}));
 
     // Within the pause: Alt-T.
-    decoder.feed(0x1B, 4000);
+    decoder.feed(key::Esc, 4000);
     decoder.feed('t', 4010);
     EXPECT_EQ(decoder.takeKeys(), ext(scan::AltT));
 
