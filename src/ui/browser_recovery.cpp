@@ -51,10 +51,26 @@ bool onlyTheUntouchedPlaceholder(const BrowserState& s) {
            first.description == s.settings.noDescription;
 }
 
+// An upload may bear the recovery file's name; a file the list names is the
+// sysop's and is never read as kept edits, removed or written over.
+bool listNames(const BrowserState& s, std::string_view fileName) {
+    for (int position = 0; position <= s.last; ++position) {
+        const FileRecord& entry = s.table[position];
+        if (!entry.comment() && platform::equalsIgnoreCase(entry.name, fileName)) return true;
+    }
+    return false;
+}
+
 void keepUnsavedEdits(BrowserState& s, Session& session) {
     if (!s.isChanged() || onlyTheUntouchedPlaceholder(s)) return;
     const std::string where = recoveryPathOf(s.area);
     const std::string area = "area " + std::to_string(s.area.number);
+    // Whatever stands under that name now is not this run's to replace.
+    if (listNames(s, platform::fileNamePart(where)) || recoveryFileExists(s.settings.drives, s.area)) {
+        session.closingNote = "Unsaved edits of " + area + " could not be kept: " + where +
+                              " exists already and is left as it is.\n";
+        return;
+    }
     if (s.listIncomplete) {
         // Such a table can never be saved; kept, it would be the same cut list.
         session.closingNote = "Unsaved edits of " + area + " are lost: its list was too long to be saved.\n";
@@ -75,6 +91,7 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
 void offerRecovery(BrowserState& s) {
     if (!recoveryFileExists(s.settings.drives, s.area)) return;
     const std::string fileName = platform::fileNamePart(recoveryPathOf(s.area));
+    if (listNames(s, fileName)) return;
     redrawBrowser(s);
     if (askToRestore(s, fileName) && !restore(s, fileName)) return;
     if (const auto removed = removeRecoveryFile(s.settings.drives, s.area); !removed) {

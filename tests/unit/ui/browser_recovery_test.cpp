@@ -104,13 +104,14 @@ TEST_F(RecoveryTest, CtrlCAsksTheLeaveQuestionOverTheList) {
 
 TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
     const std::string kept = crlf({entryLine("TWO.ZIP", "Kept two"), entryLine("NEW.ZIP", "Kept new")});
+    const std::string enter(1, static_cast<char>(platform::key::Enter));
     const struct {
-        const char* answer;
+        std::string answer;
         std::vector<std::string> names;
         std::string list;  // FILES.BBS after leaving (Enter saves when asked)
     } cases[] = {
         {"y", {"TWO.ZIP", "NEW.ZIP"}, kept},
-        {"\r", {"TWO.ZIP", "NEW.ZIP"}, kept},
+        {enter, {"TWO.ZIP", "NEW.ZIP"}, kept},
         {"n", {"ONE.ZIP", "TWO.ZIP"}, crlf(original)},
     };
     for (const auto& c : cases) {
@@ -130,6 +131,34 @@ TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
         run();
         EXPECT_EQ(readHost(listHost()), c.list);
     }
+}
+
+// A file that the list names is the sysop's, even when an upload bears the
+// recovery file's name: it is never offered, removed or written over.
+TEST_F(RecoveryTest, AListedFileOfThatNameIsNeverTakenForKeptEdits) {
+    const std::vector<std::string> listed = {entryLine("TWO.ZIP", "Old two"), entryLine("FILES.REC", "An upload")};
+    const std::string upload = "the uploader's own bytes\r\n";
+    const struct {
+        const char* name;
+        std::function<void(bw::test::ScriptedKeys&)> script;
+        std::optional<int> exitCode;
+    } cases[] = {
+        {"the next visit", [](auto& k) { k.push(platform::key::Esc); }, std::nullopt},
+        {"a hang-up after a removal", [](auto& k) { k.pushText("RY"); k.pushInterruption(SIGHUP); }, 129},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeArea(listed);
+        bbs.writeAreaFile(area, "FILES.REC", upload);
+        session.closingNote.clear();
+        c.script(keys);
+        EXPECT_EQ(visit(), c.exitCode);
+        EXPECT_TRUE(keys.empty());
+        EXPECT_FALSE(anyScreenShows(kRestoreLine));
+        EXPECT_EQ(readHost(areaHost("FILES.REC")), upload);
+        EXPECT_EQ(readHost(listHost()), crlf(listed));
+    }
+    EXPECT_TRUE(contains(session.closingNote, "could not be kept")) << session.closingNote;
 }
 
 TEST_F(RecoveryTest, WithoutAKeptFileNothingIsAsked) {
