@@ -6,11 +6,13 @@
 #include "ui/browser_delete.h"
 #include "ui/browser_edit.h"
 #include "ui/browser_file_commands.h"
+#include "ui/browser_find.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_navigation.h"
 #include "ui/browser_save.h"
 #include "ui/browser_sort.h"
 #include "ui/browser_summary.h"
+#include "ui/browser_tag_patterns.h"
 #include "ui/browser_touch.h"
 
 namespace bw::ui {
@@ -37,6 +39,11 @@ constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
     {ordinaryKey(key::CtrlT), untagAll},
     {ordinaryKey(' '), toggleTagAndMoveDown},
     {ordinaryKey('T'), toggleTagAndMoveDown},
+    {extendedKey(scan::Ins), toggleTagAndMoveDown},
+    {ordinaryKey('+'), tagMatching},
+    {ordinaryKey('-'), untagMatching},
+    {ordinaryKey('*'), invertTags},
+    {ordinaryKey('/'), findName},
     {extendedKey(scan::AltD), deleteTagged},
     {extendedKey(scan::AltR), removeTagged},
     {extendedKey(scan::AltF), touchTagged},

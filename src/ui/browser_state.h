@@ -49,6 +49,8 @@ struct BrowserState {
     // The list held no entry when the area was opened: the placeholder
     // alone is then nothing the operator made.
     bool openedEmpty = false;
+    // What / looked for last in this visit: / proposes it again.
+    std::string lastFind;
     // How the visit ends, set by the command that ends it. areaFileMissing:
     // SYSFILE.DAT vanished while a command needed the area selector; the
     // browser leaves at once, without a save question, and the run ends
