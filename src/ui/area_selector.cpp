@@ -96,6 +96,16 @@ void paint(platform::Console& console, const Settings& settings, const AreaPage&
     console.setColors(settings.defaultColor);
 }
 
+// "[ Copy FOO.ZIP to ]" over the frame's top line, where the browser names its area.
+void drawPurpose(platform::Console& console, const Settings& settings, std::string_view purpose) {
+    console.setColors(settings.defaultColor);
+    console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+    console.gotoXY(2, 2);
+    // The frame's corner in column 80 stays.
+    console.writeGlyphs(fitWithMoreMark("[ " + std::string(purpose) + " ]", platform::kScreenColumns - 2));
+    selectWorkingWindow(console);
+}
+
 // Interactive mode's question; true when the operator wants to quit.
 bool confirmQuit(platform::Console& console, const Settings& settings) {
     const int inner = 26;
@@ -107,7 +117,7 @@ bool confirmQuit(platform::Console& console, const Settings& settings) {
 
 }  // namespace
 
-AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode) {
+AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, std::string_view purpose) {
     platform::Console& console = session.console;
     const Settings& settings = session.env.settings;
 
@@ -133,7 +143,10 @@ AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode) {
     window.row = start - window.top;
     page.showFrom(window.top + 1);
 
+    const bool headed = mode == SelectorMode::Destination && !purpose.empty();
     for (;;) {
+        // The help viewer may have drawn the frame again.
+        if (headed) drawPurpose(console, settings, purpose);
         paint(console, settings, page, window.row);
         const platform::KeyPress key = console.readKey().upperCase();
         if (key.extended) {

@@ -5,6 +5,8 @@
 #include "core/area_choice.h"
 #include "core/session.h"
 
+#include <string_view>
+
 namespace bw::ui {
 
 enum class SelectorMode { Interactive, Destination };
@@ -15,7 +17,8 @@ enum class SelectorMode { Interactive, Destination };
 // normal again, and the program must end with exit code 1 without drawing
 // anything more (the caller, not the selector, ends the run, so that the
 // terminal is handed back in order). Draws the main frame itself; leaves the
-// screen as it is.
-AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode);
+// screen as it is. In destination mode a non-empty `purpose` ("Copy FOO.ZIP
+// to") heads the frame, so that the chooser never passes for the main menu.
+AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, std::string_view purpose = {});
 
 }  // namespace bw::ui

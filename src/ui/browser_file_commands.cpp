@@ -21,16 +21,33 @@ bool endedByMissingAreaFile(BrowserState& s, const Destination& result) {
     return true;
 }
 
+std::string verbOf(fileops::Transfer operation) { return operation == fileops::Transfer::Move ? "Move" : "Copy"; }
+
+// What the destination chooser is choosing for: "Copy FOO.ZIP to".
+std::string singlePurpose(BrowserState& s, fileops::Transfer operation) {
+    return verbOf(operation) + " " + s.barEntry().name + " to";
+}
+
+// "Move 12 tagged files to": the files a walk takes, tagged entries with a name.
+std::string taggedPurpose(BrowserState& s, fileops::Transfer operation) {
+    int count = 0;
+    for (int position = 0; position <= s.last; ++position) {
+        const FileRecord& entry = s.table[position];
+        if (entry.tagged() && !entry.name.empty()) ++count;
+    }
+    return verbOf(operation) + " " + std::to_string(count) + (count == 1 ? " tagged file to" : " tagged files to");
+}
+
 // A single file is the one under the bar, (top, row); a walk passes (position, 1).
 Destination transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination,
-                     bool batchStep) {
+                     bool batchStep, const std::string& purpose) {
     fileops::TransferRequest request;
     request.operation = operation;
     request.currentArea = s.recordPosition;
     request.destination = destination;
     request.downloadPath = s.area.downloadPath;
     request.batchStep = batchStep;
-    BrowserOperator theOperator(s);
+    BrowserOperator theOperator(s, purpose);
     const Destination result =
         fileops::copyOrMoveFile(fileOperationsContext(s, theOperator), s.table, first, row, request);
     // The selector may have run; the list is drawn in the working window again.
@@ -44,10 +61,11 @@ Destination transfer(BrowserState& s, int first, int row, fileops::Transfer oper
 // result: anything but an area when the walk was cut short (or nothing was tagged).
 Destination transferTagged(BrowserState& s, fileops::Transfer operation) {
     Destination destination = Destination::none();
+    const std::string purpose = taggedPurpose(s, operation);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
-        destination = transfer(s, position, 1, operation, destination.recordPosition, true);
+        destination = transfer(s, position, 1, operation, destination.recordPosition, true, purpose);
         if (!destination.isArea()) break;
         if (operation == fileops::Transfer::Copy) untag(entry);
     }
@@ -64,12 +82,14 @@ void hideCursor(BrowserState& s) { s.console.setCursorShape(platform::CursorShap
 
 void copyEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
-    endedByMissingAreaFile(s, transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false));
+    endedByMissingAreaFile(
+        s, transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false, singlePurpose(s, fileops::Transfer::Copy)));
 }
 
 void moveEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
-    const Destination destination = transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false);
+    const Destination destination =
+        transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false, singlePurpose(s, fileops::Transfer::Move));
     if (endedByMissingAreaFile(s, destination) || !destination.isArea()) return;
     deleteEntry(s, Confirm::Given);
 }

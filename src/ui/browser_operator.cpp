@@ -3,6 +3,8 @@
 #include "ui/area_selector.h"
 #include "ui/browser_message.h"
 #include "ui/browser_view.h"
+#include "ui/main_frame.h"
+#include "ui/screen_layout.h"
 #include "ui/popup.h"
 
 namespace bw::ui {
@@ -31,7 +33,15 @@ void BrowserOperator::drawPopupWithName(int column, int row, const std::vector<s
 // out once the copy has given up.
 Destination BrowserOperator::chooseDestination(int startPosition) {
     Session session{state_.env, state_.console};
-    return selectArea(session, startPosition, SelectorMode::Destination);
+    const Destination chosen = selectArea(session, startPosition, SelectorMode::Destination, purpose_);
+    // The purpose stands over the frame's top line, and the browser's header
+    // is shorter than most: the frame is drawn again under it. After a missing
+    // SYSFILE.DAT nothing may be drawn over its lines.
+    if (!chosen.areaFileIsMissing()) {
+        drawMainFrame(state_.console, state_.settings, false);
+        selectWorkingWindow(state_.console);
+    }
+    return chosen;
 }
 
 void BrowserOperator::tellSameArea(Transfer operation) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fileops/operator.h"
@@ -22,7 +23,8 @@ std::string nameForGap(std::string_view name);
 
 class BrowserOperator : public fileops::Operator {
 public:
-    explicit BrowserOperator(BrowserState& state) : state_(state) {}
+    // `purpose` heads the destination chooser: "Copy FOO.ZIP to".
+    explicit BrowserOperator(BrowserState& state, std::string purpose = {}) : state_(state), purpose_(std::move(purpose)) {}
 
     // The selector, its SYSFILE.DAT message included when the file is gone.
     fileops::Destination chooseDestination(int startPosition) override;
@@ -49,6 +51,7 @@ private:
                            int nameRow, std::string_view name);
 
     BrowserState& state_;
+    std::string purpose_;
     bool firstBlock_ = false;
 };
 
