@@ -11,6 +11,7 @@
 #include "ui/browser_view.h"
 #include "ui/reading_line_box.h"
 #include "ui/screen_layout.h"
+#include "ui/status_line.h"
 
 namespace bw::ui {
 
@@ -34,6 +35,8 @@ void openArea(BrowserState& s) {
     s.row = 1;
     s.changed = 0;
     s.leave = false;
+    s.placeholderPut = false;
+    s.status.clear();
     s.listIncomplete = loaded.cut;
     s.listUnreadable = loaded.unreadable;
     s.listOnDisk = loaded.onDisk;
@@ -44,18 +47,27 @@ void openArea(BrowserState& s) {
         showBrowserMessage(s, {"FILES.BBS cannot be read: " + s.listUnreadable + ".",
                                "The list is shown empty and will not be saved, so the file stays as it is."});
     } else if (loaded.count == 0) {
+        // Showing the placeholder changes nothing: the list on disk stays as it is.
         putPlaceholder(s);
-        // Leaving then offers to save, which writes the placeholder's line.
-        s.markChanged();
     } else {
         learnListContent(s);
+    }
+    if (s.listIncomplete) {
+        // Told now, before D or M change files on disk for a list that can never be saved.
+        showBrowserMessage(s, {"Only the first " + countOf(loaded.count, "entry", "entries") +
+                                   " of this list could be read: it holds more than " +
+                                   std::to_string(s.table.capacity()) +
+                                   " entries, or a description longer than 1535 characters.",
+                               "Saving is off for this visit, so nothing of the list on disk is lost."});
     }
 }
 
 void runBrowserLoop(BrowserState& s) {
     while (!s.leave) {
         redrawBrowser(s);
-        dispatchBrowserKey(s, s.console.readKey());
+        const platform::KeyPress pressed = s.console.readKey();
+        s.status.clear();
+        dispatchBrowserKey(s, pressed);
     }
 }
 

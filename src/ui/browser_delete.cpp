@@ -95,15 +95,18 @@ void deleteEntry(BrowserState& s, Confirm confirm) {
 void removeTagged(BrowserState& s, Confirm confirm) {
     if (s.area.cdRom()) return;
     if (confirm == Confirm::Given || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
+        bool removed = false;
         for (int position = s.last; position >= 0; --position) {
             if (!s.table[position].tagged()) continue;
             const int lastBefore = s.last;
             s.table.removeEntry(position, 1, lastBefore);
             applyWindowRule(s, lastBefore);
+            removed = true;
         }
         applyPlaceholderRule(s);
         keepBarOnList(s);
-        s.markChanged();
+        // With nothing tagged nothing was removed, and the list is as it was.
+        if (removed) s.markChanged();
     }
     s.console.setColors(s.settings.defaultColor);
 }

@@ -1,5 +1,6 @@
 #include "ui/browser_leave.h"
 
+#include "platform/keys.h"
 #include "ui/popup.h"
 #include "ui/browser_save.h"
 #include "ui/browser_view.h"
@@ -11,11 +12,15 @@ namespace bw::ui {
 void leaveArea(BrowserState& s) {
     // A list that could not be read is never saved, so there is nothing to ask.
     while (s.isChanged() && s.listUnreadable.empty()) {
-        drawPopup(s.console, 23, 9,
-                            {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
-                            s.settings.popupColor);
-        const bool save = askYesNo(s.console, YesNoDefault::Yes);
+        drawPopup(s.console, 23, 9, {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
+                  s.settings.popupColor);
+        const platform::KeyPress answer = s.console.readKey();
         s.console.setColors(s.settings.defaultColor);
+        // Esc is the reflex of someone who wants back, not a "no": the visit
+        // goes on with every edit kept.
+        if (answer.is(platform::key::Esc)) return;
+        const platform::KeyPress letter = answer.upperCase();
+        const bool save = letter.is('Y') || letter.is(platform::key::Enter);
         if (!save || saveBrowserList(s)) break;
         // The question comes again over the list, not over what is left of
         // the failure's message box.

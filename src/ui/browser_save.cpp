@@ -1,10 +1,29 @@
 #include "ui/browser_save.h"
 
 #include "filelist/list_writer.h"
+#include "platform/dos_path.h"
 #include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
+#include "ui/status_line.h"
 
 namespace bw::ui {
+
+namespace {
+
+// The list's own name, as the area record gives its path.
+std::string listFileName(const BrowserState& s) {
+    return platform::upperAscii(platform::fileNamePart(listPathOf(s.area)));
+}
+
+// After the placeholder left a list that has other entries, the bar and the
+// window stay on entries that exist.
+void keepWindowOnList(BrowserState& s) {
+    if (s.last < kBrowserRows) s.top = 0;
+    if (s.top > 0 && s.top + kBrowserRows - 1 > s.last) s.top = s.last - (kBrowserRows - 1);
+    if (s.top + s.row - 1 > s.last) s.row = s.last - s.top + 1;
+}
+
+}  // namespace
 
 bool saveBrowserList(BrowserState& s) {
     if (s.listIncomplete) {
@@ -20,8 +39,23 @@ bool saveBrowserList(BrowserState& s) {
     }
     ListOnDisk expected;
     if (!reconcileWithDisk(s, expected)) return false;
+    // The placeholder stands for an empty list; it never goes into one.
+    const int placeholder = placeholderPosition(s);
+    if (placeholder >= 0) {
+        const int lastBefore = s.last;
+        s.table.removeEntry(placeholder, 1, lastBefore);
+        s.last = lastBefore - 1;
+    }
     const SaveResult result =
         saveFileList(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription, &expected);
+    const int saved = s.last + 1;
+    if (placeholder >= 0) {
+        if (s.last < 0) {
+            putPlaceholder(s);
+        } else {
+            keepWindowOnList(s);
+        }
+    }
     if (result.changedOnDisk) {
         showBrowserMessage(s, {"FILES.BBS was changed by another program while it was being saved; nothing was "
                                "written. Save again to take the change into account."});
@@ -35,9 +69,19 @@ bool saveBrowserList(BrowserState& s) {
         return false;
     }
     s.changed = 0;
+    s.tell(listFileName(s) + " saved: " + countOf(saved, "entry", "entries"));
     return true;
 }
 
-void saveList(BrowserState& s) { saveBrowserList(s); }
+void saveList(BrowserState& s) {
+    // Writing an unchanged list again would only rotate the backup: the one
+    // good FILES.BAK could be replaced by a copy of the list itself.
+    // A list that can never be saved says why, changed or not.
+    if (!s.isChanged() && !s.listIncomplete && s.listUnreadable.empty()) {
+        s.tell(listFileName(s) + " has not changed since it was read or saved: nothing written");
+        return;
+    }
+    saveBrowserList(s);
+}
 
 }  // namespace bw::ui

@@ -57,11 +57,18 @@ struct BrowserState {
     // with exit code 1.
     bool leave = false;
     bool areaFileMissing = false;
+    // The placeholder was put in during this visit: it stands for an empty
+    // list and is never written.
+    bool placeholderPut = false;
+    // What the last command did, in the status row until the next key.
+    std::string status;
+    bool statusShown = false;  // the status row holds a status that a redraw must blank
 
     // The entry under the bar.
     int barPosition() const { return top + row - 1; }
     FileRecord& barEntry() { return table[barPosition()]; }
     void markChanged() { changed |= kListChanged; }
+    void tell(std::string text) { status = std::move(text); }
     bool isChanged() const { return flagBit(changed, 0); }
 };
 
@@ -76,5 +83,9 @@ struct BrowserKeyBinding {
 // Position 0 becomes "DUMMY.TXT" with the noDescription text, and the list
 // holds only it: what an empty list shows instead of an empty screen.
 void putPlaceholder(BrowserState& state);
+
+// The position of the placeholder put in during this visit, as long as it is
+// unchanged; -1 when there is none.
+int placeholderPosition(const BrowserState& state);
 
 }  // namespace bw::ui

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/browser_border.h"
 #include "ui/screen_layout.h"
+#include "ui/status_line.h"
 
 namespace bw::ui {
 
@@ -134,6 +136,13 @@ void redrawBrowser(BrowserState& s) {
         writeWindowRow(console, i, formatEntryRow(entry, s.settings.showAvatar));
     }
     console.setColors(s.settings.defaultColor);
+    drawBrowserBorder(s);
+    // The status row is left alone while there is nothing to say, so the
+    // screen is what it always was until a command answers.
+    if (!s.status.empty() || s.statusShown) {
+        drawStatusLine(console, s.settings, s.status);
+        s.statusShown = !s.status.empty();
+    }
 }
 
 }  // namespace bw::ui

@@ -286,7 +286,7 @@ TEST_F(BrowserTest, MissingListGivesThePlaceholderWithoutBox) {
     openArea(state);
     EXPECT_EQ(windowRow(console, 10), "") << "no progress box";
     EXPECT_EQ(state.last, 0);
-    EXPECT_TRUE(state.isChanged());
+    EXPECT_FALSE(state.isChanged()) << "showing the placeholder changes nothing";
     EXPECT_EQ(app.table[0].name, "DUMMY.TXT");
     EXPECT_EQ(app.table[0].flags, 0);
 
@@ -304,7 +304,7 @@ TEST_F(BrowserTest, EmptyListGivesThePlaceholder) {
     EXPECT_EQ(windowText(console, 28, 10, 23), "\xBA Reading line # 1    \xBA");
     redrawBrowser(state);
     EXPECT_EQ(windowRow(console, 1), " DUMMY.TXT       *Off-Line*    -");
-    EXPECT_TRUE(state.isChanged());
+    EXPECT_FALSE(state.isChanged());
 }
 
 // --- movement -----------------------------------------------------------------

@@ -60,14 +60,15 @@ TEST_F(SaveCommands, F2WritesTheListAndKeepsTheOldOneAsBackup) {
     EXPECT_EQ(questionsAsked(), 0);
 }
 
-TEST_F(SaveCommands, F2OnAnUnchangedListWritesItAsItWas) {
+TEST_F(SaveCommands, F2OnAnUnchangedListWritesNothingAndRotatesNoBackup) {
     writeSysopArea();
     const std::string original = list();
+    testbbs::writeFile(areaHost("FILES.BAK"), "THE ONE GOOD BACKUP\r\n");
     keys.pushExtended(scan::F2);
     keys.push(key::Esc);
     browse();
     EXPECT_EQ(list(), original);
-    EXPECT_EQ(backup(), original);
+    EXPECT_EQ(backup(), "THE ONE GOOD BACKUP\r\n");
 }
 
 TEST_F(SaveCommands, SavingTwiceLeavesTheFirstSaveAsBackup) {
@@ -138,11 +139,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, LeaveQuestion,
                          ::testing::Values(LeaveAnswer{"y", 'y', false, true}, LeaveAnswer{"Y", 'Y', false, true},
                                            LeaveAnswer{"Enter", key::Enter, false, true},
                                            LeaveAnswer{"n", 'n', false, false}, LeaveAnswer{"N", 'N', false, false},
-                                           LeaveAnswer{"Esc", key::Esc, false, false},
                                            LeaveAnswer{"Space", ' ', false, false},
                                            LeaveAnswer{"F1", scan::F1, true, false},
                                            LeaveAnswer{"Alt-Y", scan::AltY, true, false}),
                          [](const auto& info) { return "answer" + std::to_string(info.index); });
+
+TEST_F(SaveCommands, EscAtTheLeaveQuestionGoesBackToTheListWithEveryEditKept) {
+    writeSysopArea();
+    const std::string original = list();
+    removeFoo();
+    keys.push(key::Esc);
+    keys.push(key::Esc);  // the reflex: a second Esc answers the question
+    keys.push(key::Esc);  // and the list is still there to leave
+    keys.push('y');
+    browse();
+    EXPECT_EQ(questionsAsked(), 2);
+    // After the question's Esc the list came back, FOO.ZIP still removed.
+    const platform::Console& back = keys.screens.at(keys.screens.size() - 2);
+    EXPECT_TRUE(contains(windowRow(back, 3), "BAR.ZIP")) << windowRow(back, 3);
+    EXPECT_NE(windowText(back, 23, 10, 34), kSaveQuestion);
+    EXPECT_EQ(list(), withoutFoo());
+    EXPECT_EQ(backup(), original);
+}
 
 TEST_F(SaveCommands, LeavingAnUnchangedListAsksNothing) {
     writeSysopArea();
@@ -154,13 +172,34 @@ TEST_F(SaveCommands, LeavingAnUnchangedListAsksNothing) {
     EXPECT_EQ(backup(), "<none>");
 }
 
-TEST_F(SaveCommands, AnAreaWithoutAListSavesThePlaceholder) {
+TEST_F(SaveCommands, AnAreaWithoutAListLeavesWithoutAQuestionAndWritesNoPlaceholder) {
     bbs.writeAreas({area});
     keys.push(key::Esc);
-    keys.push(key::Enter);
     browse();
-    EXPECT_EQ(list(), "DUMMY.TXT     " + kNoDesc + "\r\n");
+    EXPECT_EQ(questionsAsked(), 0);
+    EXPECT_EQ(list(), "<none>");
     EXPECT_EQ(backup(), "<none>");
+}
+
+TEST_F(SaveCommands, ThePlaceholderIsNeverWrittenIntoTheList) {
+    // F2 after a change; the list that it stood in for is empty, or holds what O added.
+    writeSysopArea();
+    keys.push('R');
+    keys.push('y');
+    keys.push('R');
+    keys.push('y');
+    keys.push('R');
+    keys.push('y');
+    keys.push('R');
+    keys.push('y');
+    keys.push('R');
+    keys.push('y');
+    keys.pushExtended(scan::F2);
+    keys.push(key::Esc);
+    browse();
+    EXPECT_EQ(app.table[0].name, "DUMMY.TXT") << "the placeholder still shows";
+    EXPECT_EQ(list(), "");
+    EXPECT_FALSE(state->isChanged());
 }
 
 TEST_F(SaveCommands, EditedDescriptionReachesTheListOnLeaving) {
@@ -285,12 +324,28 @@ protected:
     static constexpr const char* kWhy = "FILES.BBS cannot be saved: it did not fit in memory when it was read";
 };
 
+TEST_F(CutList, IsToldWhenItOpens) {
+    writeCutArea();
+    keys.push(' ');
+    keys.push(key::Esc);
+    browse();
+    ASSERT_TRUE(state->listIncomplete);
+    EXPECT_TRUE(anyScreenShows("Only the first 2 entries of this list could be read"));
+    EXPECT_TRUE(anyScreenShows("Saving is off for this visit"));
+    EXPECT_EQ(questionsAsked(), 0);
+}
+
 TEST_F(CutList, IsNeverWrittenBackByF2) {
     writeCutArea();
     const std::string original = list();
+    keys.push(' ');  // the message of the opening
+    keys.pushExtended(scan::End);
+    keys.push('R');
+    keys.push('y');
     keys.pushExtended(scan::F2);
     keys.push(' ');
     keys.push(key::Esc);
+    keys.push('n');
     browse();
     ASSERT_TRUE(state->listIncomplete);
     EXPECT_TRUE(anyScreenShows(kWhy));
@@ -302,6 +357,7 @@ TEST_F(CutList, IsNeverWrittenBackByF2) {
 TEST_F(CutList, IsNeverWrittenBackOnLeaving) {
     writeCutArea();
     const std::string original = list();
+    keys.push(' ');  // the message of the opening
     keys.pushExtended(scan::End);
     keys.push('R');
     keys.push('y');
@@ -320,9 +376,14 @@ TEST_F(CutList, IsNeverWrittenBackOnLeaving) {
 TEST_F(CutList, LongMessagesAreWrappedInsideTheWindow) {
     writeCutArea();
     drawMainFrame(console, app.settings, true);
+    keys.push(' ');  // the message of the opening
+    keys.pushExtended(scan::End);
+    keys.push('R');
+    keys.push('y');
     keys.pushExtended(scan::F2);
     keys.push(' ');
     keys.push(key::Esc);
+    keys.push('n');
     browse();
     const platform::Console* screen = screenWith(kWhy);
     ASSERT_NE(screen, nullptr);

@@ -470,16 +470,27 @@ TEST_F(TaggedCommands, RemoveTaggedKeepsTheFiles) {
     EXPECT_EQ(app.table[1].description, "c");
 }
 
-TEST_F(TaggedCommands, RemoveTaggedWithNothingTaggedStillMarksTheList) {
+TEST_F(TaggedCommands, RemoveTaggedWithNothingTaggedLeavesTheListUnchanged) {
     writeTaggedArea();
     keys.pushExtended(scan::AltR);
     keys.push('y');
-    keys.push(key::Esc);
-    keys.push('n');  // the save question comes
+    keys.push(key::Esc);  // no save question
     browse();
     EXPECT_EQ(state->last, 6);
-    EXPECT_TRUE(state->isChanged());
-    EXPECT_TRUE(anyScreenShows("Save modified FILES.BBS? [Y/n]"));
+    EXPECT_FALSE(state->isChanged());
+    EXPECT_FALSE(anyScreenShows("Save modified FILES.BBS? [Y/n]"));
+}
+
+TEST_F(ListCommands, ASortThatKeepsTheOrderLeavesTheChangedFlagAsItWas) {
+    writeArea({"A.ZIP         a", "B.ZIP         b"});
+    keys.push('S');
+    keys.push('F');  // already in order
+    keys.push('S');
+    keys.push(key::Esc);
+    keys.push(key::Esc);  // no save question
+    browse();
+    EXPECT_FALSE(state->isChanged());
+    EXPECT_FALSE(anyScreenShows("Save modified FILES.BBS? [Y/n]"));
 }
 
 TEST_F(TaggedCommands, RemoveTaggedOnACdRomAreaDoesNothingAndAsksNothing) {
@@ -710,7 +721,7 @@ struct SortCase {
 
 class SortPopup : public ListCommands, public ::testing::WithParamInterface<SortCase> {};
 
-TEST_P(SortPopup, SortsAndMarksTheList) {
+TEST_P(SortPopup, SortsAndMarksTheListWhenTheOrderChanged) {
     const SortCase& c = GetParam();
     writeArea({"B.ZIP         b", " comment", "A.ZIP         a", "C.ZIP         c"});
     writeFile("A.ZIP", 30, localNoon(2001, 1, 1));
@@ -722,7 +733,8 @@ TEST_P(SortPopup, SortsAndMarksTheList) {
     else
         keys.push(c.key);
     keys.push(key::Esc);
-    keys.push('n');
+    const bool reordered = c.order != std::vector<std::string>{"B.ZIP", "", "A.ZIP", "C.ZIP"};
+    if (reordered) keys.push('n');  // the save question comes only then
     browse();
 
     EXPECT_TRUE(popupAt(atKey(1), 25, 8,
@@ -730,7 +742,7 @@ TEST_P(SortPopup, SortsAndMarksTheList) {
                          "\xBA D - Date     ^D \xC4 Date     \xBA", "\xBA S - Size     ^S \xC4 Size     \xBA",
                          boxBottom(28)}));
     EXPECT_EQ(names(), c.order) << c.what;
-    EXPECT_TRUE(state->isChanged()) << "whatever the key";
+    EXPECT_EQ(state->isChanged(), reordered) << "only a sort that changes the order marks the list";
     // Descriptions travel with their names.
     for (int p = 0; p <= state->last; ++p) {
         if (!app.table[p].name.empty()) {
