@@ -19,22 +19,46 @@ fail() { echo "newcomer check: $*" >&2; exit 1; }
 git clone -q "$source_dir" "$work/clone" || fail "git clone failed"
 cd "$work/clone"
 
-# 1. The demo command, in an 80x25 terminal.
-tmux -S "$socket" new-session -d -x 80 -y 25 -s demo "scripts/demo.sh; echo \$? > '$work/demo.rc'; sleep 600" \
+# 1. The demo command, in an 80x25 terminal; its exit code is written whole
+# (moved into place), so a reader never finds the file empty.
+tmux -S "$socket" new-session -d -x 80 -y 25 -s demo "scripts/demo.sh; echo \$? > '$work/demo.rc.tmp'; mv '$work/demo.rc.tmp' '$work/demo.rc'; sleep 600" \
   || fail "tmux could not start"
-screen() { tmux -S "$socket" capture-pane -p -t demo; }
-for _ in $(seq 1 600); do
-  screen | grep -q "F1 = Help" && break
-  [ -f "$work/demo.rc" ] && { screen >&2; fail "the demo ended before its screen showed"; }
-  sleep 1
-done
-screen | grep -q "F1 = Help" || { screen >&2; fail "the demo's screen never showed"; }
+screen() { tmux -S "$socket" capture-pane -p -t "$1"; }
+# Waits until the session's screen shows the text (a fixed string), or its
+# program has ended (the file), or a generous deadline for a loaded machine.
+# Every key goes only to a screen that is ready for it: an Escape that waits
+# in the terminal with the next key behind it would arrive as one Alt key.
+wait_for_screen() {
+  local session=$1 text=$2 ended=$3 seconds=$4
+  for _ in $(seq 1 $((seconds * 4))); do
+    screen "$session" | grep -qF -- "$text" && return 0
+    [ -f "$ended" ] && break
+    sleep 0.25
+  done
+  screen "$session" | grep -qF -- "$text"
+}
+wait_until_gone() {
+  local session=$1 text=$2 seconds=$3
+  for _ in $(seq 1 $((seconds * 4))); do
+    screen "$session" | grep -qF -- "$text" || return 0
+    sleep 0.25
+  done
+  ! screen "$session" | grep -qF -- "$text"
+}
+wait_for_file() {
+  for _ in $(seq 1 $(($2 * 4))); do [ -f "$1" ] && return 0; sleep 0.25; done
+  [ -f "$1" ]
+}
+wait_for_screen demo "F1 = Help" "$work/demo.rc" 600 || {
+  screen demo >&2
+  [ -f "$work/demo.rc" ] && fail "the demo ended before its screen showed"
+  fail "the demo's screen never showed"
+}
 tmux -S "$socket" send-keys -t demo Escape
-sleep 1
+wait_for_screen demo "Quit Brindlewicket [Y/n]" "$work/demo.rc" 120 || { screen demo >&2; fail "Esc did not ask to quit"; }
 tmux -S "$socket" send-keys -t demo Enter
-for _ in $(seq 1 30); do [ -f "$work/demo.rc" ] && break; sleep 1; done
-[ -f "$work/demo.rc" ] || { screen >&2; fail "Esc and Enter did not end the demo"; }
-[ "$(cat "$work/demo.rc")" = 0 ] || { screen >&2; fail "the demo ended with exit code $(cat "$work/demo.rc")"; }
+wait_for_file "$work/demo.rc" 120 || { screen demo >&2; fail "Esc and Enter did not end the demo"; }
+[ "$(cat "$work/demo.rc")" = 0 ] || { screen demo >&2; fail "the demo ended with exit code $(cat "$work/demo.rc")"; }
 
 # 2. The install, into a prefix of our own.
 prefix="$work/prefix"
@@ -55,20 +79,17 @@ cd "$bbs"
 [ -s LISTS/ALLFILES.TXT ] || fail "FileList wrote no all-files list"
 
 # The installed help file serves the interactive manager run from there.
-tmux -S "$socket" new-session -d -x 80 -y 25 -s installed "'$prefix/bin/brindlewicket'; echo \$? > '$work/installed.rc'; sleep 600"
-for _ in $(seq 1 30); do
-  tmux -S "$socket" capture-pane -p -t installed | grep -q "F1 = Help" && break
-  sleep 0.5
-done
+tmux -S "$socket" new-session -d -x 80 -y 25 -s installed "'$prefix/bin/brindlewicket'; echo \$? > '$work/installed.rc.tmp'; mv '$work/installed.rc.tmp' '$work/installed.rc'; sleep 600"
+rc="$work/installed.rc"
+wait_for_screen installed "F1 = Help" "$rc" 120 || { screen installed >&2; fail "the installed program showed no selector"; }
 tmux -S "$socket" send-keys -t installed F1
-sleep 1
-tmux -S "$socket" capture-pane -p -t installed | grep -q "Area selector" \
-  || { tmux -S "$socket" capture-pane -p -t installed >&2; fail "F1 found no help in the installed share directory"; }
+wait_for_screen installed "Area selector" "$rc" 120 \
+  || { screen installed >&2; fail "F1 found no help in the installed share directory"; }
 tmux -S "$socket" send-keys -t installed Escape
-sleep 0.5
+wait_until_gone installed "Press any key to continue..." 120 || { screen installed >&2; fail "Esc did not leave the help"; }
 tmux -S "$socket" send-keys -t installed Escape
-sleep 0.5
+wait_for_screen installed "Quit Brindlewicket [Y/n]" "$rc" 120 || { screen installed >&2; fail "Esc did not ask to quit"; }
 tmux -S "$socket" send-keys -t installed Enter
-for _ in $(seq 1 30); do [ -f "$work/installed.rc" ] && break; sleep 0.5; done
-[ "$(cat "$work/installed.rc" 2>/dev/null)" = 0 ] || fail "the installed program did not end with exit code 0"
+wait_for_file "$rc" 120 || { screen installed >&2; fail "Esc and Enter did not end the installed program"; }
+[ "$(cat "$rc")" = 0 ] || fail "the installed program did not end with exit code 0"
 echo "newcomer check: passed"
