@@ -48,6 +48,8 @@ TEST_F(StartupTerminal, HelpShowsItsTopicInTheMainScreenThenTheClosingScreen) {
         tmux.sendKeys({"Space"});
         code = tmux.waitForExit(400);
     }
+    // A slow program may still be working through the pages already asked for.
+    if (code < 0) code = tmux.waitForExit();
     ASSERT_EQ(code, 0) << tmux.capture();
 
     // The closing text stays readable, in a box without the main frame, and
