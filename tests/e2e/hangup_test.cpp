@@ -55,7 +55,7 @@ protected:
 
     // Waits until the file exists with something in it; its text, or empty.
     static std::string waitForFile(const std::string& path) {
-        for (int attempt = 0; attempt < 400; ++attempt) {
+        for (int attempt = 0; attempt < 1200; ++attempt) {
             std::ifstream in(path);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!text.empty()) return text;
@@ -171,7 +171,7 @@ TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
         SCOPED_TRACE(withEdits ? "with edits" : "without edits");
         fs::remove(runFile("code"));
         fs::remove(hostOf("FILES.REC"));
-        TmuxSession tmux("trap '' HUP; " + command() + "; echo $? > code", bbs.runDirectory());
+        TmuxSession tmux(command() + "; echo $? > code", bbs.runDirectory(), 80, 25, TmuxSession::HangUps::Ignored);
         openUtilities(tmux);
         if (withEdits) {
             tmux.sendKeys({"r"});

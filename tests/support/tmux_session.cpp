@@ -59,7 +59,8 @@ std::string shellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-TmuxSession::TmuxSession(const std::string& command, const std::string& workingDirectory, int columns, int rows) {
+TmuxSession::TmuxSession(const std::string& command, const std::string& workingDirectory, int columns, int rows,
+                         HangUps hangUps) {
     std::string pattern = temporaryBase() + "/bw-tmux-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error(std::string("cannot create a tmux directory: ") + std::strerror(errno));
@@ -79,7 +80,14 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& workingD
                "set -g history-limit 100\n";
     }
 
-    const std::string script = "LANG=C.UTF-8; LC_ALL=C.UTF-8; export LANG LC_ALL; unset TMUX; cd " +
+    // Ignored hang-ups are ignored by the pane's shell too, not only by the
+    // command: that shell leads the terminal's session, and when a leader
+    // ends after a hang-up the kernel sends SIGCONT to the group that had
+    // the terminal. The sanitizers' leak check at a program's exit stops the
+    // program to read it; a SIGCONT then leaves the check waiting for ever.
+    // A leader that lives until the command has ended sends it too late to harm.
+    const std::string ignoring = hangUps == HangUps::Ignored ? "trap '' HUP; " : "";
+    const std::string script = ignoring + "LANG=C.UTF-8; LC_ALL=C.UTF-8; export LANG LC_ALL; unset TMUX; cd " +
                                shellQuote(workingDirectory) + " && (\n" + command + "\n)\ncode=$?\necho $code > " +
                                shellQuote(exitFile_ + ".tmp") + " && mv " + shellQuote(exitFile_ + ".tmp") + " " +
                                shellQuote(exitFile_) + "\n";

@@ -11,8 +11,11 @@ public:
     // server socket per session keeps tests apart. The pane has TERM as tmux
     // sets it and a UTF-8 locale; it stays on screen after the command ends.
     // The command runs in a subshell, so `exec` and `exit` in it are fine.
+    // With HangUps::Ignored the pane's shell and all it starts ignore SIGHUP,
+    // as under nohup: closing the terminal then ends nothing by a signal.
+    enum class HangUps { End, Ignored };
     TmuxSession(const std::string& command, const std::string& workingDirectory,
-                int columns = 80, int rows = 25);
+                int columns = 80, int rows = 25, HangUps hangUps = HangUps::End);
     ~TmuxSession();
 
     // tmux send-keys names ("Enter", "Escape", "Down", "F1", "M-t", "C-s", "Space") or literal text.
