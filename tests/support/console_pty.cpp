@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace bw::test {
 
@@ -60,6 +61,33 @@ void ConsolePty::drain() {
 }
 
 std::string ConsolePty::takeOutput(int quietMs) {
+    // A quiet spell alone is no proof: on a loaded machine the reader can be
+    // kept from running for longer than any spell. Writes to a terminal come
+    // out in the order they were made, so a mark written now comes through
+    // after everything written before it; the mark itself is taken out.
+    if (master_ >= 0) {
+        const std::string mark = "\x1D" "mark " + std::to_string(++marks_) + "\x1D";
+        std::size_t done = 0;
+        while (done < mark.size()) {
+            const ssize_t n = ::write(slave_, mark.data() + done, mark.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        const long long deadline = nowMs() + 60000;
+        while (done == mark.size()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                const std::size_t at = received_.find(mark);
+                if (at != std::string::npos) {
+                    received_.erase(at, mark.size());
+                    break;
+                }
+            }
+            if (nowMs() >= deadline) break;
+            ::usleep(5000);
+        }
+    }
     const long long start = nowMs();
     for (;;) {
         const long long now = nowMs();

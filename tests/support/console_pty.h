@@ -17,8 +17,9 @@ public:
     ConsolePty& operator=(const ConsolePty&) = delete;
 
     int slave() const { return slave_; }
-    // Waits until nothing more arrives for quietMs, then hands out (and forgets)
-    // everything received so far.
+    // Waits until everything written to the terminal so far has come through
+    // and then nothing more arrives for quietMs; hands out (and forgets)
+    // everything received.
     std::string takeOutput(int quietMs = 60);
     // Sends bytes as if typed.
     void type(const std::string& bytes);
@@ -36,6 +37,7 @@ private:
     std::mutex mutex_;
     std::string received_;
     std::atomic<long long> lastByteAtMs_{0};
+    unsigned marks_ = 0;
     std::thread reader_;
 };
 
