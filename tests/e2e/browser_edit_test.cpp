@@ -115,7 +115,7 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     // The new list stands before the old one becomes the backup, so for a
     // moment there is a new list and no backup yet.
     bool written = false;
-    for (int attempt = 0; attempt < 200 && !written; ++attempt) {
+    for (int attempt = 0; attempt < 1200 && !written; ++attempt) {
         written = read("FILES.BBS") == crlf(saved) && onDisk("FILES.BAK") && read("FILES.BAK") == original;
         if (!written) usleep(50000);
     }

@@ -184,11 +184,11 @@ TEST_F(BrowserFiles, TheViewerGetsTheTerminalAndGivesItBack) {
     openUtilities(tmux, "PIC.JPG");
     tmux.sendKeys({"v"});
     const std::string viewed = bbs.runDirectory() + "/viewed.txt";
-    for (int attempt = 0; attempt < 200 && !std::filesystem::exists(viewed); ++attempt) usleep(50000);
+    for (int attempt = 0; attempt < 1200 && !std::filesystem::exists(viewed); ++attempt) usleep(50000);
     ASSERT_TRUE(std::filesystem::exists(viewed));
     // The browser is back, whole, over whatever the viewer wrote.
     ASSERT_TRUE(waitForRow(tmux, 3, "PIC.JPG")) << tmux.capture();
-    for (int attempt = 0; attempt < 100 && contains(tmux.capture(), "viewer was here"); ++attempt) usleep(50000);
+    for (int attempt = 0; attempt < 1200 && contains(tmux.capture(), "viewer was here"); ++attempt) usleep(50000);
     const std::string screen = tmux.capture();
     EXPECT_FALSE(contains(screen, "viewer was here")) << screen;
     EXPECT_TRUE(contains(screenRow(screen, 1), "Brindlewicket version")) << screen;

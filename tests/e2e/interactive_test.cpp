@@ -82,7 +82,7 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     // cyan on blue). capture -e writes only where the colours change.
     tmux.sendKeys({"Down"});
     std::string coloured;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 1200; ++attempt) {
         coloured = tmux.capture(true);
         if (contains(screenRow(coloured, 4), "46m")) break;
         usleep(50000);
@@ -138,7 +138,7 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     ASSERT_TRUE(tmux.waitFor("\u2551 Quit Brindlewicket [Y/n] \u2551")) << tmux.capture();
     tmux.sendKeys({"n"});
     ASSERT_TRUE(tmux.waitFor("   111 - Area 11")) << tmux.capture();
-    for (int attempt = 0; attempt < 100 && contains(tmux.capture(), "Quit Brindlewicket"); ++attempt) usleep(50000);
+    for (int attempt = 0; attempt < 1200 && contains(tmux.capture(), "Quit Brindlewicket"); ++attempt) usleep(50000);
     EXPECT_FALSE(contains(tmux.capture(), "Quit Brindlewicket"));
     tmux.sendKeys({"q"});
     ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();

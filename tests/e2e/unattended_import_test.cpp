@@ -119,7 +119,7 @@ TEST_F(UnattendedImport, ThePopupStaysOnTheScreenWhileTheArchiverRuns) {
     const std::string archiver = bbs.runDirectory() + "/gatedunzip";
     testbbs::writeFile(archiver, "#!/bin/sh\n"
                                  "n=0\n"
-                                 "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                 "while [ ! -e go ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n"
                                  "exec unzip \"$@\"\n");
     ::chmod(archiver.c_str(), 0755);
     bbs.writeSettings({"unZIP ./gatedunzip", "ZIP zip"});

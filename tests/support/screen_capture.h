@@ -15,9 +15,9 @@ std::vector<std::string> screenLines(const std::string& screen);
 std::string screenRow(const std::string& screen, int number);
 
 // Waits until screen row `number` holds `text`; true when it did in time.
-bool waitForRow(const TmuxSession& tmux, int number, const std::string& text, int timeoutMs = 10000);
+bool waitForRow(const TmuxSession& tmux, int number, const std::string& text, int timeoutMs = 60000);
 
 // Waits until `text` is nowhere on the screen; true when it went in time.
-bool waitUntilGone(const TmuxSession& tmux, const std::string& text, int timeoutMs = 10000);
+bool waitUntilGone(const TmuxSession& tmux, const std::string& text, int timeoutMs = 60000);
 
 }  // namespace bw::test

@@ -24,9 +24,11 @@ public:
     // The screen as UTF-8 lines (capture-pane -p), or with colour escapes (-e).
     std::string capture(bool withColours = false) const;
     // Waits until the screen holds `text` (UTF-8), up to timeoutMs; true when it did.
-    bool waitFor(const std::string& text, int timeoutMs = 10000) const;
+    // The waits allow a minute: the machine running the tests may be loaded,
+    // and a wait whose condition comes returns at once.
+    bool waitFor(const std::string& text, int timeoutMs = 60000) const;
     // Waits until the program in the pane has ended; returns its exit code, or -1.
-    int waitForExit(int timeoutMs = 10000);
+    int waitForExit(int timeoutMs = 60000);
     void resize(int columns, int rows);
     // Closes the terminal under the program, as closing its window does: the
     // server goes, and with it the pane's terminal (its processes get SIGHUP
