@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <cstring>
 #include <string>
@@ -177,6 +181,31 @@ TEST_F(Terminal, SuspendHandsTheTerminalOverAndResumeRepaints) {
     device.stop();
 }
 
+// The read calls a thread of this process has made, from /proc.
+long readCalls(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/io");
+    for (std::string name; in >> name;) {
+        long value = 0;
+        in >> value;
+        if (name == "syscr:") return value;
+    }
+    return -1;
+}
+
+// Waits until the thread has made more read calls than `readsBefore` and
+// sleeps (in its wait for the terminal); true when it did within a minute.
+bool waitUntilWaiting(pid_t thread, long readsBefore) {
+    for (int attempt = 0; attempt < 60000; ++attempt) {
+        std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t end = stat.rfind(')');
+        const bool sleeping = end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S';
+        if (sleeping && readCalls(thread) > readsBefore) return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
     ConsolePty pty(60, 20);
     TerminalDevice device(optionsFor(pty));
@@ -189,9 +218,18 @@ TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
     EXPECT_FALSE(contains(small, "the selector"));
 
     int key = -1;
-    std::thread reader([&] { key = device.readKey(); });
+    std::atomic<pid_t> readerId{0};
+    std::thread reader([&] {
+        readerId = static_cast<pid_t>(::syscall(SYS_gettid));
+        key = device.readKey();
+    });
+    // The key must be read while the terminal is still small: the resize
+    // waits until the reader has made a read and is back waiting.
+    while (readerId == 0) ::usleep(1000);
+    ASSERT_TRUE(waitUntilWaiting(readerId, -1));
+    const long readsBefore = readCalls(readerId);
     pty.type("n");  // dropped: the operator could not see what it would do
-    pty.takeOutput(100);
+    ASSERT_TRUE(waitUntilWaiting(readerId, readsBefore));
     pty.resize(80, 25);
     std::string repaint;
     for (int i = 0; i < 40 && !contains(repaint, "the selector"); ++i) repaint += pty.takeOutput(50);
