@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/file_handle.h"
-#include "ui/popup.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/std_output.h"
+#include "ui/popup.h"
 
 namespace bw::ui {
 
@@ -34,11 +37,12 @@ std::int16_t little16(const unsigned char* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
 }
 
-// Walks the records of one topic and hands each line and marker to `emit`.
-// Returns false when the file cannot be opened or holds no whole index. Only
-// whole records are read: a file cut short ends the walk where it ends.
+// Walks the records of one topic and hands each line and marker to `emit`,
+// which returns false to end the walk there. Returns false when the file
+// cannot be opened or holds no whole index. Only whole records are read: a
+// file cut short ends the walk where it ends.
 bool walkTopic(const std::string& path, int topic,
-               const std::function<void(HelpItem, std::string_view)>& emit) {
+               const std::function<bool(HelpItem, std::string_view)>& emit) {
     const platform::FileHandle handle = platform::FileHandle::open(path, "rb");
     std::FILE* file = handle.get();
     if (!file) return false;
@@ -72,13 +76,10 @@ bool walkTopic(const std::string& path, int topic,
         const bool endOfTopic = line == "<EOH>";
 
         if (little32(record) == topic) {
-            if (endOfTopic) {
-                emit(HelpItem::TopicEnd, line);
-            } else if (line == "<EOP>") {
-                emit(HelpItem::PageEnd, line);
-            } else {
-                emit(HelpItem::Line, line);
-            }
+            const HelpItem item = endOfTopic ? HelpItem::TopicEnd
+                                  : line == "<EOP>" ? HelpItem::PageEnd
+                                                    : HelpItem::Line;
+            if (!emit(item, line)) break;
         }
         if (endOfTopic) break;
     }
@@ -98,7 +99,7 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
 
     const bool waits = topic < kFirstWaitingTopic;
     int rowCounter = 1;
-    walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
+    const bool opened = walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
         if (item == HelpItem::Line) {
             // A page longer than the box would write over whatever lies
             // below it; such lines are left out.
@@ -107,12 +108,13 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
                 console.writeGlyphs(text);
             }
             ++rowCounter;
-            return;
+            return true;
         }
         if (waits) {
             console.gotoXY(48, 19);
             console.write("Press any key to continue...");
-            console.readKey();
+            // Esc closes the help on any page; every other key turns it.
+            if (console.readKey().is(platform::key::Esc)) return false;
         }
         if (item == HelpItem::PageEnd) {
             for (int row = 3; row <= 19; ++row) {
@@ -121,7 +123,23 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
             }
             rowCounter = 1;
         }
+        return true;
     });
+    if (opened) return;
+
+    // An empty box would say nothing; the operator learns what is missing.
+    const std::string name = platform::fileNamePart(helpFilePath);
+    console.gotoXY(4, 3);
+    console.writeGlyphs(platform::isOrdinaryFile(helpFilePath)
+                            ? "No help can be shown: the help file " + name + " cannot be read."
+                            : "No help can be shown: the help file " + name + " is missing.");
+    console.gotoXY(4, 4);
+    console.writeGlyphs("It belongs in the directory the program is started from.");
+    if (waits) {
+        console.gotoXY(48, 19);
+        console.write("Press any key to continue...");
+        console.readKey();
+    }
 }
 
 bool printHelpTopicPlain(const std::string& helpFilePath, int topic) {
@@ -131,13 +149,14 @@ bool printHelpTopicPlain(const std::string& helpFilePath, int topic) {
         found = true;
         if (item == HelpItem::PageEnd) {
             pageBreakPending = true;
-            return;
+            return true;
         }
-        if (item != HelpItem::Line) return;
+        if (item != HelpItem::Line) return true;
         if (pageBreakPending) platform::writeMessage("\n");
         pageBreakPending = false;
         platform::writeGlyphs(text);
         platform::writeMessage("\n");
+        return true;
     });
     platform::flushOutput();
     return opened && found;

@@ -424,7 +424,7 @@ TEST_F(EditorScreen, EnterWith100LinesIsSilent) {
 }
 
 TEST_F(EditorScreen, HelpWithoutAFileRepaintsTheEditor) {
-    edit("abc", keys().ext(scan::Right).ext(scan::F1));
+    edit("abc", keys().ext(scan::Right).ext(scan::F1).key(' '));  // the key the missing file's note waits for
     EXPECT_EQ(text(1, 1, 61), "Editing description for FOO.ZIP - Press <ESC> to exit editor.");
     EXPECT_EQ(modeIndicator(), "INS");
     EXPECT_EQ(text(1, 2, 78), padded(std::string(72, ' ') + " 1, 2 "));

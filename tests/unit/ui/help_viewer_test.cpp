@@ -178,20 +178,34 @@ TEST_F(HelpViewerTest, ClosingScreenWindowKeepsTheBoxInsideIt) {
     EXPECT_EQ(console.rowText(21, 3, 78), kBottomBorder);
 }
 
-TEST_F(HelpViewerTest, MissingFileOrTopicShowsTheEmptyBoxWithoutWaiting) {
+TEST_F(HelpViewerTest, ATopicNotInTheFileShowsTheEmptyBoxWithoutWaiting) {
     const std::string path = compile("@topic 7\nSeven\n");
-    struct Case { std::string name; std::string path; int topic; };
-    const std::vector<Case> cases = {
-        {"no such file", dir.file("NOFILE.HLP"), 10},
-        {"topic not in the file", path, 42},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        console.clearWindow();
-        show(c.path, c.topic);
-        expectEmptyBox();
-        EXPECT_EQ(keys.screens.size(), 0u);
-    }
+    console.clearWindow();
+    show(path, 42);
+    expectEmptyBox();
+    EXPECT_EQ(keys.screens.size(), 0u);
+}
+
+TEST_F(HelpViewerTest, AMissingFileIsToldInTheBox) {
+    keys.push(' ');
+    show(dir.file("NOFILE.HLP"), 10);
+    EXPECT_EQ(windowText(4, 3, 64), "No help can be shown: the help file NOFILE.HLP is missing.      ");
+    EXPECT_EQ(windowText(48, 19, 28), "Press any key to continue...");
+    EXPECT_EQ(keys.screens.size(), 1u);
+    // The closing screen's topic tells it too, without waiting.
+    console.clearWindow();
+    show(dir.file("NOFILE.HLP"), 91);
+    EXPECT_EQ(windowText(4, 3, 58), "No help can be shown: the help file NOFILE.HLP is missing.");
+    EXPECT_EQ(keys.screens.size(), 1u);
+}
+
+TEST_F(HelpViewerTest, EscClosesTheHelpOnAnyPage) {
+    const std::string path = compile("@topic 20\nFirst page\n@page\nSecond page\n@page\nThird page\n");
+    keys.push(27);
+    show(path, 20);
+    EXPECT_EQ(keys.screens.size(), 1u);
+    EXPECT_EQ(windowText(4, 3, 10), "First page");
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(HelpViewerTest, DamagedFilesNeverReadPastTheirEnd) {
@@ -199,7 +213,6 @@ TEST_F(HelpViewerTest, DamagedFilesNeverReadPastTheirEnd) {
     struct Case { std::string name; std::string bytes; std::vector<std::string> shown; };
     const std::vector<Case> cases = {
         {"cut inside a record", good.substr(0, 64 + 77 * 3 + 30), {"Line 1", "Line 2", "Line 3"}},
-        {"cut inside the index", good.substr(0, 30), {}},
         {"index only", good.substr(0, 64), {}},
         {"first record beyond the end", rawHelpFile({{95, 1000}}, {{95, "x"}}), {}},
         {"first record before the start", rawHelpFile({{95, -2}}, {{95, "x"}}), {}},
@@ -214,6 +227,12 @@ TEST_F(HelpViewerTest, DamagedFilesNeverReadPastTheirEnd) {
             EXPECT_EQ(windowText(4, 3 + static_cast<int>(i), c.shown[i].size()), c.shown[i]);
         EXPECT_EQ(windowText(4, 3 + static_cast<int>(c.shown.size()), 72), std::string(72, ' '));
     }
+    // Cut inside the index: no help file at all, and the box says it cannot be read.
+    const std::string path = dir.file("DAMAGED.HLP");
+    writeFile(path, good.substr(0, 30));
+    console.clearWindow();
+    show(path, 95);
+    EXPECT_EQ(windowText(4, 3, 63), "No help can be shown: the help file DAMAGED.HLP cannot be read.");
 }
 
 TEST_F(HelpViewerTest, ATopicWithoutEndMarkIsShownToTheEndOfTheFileWithoutAFinalWait) {
