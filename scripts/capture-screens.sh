@@ -17,6 +17,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/bw-screens-XXXXXX")
 socket="$work/tmux.sock"
 trap 'tmux -S "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 export FAKETIME_DONT_RESET=1
+# faketime preloads its library; a sanitizer build would refuse to start behind it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 at=(faketime '2026-12-24 12:00:00')
 "${at[@]}" "$build/bw-make-demo" "$work/demo" "$build/BRINDLEW.HLP" > /dev/null
 run="$work/demo/run"
@@ -24,19 +26,27 @@ run="$work/demo/run"
 tmux -S "$socket" new-session -d -x 80 -y 25 -s shot -c "$run" \
   "TERM=xterm-256color faketime '2026-12-24 12:00:00' '$build/brindlewicket'; sleep 600"
 pane() { tmux -S "$socket" capture-pane -p -t shot | sed 's/[[:space:]]*$//'; }
+# Waits until the screen shows the text and has stopped changing: the
+# machine may be busy, so no fixed pause is trusted.
 wait_for() {
-  for _ in $(seq 1 100); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
+  local previous="" current
+  for _ in $(seq 1 300); do
+    current=$(pane)
+    if printf '%s' "$current" | grep -qF -- "$1" && [ "$current" = "$previous" ]; then return 0; fi
+    previous=$current
+    sleep 0.2
+  done
   echo "capture-screens: the screen never showed \"$1\"" >&2; pane >&2; exit 1
 }
-keys() { tmux -S "$socket" send-keys -t shot "$@"; sleep 0.4; }
+keys() { tmux -S "$socket" send-keys -t shot "$@"; }
 shot() { pane > "$work/$1.txt"; }
 
-wait_for "F1 = Help"; sleep 0.3; shot selector
-keys Enter; wait_for "╔[ 1 "; keys Down Down Down Down; sleep 0.3; shot browser
-keys Enter; sleep 0.3; shot editor
-keys Escape; keys d; sleep 0.3; shot popup
-keys n; keys Escape; sleep 0.3
-keys Escape; keys Enter; sleep 0.5
+wait_for "F1 = Help"; shot selector
+keys Enter; wait_for "README.TXT"
+keys Down Down Down Down; sleep 0.5; wait_for "README.TXT"; shot browser
+keys Enter; wait_for "Editing description for README.TXT"; shot editor
+keys Escape; wait_for "RULES.TXT"; keys d; wait_for "Delete"; shot popup
+keys n; wait_for "RULES.TXT"; keys Escape; wait_for "2 - Utilities"
 (cd "$run" && "${at[@]}" "$build/brindlewicket" FileList NoCD) > "$work/commandline.txt" 2>&1 || true
 
 # Each picture sits in README.md between "<!-- screen NAME -->" and "<!-- end screen -->".
