@@ -1,5 +1,6 @@
 #include "batch/list_entry.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace bw::batch {
@@ -92,21 +93,23 @@ int dayNumberOfFatDate(std::uint16_t fatDate) {
 }
 
 void stripAvatarCodes(std::string& description) {
-    const std::size_t first = description.find(static_cast<char>(kAvatarCommand));
-    if (first == std::string::npos) return;
+    constexpr char kCommand = static_cast<char>(kAvatarCommand);
+    std::size_t read = description.find(kCommand);
+    if (read == std::string::npos) return;
     const std::size_t length = description.size();
-    std::size_t write = first;
-    std::size_t read = first;
+    std::size_t write = read;
+    // `read` is at a code here; the text up to the next one moves as one run.
     while (read < length) {
-        const auto byte = static_cast<unsigned char>(description[read]);
-        if (byte != kAvatarCommand) {
-            description[write++] = description[read++];
-            continue;
-        }
         const bool escaped =
             read + 2 < length && static_cast<unsigned char>(description[read + 2]) == kAvatarEscape;
         const std::size_t codeLength = escaped ? 4 : 3;
-        read = (length - read < codeLength) ? length : read + codeLength;
+        if (length - read <= codeLength) break;
+        read += codeLength;
+        std::size_t next = description.find(kCommand, read);
+        if (next == std::string::npos) next = length;
+        if (write != read) std::memmove(description.data() + write, description.data() + read, next - read);
+        write += next - read;
+        read = next;
     }
     description.resize(write);
 }

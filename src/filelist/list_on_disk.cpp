@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -34,8 +35,12 @@ void ContentHasher::add(std::string_view bytes) {
     }
     for (; at + 8 <= bytes.size(); at += 8) {
         std::uint64_t word = 0;
-        for (unsigned i = 0; i < 8; ++i)
-            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+        } else {
+            for (unsigned i = 0; i < 8; ++i)
+                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        }
         mix(word);
     }
     for (; at < bytes.size(); ++at) {

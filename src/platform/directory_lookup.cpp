@@ -10,6 +10,12 @@
 #include "platform/dos_path.h"
 
 namespace bw::platform {
+namespace {
+
+// As upperAscii folds.
+char foldedChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
 
 DirectoryLookup::~DirectoryLookup() { close(); }
 
@@ -27,6 +33,7 @@ void DirectoryLookup::close() {
     listed_ = false;
     listingFirst_ = false;
     names_.clear();
+    text_.clear();
 }
 
 bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) const {
@@ -53,10 +60,15 @@ void DirectoryLookup::readListing() {
         if (name.empty() || name.front() == '.') continue;
         // Only these can be, or lead to, an ordinary file.
         if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-        names_.emplace_back(upperAscii(name), std::string(name));
+        names_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(name.size())});
+        for (char c : name) text_.push_back(foldedChar(c));
+        text_.append(name);
     }
     ::closedir(dir);
-    std::sort(names_.begin(), names_.end());
+    std::sort(names_.begin(), names_.end(), [this](const Listed& a, const Listed& b) {
+        const int byFolded = foldedOf(a).compare(foldedOf(b));
+        return byFolded != 0 ? byFolded < 0 : spellingOf(a) < spellingOf(b);
+    });
 }
 
 std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
@@ -66,20 +78,24 @@ std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
     if (!listingFirst_ && statAt(scratch_, info)) return info;
     if (!listed_) readListing();
 
-    const std::string folded = upperAscii(name);
-    const auto first = std::lower_bound(names_.begin(), names_.end(), folded,
-                                        [](const auto& entry, const std::string& key) { return entry.first < key; });
+    folded_.clear();
+    for (char c : name) folded_.push_back(foldedChar(c));
+    const std::string_view folded = folded_;
+    const auto first =
+        std::lower_bound(names_.begin(), names_.end(), folded,
+                         [this](const Listed& entry, std::string_view key) { return foldedOf(entry) < key; });
     auto last = first;
     bool exactListed = false;
-    while (last != names_.end() && last->first == folded) {
-        if (last->second == name) exactListed = true;
+    while (last != names_.end() && foldedOf(*last) == folded) {
+        if (spellingOf(*last) == name) exactListed = true;
         ++last;
     }
     // Before the listing leads, the exact spelling has been tried already.
     if (listingFirst_ && exactListed && statAt(scratch_, info)) return info;
     for (auto it = first; it != last; ++it) {
-        if (it->second == name) continue;
-        if (statAt(it->second, info)) {
+        if (spellingOf(*it) == name) continue;
+        scratch_.assign(spellingOf(*it));
+        if (statAt(scratch_, info)) {
             // The host spells its names otherwise than the list: look them
             // up before stating them from now on.
             listingFirst_ = true;

@@ -7,6 +7,7 @@
 // shown another spelling to be the host's, names are looked up in it before
 // their stat. Meant for one pass over a directory, such as one load of a
 // list: the listing is not watched for changes.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,24 @@ private:
     int fd_ = -1;
     bool listed_ = false;
     bool listingFirst_ = false;
-    // Folded name and the host's spelling, sorted by both.
-    std::vector<std::pair<std::string, std::string>> names_;
+    // One listed name: its folded form and the host's spelling side by side
+    // in `text_`, each `length` bytes from `at`.
+    struct Listed {
+        std::uint32_t at = 0;
+        std::uint32_t length = 0;
+    };
+    std::string_view foldedOf(const Listed& entry) const { return {text_.data() + entry.at, entry.length}; }
+    std::string_view spellingOf(const Listed& entry) const {
+        return {text_.data() + entry.at + entry.length, entry.length};
+    }
+
+    // Sorted by folded name, then by spelling. Small entries over one block
+    // of text: a directory of names costs no allocation per name to list
+    // and sort.
+    std::vector<Listed> names_;
+    std::string text_;
     std::string scratch_;
+    std::string folded_;
 };
 
 }  // namespace bw::platform

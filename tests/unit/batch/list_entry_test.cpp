@@ -84,6 +84,8 @@ TEST(StripAvatarCodes, Cases) {
         // A bullet glyph (0x10) in the text does not change how long a code is.
         {"\x10\x16\x01\x10\x8Fx", "\x10x"},
         {"\x10 \x16\x01\x0Fx", "\x10 x"},
+        // Codes side by side, and text between and after them.
+        {"\x16\x01\x0F\x16\x01\x10\x8F" "AB\x16\x01\x0F" "CD\x16\x01\x0F", "ABCD"},
     };
     for (const auto& c : cases) {
         std::string text = c.in;
