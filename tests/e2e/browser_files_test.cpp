@@ -15,6 +15,7 @@
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -55,25 +56,6 @@ protected:
     }
     bool onDisk(const AreaSpec& area, const std::string& name) const {
         return std::filesystem::exists(hostOf(area, name));
-    }
-
-    // Starts the program and opens Utilities; its first row shows `firstName`.
-    void openUtilities(TmuxSession& tmux, const std::string& firstName) {
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-        ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
-    }
-    // Leaves the browser saving the list, then quits the program.
-    void saveLeaveAndQuit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
     }
 
     std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }

@@ -10,6 +10,7 @@
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -32,13 +33,6 @@ protected:
 
     std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
     std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
-
-    void openUtilities(TmuxSession& tmux, const std::string& firstName) {
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-        ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
-    }
 
     testbbs::TestBbs bbs;
     AreaSpec utilities;

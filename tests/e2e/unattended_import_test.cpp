@@ -12,6 +12,7 @@
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -34,23 +35,6 @@ protected:
 
     std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
     std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
-
-    void openUtilities(TmuxSession& tmux, const std::string& firstName) {
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-        ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
-    }
-    void saveLeaveAndQuit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
-    }
 
     testbbs::TestBbs bbs;
     AreaSpec utilities;
