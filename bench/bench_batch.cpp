@@ -32,6 +32,8 @@
 #include "filelist/list_loader.h"
 #include "testbbs/test_bbs.h"
 
+#include "bench_file_list_run.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -115,28 +117,6 @@ std::uint64_t rawBaseline(const Bbs& bbs) {
     return bytes;
 }
 
-void configure(bw::Environment& app, const std::string& root, const std::string& bbsDirectory) {
-    app.settings.drives.set('C', root);
-    app.settings.bbsDirectory = bbsDirectory;
-    app.settings.allFilesList = "C:\\LISTS\\ALLFILES.TXT";
-    app.settings.newFilesList = "C:\\LISTS\\NEWFILES.TXT";
-    app.settings.newFilesDays = 30;
-}
-
-// Runs FileList with standard output sent to /dev/null.
-int fileListRun(bw::Environment& app) {
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-    const int code = bw::batch::runCommandLineMode(app, "FileList", {});
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    return code;
-}
-
 // The loader alone over every area: the share of the run that is not list writing.
 int loadOnly(bw::Environment& app) {
     bw::AreaFile areas(bw::BbsLocation{app.settings.drives, app.settings.bbsDirectory});
@@ -206,10 +186,10 @@ long maxRssKb() {
 int measureMemory(const std::string& root, const std::string& bbsDirectory) {
     bw::platform::ShellCommandRunner runner;
     bw::Environment app(runner);
-    configure(app, root, bbsDirectory);
+    bench::configureFileList(app, root, bbsDirectory);
     if (!app.table.allocate()) return 2;
     const long before = maxRssKb();
-    const int code = fileListRun(app);
+    const int code = bench::quietFileListRun(app);
     std::printf("%ld %ld %d\n", before, maxRssKb(), code);
     return 0;
 }
@@ -283,17 +263,17 @@ int main(int argc, char** argv) {
 
     bw::platform::ShellCommandRunner runner;
     bw::Environment app(runner);
-    configure(app, root, "C:\\LORA\\");
+    bench::configureFileList(app, root, "C:\\LORA\\");
     if (!app.table.allocate()) return 1;
 
     // One untimed pass of each warms the page cache and the dentry cache.
     volatile std::uint64_t sink = rawBaseline(bbs);
-    if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
+    if (bench::quietFileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
 
     Phase baseline, real, loading;
     for (int r = 0; r < repeats; ++r) {
         baseline.time([&] { sink = sink + rawBaseline(bbs); });
-        real.time([&] { fileListRun(app); });
+        real.time([&] { bench::quietFileListRun(app); });
         loading.time([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
     }
     baseline.print("raw baseline (read lists + scan + stat):");

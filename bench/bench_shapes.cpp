@@ -35,6 +35,8 @@
 #include "platform/path_resolver.h"
 #include "testbbs/test_bbs.h"
 
+#include "bench_file_list_run.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -152,28 +154,6 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
     return sink;
 }
 
-void configure(bw::Environment& app, const std::string& root) {
-    app.settings.drives.set('C', root);
-    app.settings.bbsDirectory = "C:\\LORA\\";
-    app.settings.allFilesList = "C:\\LISTS\\ALLFILES.TXT";
-    app.settings.newFilesList = "C:\\LISTS\\NEWFILES.TXT";
-    app.settings.newFilesDays = 30;
-}
-
-// FileList with standard output sent to the null device.
-int fileListRun(bw::Environment& app) {
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-    const int code = bw::batch::runCommandLineMode(app, "FileList", {});
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    return code;
-}
-
 // The loader alone over every area (no lists written): the share of the run
 // that is reading, the rest is writing the lists.
 int loadOnly(bw::Environment& app) {
@@ -214,9 +194,9 @@ int measureInChild(const char* what, const std::string& root, const Shape& shape
     } else {
         bw::platform::ShellCommandRunner runner;
         bw::Environment app(runner);
-        configure(app, root);
+        bench::configureFileList(app, root);
         if (!app.table.allocate()) return 2;
-        fileListRun(app);
+        bench::quietFileListRun(app);
     }
     std::printf("%ld\n", maxRssKb());
     return 0;
@@ -288,17 +268,17 @@ int main(int argc, char** argv) {
 
     bw::platform::ShellCommandRunner runner;
     bw::Environment app(runner);
-    configure(app, root);
+    bench::configureFileList(app, root);
     if (!app.table.allocate()) return 1;
 
     // One untimed pass of each warms the page cache and the dentry cache.
     volatile std::uint64_t sink = floorRun(root, shape);
-    if (fileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
+    if (bench::quietFileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
 
     std::vector<double> floorTimes, runTimes, loadTimes, pairRatios;
     for (int p = 0; p < pairs; ++p) {
         const double f = timed([&] { sink = sink + floorRun(root, shape); });
-        const double r = timed([&] { fileListRun(app); });
+        const double r = timed([&] { bench::quietFileListRun(app); });
         const double l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         floorTimes.push_back(f);
         runTimes.push_back(r);
