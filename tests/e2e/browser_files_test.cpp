@@ -38,9 +38,7 @@ protected:
         installHelpFile(bbs.runDirectory());
         // The archivers as an operator of this host configures them.
         bbs.writeSettings({"unZIP unzip", "ZIP zip", "ARJ arj", "LZH lha", "JPG-View ./show-picture"});
-        utilities.name = "Utilities";
-        utilities.number = 12;
-        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        utilities = utilitiesArea();
         archive.name = "Archive";
         archive.number = 20;
         archive.downloadPath = "C:\\FILES\\ARCH\\";

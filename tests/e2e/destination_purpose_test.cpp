@@ -11,6 +11,7 @@
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -21,9 +22,7 @@ protected:
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
-        utilities.name = "Utilities";
-        utilities.number = 12;
-        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        utilities = utilitiesArea();
         games.name = "Games";
         games.number = 14;
         games.downloadPath = "C:\\FILES\\GAMES\\";

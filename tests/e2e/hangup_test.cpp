@@ -17,6 +17,7 @@
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -33,9 +34,7 @@ protected:
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         installHelpFile(bbs.runDirectory());
         bbs.writeSettings({});
-        utilities.name = "Utilities";
-        utilities.number = 12;
-        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        utilities = utilitiesArea();
         bbs.writeAreas({utilities});
         bbs.writeList(utilities, original);
         bbs.writeAreaFile(utilities, "ONE.ZIP", "1");

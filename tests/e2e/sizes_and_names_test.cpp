@@ -25,9 +25,7 @@ protected:
         installHelpFile(bbs.runDirectory());
         bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
         testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
-        utilities.name = "Utilities";
-        utilities.number = 12;
-        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        utilities = utilitiesArea();
         bbs.writeAreas({utilities});
     }
 

@@ -27,9 +27,7 @@ protected:
             if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
         }
         installHelpFile(bbs.runDirectory());
-        utilities.name = "Utilities";
-        utilities.number = 12;
-        utilities.downloadPath = "C:\\FILES\\UTIL\\";
+        utilities = utilitiesArea();
         bbs.writeAreas({utilities});
     }
 

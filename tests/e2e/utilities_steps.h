@@ -1,14 +1,24 @@
 #pragma once
-// Steps the terminal tests share on a board whose area 12 is "Utilities":
-// open it from the selector, and leave it saving the list and quit.
+// What the terminal tests share on a board whose area 12 is "Utilities":
+// the area, opening it from the selector, and leaving it saving the list.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
+#include "testbbs/test_bbs.h"
 
 namespace bw::test {
+
+// Area 12, "Utilities", in C:\FILES\UTIL\.
+inline testbbs::AreaSpec utilitiesArea() {
+    testbbs::AreaSpec area;
+    area.name = "Utilities";
+    area.number = 12;
+    area.downloadPath = "C:\\FILES\\UTIL\\";
+    return area;
+}
 
 // Opens Utilities from the selector; its first row shows `firstName`.
 inline void openUtilities(TmuxSession& tmux, const std::string& firstName) {
