@@ -3,12 +3,19 @@
 // a termination, a terminal that went away): the table in the list's own
 // format, in a file of its own beside the list's backup, never over the list.
 // The next visit of the area offers it back.
+//
+// Its first line marks it as kept edits (an upload that happens to bear the
+// name is never taken for them) and records the list on disk the edits were
+// made to, so that what another program added to the list after the run
+// ended can be told and taken in rather than saved over.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "filelist/list_loader.h"
+#include "filelist/list_on_disk.h"
 #include "filelist/list_writer.h"
 #include "platform/dos_path.h"
 #include "platform/result.h"
@@ -19,19 +26,34 @@ namespace bw {
 // beside a fileListPath (where the backup lies, with REC for BAK).
 std::string recoveryPathOf(const AreaRecord& area);
 
-// Writes entries 0..last under a temporary name, syncs it and renames it onto
-// the recovery file, so that it is complete or absent.
+// Writes the mark with `base` (the list on disk as the edits knew it) and
+// entries 0..last under a temporary name, syncs it and renames it onto the
+// recovery file, so that it is complete or absent.
 SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
-                             int last, std::string_view noDescription);
+                             int last, std::string_view noDescription, const ListOnDisk& base);
 
+// Whether anything at all bears the recovery file's name.
 bool recoveryFileExists(const platform::DriveTable& drives, const AreaRecord& area);
 
-// Loads the recovery file as the loader loads the list, sizes and dates from
-// the area's directory.
-LoadResult loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,
-                            std::string_view noDescription, FileTable& table);
+// Whether the file of that name is kept edits (it bears the mark).
+bool keptEditsExist(const platform::DriveTable& drives, const AreaRecord& area);
+
+struct KeptEdits {
+    LoadResult load;  // opened is false when the file could not be read or bears no mark
+    ListOnDisk base;  // the list on disk the edits were made to
+};
+
+// Loads the kept edits into the table as the loader loads a list, sizes and
+// dates from the area's directory.
+KeptEdits loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,
+                           std::string_view noDescription, FileTable& table);
 
 // True when no recovery file is left; why not in `error`.
 platform::Result<> removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area);
+
+// The mark line (without its line end) for `base`, and `base` read back from
+// the first line of a file's bytes; nullopt when that line is no mark.
+std::string keptEditsMark(const ListOnDisk& base);
+std::optional<ListOnDisk> baseOfKeptEdits(std::string_view firstLine);
 
 }  // namespace bw

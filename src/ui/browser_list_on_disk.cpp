@@ -14,10 +14,6 @@ namespace bw::ui {
 
 namespace {
 
-std::optional<std::string> listHost(const BrowserState& s) {
-    return platform::hostPath(s.settings.drives, listPathOf(s.area));
-}
-
 bool askOverwrite(BrowserState& s) {
     redrawBrowser(s);
     drawPopup(s.console, 10, 9,
@@ -30,9 +26,13 @@ bool askOverwrite(BrowserState& s) {
     return yes;
 }
 
-// Takes the lines another program added into the table; false when they do
-// not fit (the table is then as it was).
-bool takeAppended(BrowserState& s, const std::string& appended) {
+}  // namespace
+
+std::optional<std::string> listHostOf(const BrowserState& s) {
+    return platform::hostPath(s.settings.drives, listPathOf(s.area));
+}
+
+bool takeInAppendedLines(BrowserState& s, const std::string& appended) {
     const std::string lastDescription = s.table[s.last].description;
     const auto directory = platform::hostPath(s.settings.drives, s.area.downloadPath);
     const LoadResult added = parseAppendedLines(appended, s.settings.noDescription, s.table, s.last,
@@ -40,7 +40,7 @@ bool takeAppended(BrowserState& s, const std::string& appended) {
     if (added.cut) {
         s.table[s.last].description = lastDescription;
         showBrowserMessage(s, {"FILES.BBS has grown on disk since it was read, and what was added does not fit "
-                               "in memory beside the list; it was not saved, and the file stays as it is."});
+                               "in memory beside the list; the list is not saved over it, so the file stays as it is."});
         return false;
     }
     const int entries = added.count - 1 - s.last;
@@ -55,14 +55,12 @@ bool takeAppended(BrowserState& s, const std::string& appended) {
     return true;
 }
 
-}  // namespace
-
 void learnListContent(BrowserState& s) {
-    if (const auto host = listHost(s)) learnListContent(*host, s.listOnDisk);
+    if (const auto host = listHostOf(s)) learnListContent(*host, s.listOnDisk);
 }
 
 bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
-    const auto host = listHost(s);
+    const auto host = listHostOf(s);
     if (!host) return true;  // the save itself tells why it cannot write there
     const DiskCheck check = checkListOnDisk(*host, s.listOnDisk);
     switch (check.change) {
@@ -71,7 +69,7 @@ bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
                                    "), so it is not known what saving would write over; it was not saved."});
             return false;
         case DiskChange::Appended:
-            if (!takeAppended(s, check.appended)) return false;
+            if (!takeInAppendedLines(s, check.appended)) return false;
             break;
         case DiskChange::Rewritten:
             if (check.existsNow && !askOverwrite(s)) return false;

@@ -7,6 +7,7 @@
 #include "filelist/list_recovery.h"
 #include "platform/dos_path.h"
 #include "ui/browser_leave.h"
+#include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
 #include "ui/browser_view.h"
 #include "ui/screen_layout.h"
@@ -27,19 +28,49 @@ bool askToRestore(BrowserState& s, const std::string& fileName) {
     return yes;
 }
 
+// The kept edits were made to `base`; what became of the list on disk since
+// the run ended is taken in or told, as a save would find it.
+void reconcileKeptEdits(BrowserState& s, const ListOnDisk& base) {
+    const auto host = listHostOf(s);
+    if (!host) return;
+    const DiskCheck check = checkListOnDisk(*host, base);
+    switch (check.change) {
+        case DiskChange::Unchanged:
+            // s.listOnDisk, the version just loaded, is what the edits were made to.
+            return;
+        case DiskChange::Appended:
+            // s.listOnDisk already holds what was added: once taken in, the
+            // table is the edits made to that version.
+            if (!takeInAppendedLines(s, check.appended)) s.listOnDisk = base;
+            return;
+        case DiskChange::Rewritten:
+            s.listOnDisk = base;
+            showBrowserMessage(s, {base.existed && !base.contentKnown
+                                       ? "It cannot be told whether FILES.BBS was changed after these edits were kept."
+                                       : "FILES.BBS was changed on disk after these edits were kept.",
+                                   "Saving asks before it writes over the version on disk."});
+            return;
+        case DiskChange::Unreadable:
+            // Opening the area has told it; the save will refuse while it lasts.
+            s.listOnDisk = base;
+            return;
+    }
+}
+
 // False when the kept list could not be read: it is left where it is.
 bool restore(BrowserState& s, const std::string& fileName) {
-    const LoadResult kept = loadRecoveryFile(s.settings.drives, s.area, s.settings.noDescription, s.table);
-    if (!kept.opened) {
+    const KeptEdits kept = loadRecoveryFile(s.settings.drives, s.area, s.settings.noDescription, s.table);
+    if (!kept.load.opened) {
         showBrowserMessage(s, {"Cannot read " + fileName + ": it is left as it is.", "The list is shown as saved."});
         return false;
     }
     s.top = 0;
     s.row = 1;
-    s.last = kept.count - 1;
-    s.listIncomplete = kept.cut;
-    if (kept.count == 0) putPlaceholder(s);
+    s.last = kept.load.count - 1;
+    s.listIncomplete = kept.load.cut;
+    if (kept.load.count == 0) putPlaceholder(s);
     s.markChanged();
+    reconcileKeptEdits(s, kept.base);
     return true;
 }
 
@@ -76,8 +107,10 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
         session.closingNote = "Unsaved edits of " + area + " are lost: its list was too long to be saved.\n";
         return;
     }
+    // The edits are relative to the list as last read or saved.
+    learnListContent(s);
     const SaveResult written =
-        writeRecoveryFile(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription);
+        writeRecoveryFile(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription, s.listOnDisk);
     if (written.ok) {
         session.closingNote = "Unsaved edits of " + area + " kept in " + where +
                               ".\nThe next visit of the area offers them back.\n";
@@ -89,7 +122,9 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
 }  // namespace
 
 void offerRecovery(BrowserState& s) {
-    if (!recoveryFileExists(s.settings.drives, s.area)) return;
+    // A file of that name without the mark is not kept edits (an upload,
+    // say): it is not offered, and left as it is.
+    if (!keptEditsExist(s.settings.drives, s.area)) return;
     const std::string fileName = platform::fileNamePart(recoveryPathOf(s.area));
     if (listNames(s, fileName)) return;
     redrawBrowser(s);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/kept_edits.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
@@ -125,7 +126,7 @@ TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
                 << tmux.capture();
         }
         EXPECT_EQ(read("FILES.BBS"), crlf(original));
-        EXPECT_EQ(read("FILES.REC"), edited);
+        EXPECT_EQ(read("FILES.REC"), bw::test::keptEditsFile(crlf(original), edited));
         EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
 
         TmuxSession tmux(command(), bbs.runDirectory());
@@ -146,8 +147,38 @@ TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
     }
 }
 
+// The BBS goes on while the sysop is away: an upload processor adds a line
+// to FILES.BBS after the hang-up. Restoring the kept edits takes that line
+// in and says so, and the save writes both.
+TEST_F(HangUp, LinesAddedAfterTheHangUpSurviveTheRestore) {
+    {
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        typeIntoTheFirstDescription(tmux);
+        ASSERT_EQ(::kill(programPid(), SIGHUP), 0);
+        EXPECT_EQ(tmux.waitForExit(), 128 + SIGHUP);
+    }
+    ASSERT_NE(read("FILES.REC"), "<none>");
+    bbs.writeAreaFile(utilities, "NEW.ZIP", "333");
+    {
+        std::ofstream list(hostOf("FILES.BBS"), std::ios::binary | std::ios::app);
+        list << "NEW.ZIP       Uploaded meanwhile\r\n";
+    }
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("Another program added lines to FILES.BBS")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(waitForRow(tmux, 5, "Uploaded meanwhile")) << tmux.capture();
+    EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "Old one plus")) << tmux.capture();
+    saveLeaveAndQuit(tmux);
+    EXPECT_EQ(read("FILES.BBS"), edited + "NEW.ZIP       Uploaded meanwhile\r\n");
+    EXPECT_EQ(read("FILES.REC"), "<none>");
+}
+
 TEST_F(HangUp, NoAtTheRestoreQuestionDropsTheKeptEdits) {
-    bbs.writeAreaFile(utilities, "FILES.REC", edited);
+    bbs.writeAreaFile(utilities, "FILES.REC", bw::test::keptEditsFile(crlf(original), edited));
     TmuxSession tmux(command(), bbs.runDirectory());
     openUtilities(tmux);
     ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
@@ -181,7 +212,8 @@ TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
         tmux.closeTerminal();
         EXPECT_EQ(waitForFile(runFile("code")), "1\n");
         EXPECT_EQ(read("FILES.BBS"), crlf(original));
-        EXPECT_EQ(read("FILES.REC"), withEdits ? crlf({"TWO.ZIP       Old two"}) : "<none>");
+        EXPECT_EQ(read("FILES.REC"),
+                  withEdits ? bw::test::keptEditsFile(crlf(original), crlf({"TWO.ZIP       Old two"})) : "<none>");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "support/kept_edits.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -50,16 +51,22 @@ TEST_F(ListRecovery, KeepsTheTableBesideTheListAndGivesItBack) {
     const std::vector<Entry> kept = {file("A.ZIP", lines({"New", "two lines"})), comment("Header")};
     const int last = fill(table, kept);
     EXPECT_FALSE(recoveryFileExists(drives, area));
-    const SaveResult written = writeRecoveryFile(drives, area, table, last, kNoDesc);
+    const SaveResult written =
+        writeRecoveryFile(drives, area, table, last, kNoDesc, test::listWithBytes("A.ZIP old\r\n"));
     ASSERT_TRUE(written.ok) << written.error;
     EXPECT_TRUE(recoveryFileExists(drives, area));
-    EXPECT_EQ(testbbs::readFile(areaHost("FILES.REC")), formatFileList(table, last, kNoDesc));
+    EXPECT_TRUE(keptEditsExist(drives, area));
+    EXPECT_EQ(testbbs::readFile(areaHost("FILES.REC")),
+              test::keptEditsFile("A.ZIP old\r\n", formatFileList(table, last, kNoDesc)));
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "A.ZIP old\r\n");
     EXPECT_EQ(namesInArea(), (std::set<std::string>{"A.ZIP", "FILES.BBS", "FILES.REC"}));
 
     fill(table, {file("OTHER.ZIP", "x"), file("MORE.ZIP", "y"), file("AND.ZIP", "z")});
-    const LoadResult loaded = loadRecoveryFile(drives, area, kNoDesc, table);
+    const KeptEdits back = loadRecoveryFile(drives, area, kNoDesc, table);
+    const LoadResult& loaded = back.load;
     ASSERT_TRUE(loaded.opened);
+    EXPECT_EQ(back.base.contentHash, contentHash("A.ZIP old\r\n"));
+    EXPECT_EQ(back.base.identity.size, 11);
     EXPECT_FALSE(loaded.cut);
     ASSERT_EQ(loaded.count, 2);
     EXPECT_EQ(table[0].name, "A.ZIP");
@@ -76,7 +83,7 @@ TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItBesideThatList) {
     testbbs::makeDirectories(host("LISTS"));
     area.fileListPath = "C:\\LISTS\\AREA12.LST";
     const int last = fill(table, {file("A.ZIP", "a")});
-    ASSERT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc).ok);
+    ASSERT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}).ok);
     EXPECT_TRUE(std::filesystem::exists(host("LISTS/FA12.REC")));
     EXPECT_EQ(namesInArea(), std::set<std::string>{});
 }
@@ -84,14 +91,48 @@ TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItBesideThatList) {
 TEST_F(ListRecovery, AFailedWriteSaysWhyAndLeavesNothing) {
     const int last = fill(table, {file("A.ZIP", "a")});
     area.downloadPath = "C:\\NOWHERE\\";
-    const SaveResult result = writeRecoveryFile(drives, area, table, last, kNoDesc);
+    const SaveResult result = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("FILES.REC"), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
     EXPECT_FALSE(std::filesystem::exists(host("NOWHERE")));
 
     area.downloadPath = "Q:\\FILES\\";
-    EXPECT_FALSE(writeRecoveryFile(drives, area, table, last, kNoDesc).ok);
+    EXPECT_FALSE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}).ok);
+}
+
+// The mark says which list the edits were made to: none, one whose bytes
+// could not be learnt, or one of a size and hash; anything else on the first
+// line is no mark.
+TEST(KeptEditsMark, ReadsBackWhatItWrites) {
+    ListOnDisk none;
+    ListOnDisk unknown;
+    unknown.existed = true;
+    const ListOnDisk open = test::listWithBytes("A.ZIP  x\r\n");
+    const ListOnDisk closed = test::listWithBytes("A.ZIP  x\x1A");
+    for (const ListOnDisk& base : {none, unknown, open, closed}) {
+        const auto back = baseOfKeptEdits(keptEditsMark(base));
+        ASSERT_TRUE(back) << keptEditsMark(base);
+        EXPECT_EQ(back->existed, base.existed);
+        EXPECT_EQ(back->contentKnown, base.contentKnown);
+        EXPECT_EQ(back->contentHash, base.contentHash);
+        EXPECT_EQ(back->identity.size, base.identity.size);
+        EXPECT_EQ(back->openEnded, base.openEnded);
+    }
+    const std::string mark = keptEditsMark(open);
+    for (const std::string& line :
+         {std::string(), std::string("A.ZIP  An upload"), mark.substr(0, mark.size() - 1), mark + "x",
+          mark.substr(0, mark.find(" bytes")) + "9 bytes, hash 0123, open"}) {
+        EXPECT_FALSE(baseOfKeptEdits(line)) << line;
+    }
+}
+
+// An upload that bears the name is not kept edits: it is not read as them.
+TEST_F(ListRecovery, AFileWithoutTheMarkIsNoKeptEdits) {
+    testbbs::writeFile(areaHost("FILES.REC"), "A.ZIP         An upload\r\n");
+    EXPECT_TRUE(recoveryFileExists(drives, area));
+    EXPECT_FALSE(keptEditsExist(drives, area));
+    EXPECT_FALSE(loadRecoveryFile(drives, area, kNoDesc, table).load.opened);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "browser_commands_fixture.h"
 #include "platform/interruption.h"
+#include "support/kept_edits.h"
 
 namespace bw::ui::test {
 namespace {
@@ -69,7 +70,8 @@ TEST_F(RecoveryTest, AnInterruptionKeepsTheUnsavedEditsOrAsksFirst) {
         c.script(keys);
         EXPECT_EQ(visit(), std::optional<int>(c.exitCode));
         EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(readHost(areaHost("FILES.REC")), c.kept);
+        EXPECT_EQ(readHost(areaHost("FILES.REC")),
+                  c.kept == "<none>" ? c.kept : bw::test::keptEditsFile(crlf(original), c.kept));
         EXPECT_EQ(readHost(listHost()), c.list);
         EXPECT_EQ(contains(session.closingNote, "kept in C:\\FILES\\UTIL\\FILES.REC"), c.kept != "<none>")
             << session.closingNote;
@@ -117,7 +119,7 @@ TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         writeArea(original);
-        bbs.writeAreaFile(area, "FILES.REC", kept);
+        bbs.writeAreaFile(area, "FILES.REC", bw::test::keptEditsFile(crlf(original), kept));
         keys.pushText(c.answer);
         open();
         offerRecovery(*state);
@@ -159,6 +161,62 @@ TEST_F(RecoveryTest, AListedFileOfThatNameIsNeverTakenForKeptEdits) {
         EXPECT_EQ(readHost(listHost()), crlf(listed));
     }
     EXPECT_TRUE(contains(session.closingNote, "could not be kept")) << session.closingNote;
+}
+
+// An unlisted upload that bears the recovery file's name carries no mark:
+// it is not offered, and stays as it is.
+TEST_F(RecoveryTest, AnUnmarkedFileOfThatNameIsNotOffered) {
+    const std::string upload = entryLine("ONE.ZIP", "Looks like a list") + "\r\n";
+    writeArea(original);
+    bbs.writeAreaFile(area, "FILES.REC", upload);
+    open();
+    offerRecovery(*state);
+    EXPECT_EQ(keyReads(), 0u);
+    EXPECT_FALSE(state->isChanged());
+    EXPECT_EQ(names(), (std::vector<std::string>{"ONE.ZIP", "TWO.ZIP"}));
+    EXPECT_EQ(readHost(areaHost("FILES.REC")), upload);
+}
+
+// Between the run that kept the edits and the next visit, an upload
+// processor may have added lines to FILES.BBS, or something rewrote it.
+// Added lines are taken in behind the kept edits and told; a rewrite is
+// told, and the save asks before it writes over that version.
+TEST_F(RecoveryTest, WhatBecameOfTheListSinceTheEditsWereKeptIsTakenInOrAsked) {
+    const std::vector<std::string> keptLines = {entryLine("TWO.ZIP", "Kept two")};
+    const std::string added = entryLine("NEW.ZIP", "Uploaded meanwhile");
+    const struct {
+        const char* name;
+        std::vector<std::string> listNow;  // FILES.BBS at the next visit
+        std::string told;
+        std::string answer;                // from the leave question on; declined, it is asked again
+        std::vector<std::string> names;    // the table once restored
+        std::string saved;                 // FILES.BBS after leaving
+    } cases[] = {
+        {"unchanged", original, "", "\r", {"TWO.ZIP"}, crlf(keptLines)},
+        {"lines added", {original[0], original[1], added}, "Another program added lines to FILES.BBS", "\r",
+         {"TWO.ZIP", "NEW.ZIP"}, crlf({keptLines[0], added})},
+        {"rewritten, save declined", {entryLine("ONE.ZIP", "Rewritten")}, "changed on disk after these edits",
+         "\rnn", {"TWO.ZIP"}, crlf({entryLine("ONE.ZIP", "Rewritten")})},
+        {"rewritten, saved over", {entryLine("ONE.ZIP", "Rewritten")}, "changed on disk after these edits",
+         "\ry", {"TWO.ZIP"}, crlf(keptLines)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeArea(c.listNow);
+        writeFile("NEW.ZIP", 3);
+        bbs.writeAreaFile(area, "FILES.REC", bw::test::keptEditsFile(crlf(original), crlf(keptLines)));
+        keys.pushText("y");
+        if (!c.told.empty()) keys.push(platform::key::Enter);  // the box that tells it
+        open();
+        offerRecovery(*state);
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(anyScreenShows(c.told.empty() ? "since" : c.told), !c.told.empty());
+        EXPECT_FALSE(onDisk("FILES.REC"));
+        keys.push(platform::key::Esc);
+        keys.pushText(c.answer);
+        run();
+        EXPECT_EQ(readHost(listHost()), c.saved);
+    }
 }
 
 TEST_F(RecoveryTest, WithoutAKeptFileNothingIsAsked) {
