@@ -110,12 +110,27 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         platform::flushOutput();
     }
 
+    if (areas.isOpen() && !areas.readError().empty()) {
+        platform::writeMessage("        (SYSFILE.DAT cannot be read: " + areas.readError() + "; no area is listed)\n");
+        platform::flushOutput();
+        result.areasUnread = true;
+    }
+
     AreaConsoleLine console;
     ListEntryText text;
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
     for (int position = 1; position <= areas.count(); ++position) {
         const AreaRecord area = areas.read(position);
+        if (!areas.readError().empty()) {
+            // Nothing of the record is known, so no area can be named or listed.
+            platform::writeMessage("        (record " + std::to_string(position) +
+                                   " of SYSFILE.DAT cannot be read: " + areas.readError() +
+                                   "; that area is left out)\n");
+            platform::flushOutput();
+            result.areasUnread = true;
+            continue;
+        }
         console.begin(area);
         if (!areaIsListed(area, options, env.settings.maxLevel)) {
             console.end("(excluded)\n");
@@ -126,6 +141,11 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         if (!loaded.unreadable.empty()) {
             platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.unreadable +
                                    "; the area is listed without files)\n");
+            platform::flushOutput();
+        }
+        if (!loaded.filesTrouble.empty()) {
+            platform::writeMessage("        (the area's files cannot all be examined: " + loaded.filesTrouble +
+                                   "; those are listed as off-line)\n");
             platform::flushOutput();
         }
         if (loaded.cut) {

@@ -21,6 +21,7 @@ struct ListTotals {
 struct ScanResult {
     ListTotals totals;
     bool areaFileMissing = false;  // SYSFILE.DAT could not be opened
+    bool areasUnread = false;      // a record of it could not be read: its area is missing from the lists
 };
 
 // The lists are written only when both are given (FileList); they must have

@@ -82,7 +82,7 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     platform::flushOutput();
 
     // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
-    if (scan.areaFileMissing || !packed) return 1;
+    if (scan.areaFileMissing || scan.areasUnread || !packed) return 1;
     return exitCode();
 }
 

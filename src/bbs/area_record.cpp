@@ -1,5 +1,6 @@
 #include "bbs/area_record.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -82,8 +83,11 @@ AreaFile::AreaFile(const BbsLocation& where) {
     // No read-ahead: each record comes from the file as it is at that moment,
     // so one that shrank meanwhile is seen as short, not served from a buffer.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    if (std::fseek(file_.get(), 0, SEEK_END) == 0) {
+    if (std::fseek(file_.get(), 0, SEEK_END) != 0) {
+        readError_ = std::strerror(errno);
+    } else {
         const long length = std::ftell(file_.get());
+        if (length < 0) readError_ = std::strerror(errno);
         if (length > 0) {
             const long count = length / kAreaRecordSize;
             count_ = count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
@@ -93,12 +97,17 @@ AreaFile::AreaFile(const BbsLocation& where) {
 }
 
 AreaRecord AreaFile::read(int recordPosition) {
+    readError_.clear();
     if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
     const long offset = static_cast<long>(recordPosition - 1) * kAreaRecordSize;
-    if (std::fseek(file_.get(), offset, SEEK_SET) != 0) return AreaRecord{};
+    if (std::fseek(file_.get(), offset, SEEK_SET) != 0) {
+        readError_ = std::strerror(errno);
+        return AreaRecord{};
+    }
     unsigned char bytes[kAreaRecordSize];
     // The file may have shrunk since it was counted: a short read is no record.
     if (std::fread(bytes, 1, sizeof bytes, file_.get()) != sizeof bytes) {
+        if (std::ferror(file_.get())) readError_ = std::strerror(errno);
         std::clearerr(file_.get());
         return AreaRecord{};
     }

@@ -53,10 +53,16 @@ public:
     int count() const { return count_; }
     // recordPosition 1..count(); outside gives an empty record.
     AreaRecord read(int recordPosition);
+    // Why the last read gave an empty record because the file could not be
+    // read there (an input/output error); empty after a good read, and after
+    // a short one (the file shrank since it was counted). Before the first
+    // read: why the records could not be counted (count() is then 0).
+    const std::string& readError() const { return readError_; }
 
 private:
     platform::FileHandle file_;
     int count_ = 0;
+    std::string readError_;
 };
 
 }  // namespace bw

@@ -270,6 +270,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
             record.date = 0;
         }
     }
+    result.filesTrouble = files.trouble();
     return result;
 }
 

@@ -20,6 +20,10 @@ struct LoadResult {
     bool cut = false;     // more than the table holds, or a description past 1535: never save it back
     std::string unreadable;  // why a list that exists could not be read; empty when it was read or is absent
     ListOnDisk onDisk;       // the list as it was read, to tell later changes by other programs
+    // Why listed files may be shown missing that are there (the area's
+    // directory or a file in it could not be examined); empty when every
+    // size and date is sure.
+    std::string filesTrouble;
 };
 
 // Called with each line number before that line is read (1 for the first);

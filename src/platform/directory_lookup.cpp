@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dos_path.h"
 
@@ -22,7 +24,10 @@ DirectoryLookup::~DirectoryLookup() { close(); }
 bool DirectoryLookup::open(const std::string& hostDirectory) {
     close();
     fd_ = ::open(hostDirectory.empty() ? "." : hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        noteTrouble(errno);
+        return false;
+    }
     prepareFatDates();
     return true;
 }
@@ -34,11 +39,22 @@ void DirectoryLookup::close() {
     listingFirst_ = false;
     names_.clear();
     text_.clear();
+    trouble_.clear();
 }
 
-bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) const {
+void DirectoryLookup::noteTrouble(int error) {
+    // A directory or file that is not there is an answer, not trouble.
+    if (error == ENOENT || error == ENOTDIR || !trouble_.empty()) return;
+    trouble_ = std::strerror(error);
+}
+
+bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) {
     struct stat st;
-    if (::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstatat(fd_, name.c_str(), &st, 0) != 0) {
+        noteTrouble(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) return false;
     info.name = name;
     info.size = static_cast<std::int64_t>(st.st_size);
     info.lastWrite = st.st_mtime;
@@ -49,13 +65,23 @@ bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) const {
 void DirectoryLookup::readListing() {
     listed_ = true;
     const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        noteTrouble(errno);
+        return;
+    }
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
+        noteTrouble(errno);
         ::close(fd);
         return;
     }
-    while (dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) noteTrouble(errno);
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name.empty() || name.front() == '.') continue;
         // Only these can be, or lead to, an ordinary file.

@@ -34,8 +34,15 @@ public:
     // none or the name is no plain file name.
     std::optional<FileInfo> find(std::string_view name);
 
+    // Why a name may have been reported missing that is there after all: the
+    // first error of this pass other than "no such file" (an input/output
+    // error, a permission), from the open, a stat or the listing; empty when
+    // every answer was sure.
+    const std::string& trouble() const { return trouble_; }
+
 private:
-    bool statAt(const std::string& name, FileInfo& info) const;
+    bool statAt(const std::string& name, FileInfo& info);
+    void noteTrouble(int error);
     void readListing();
 
     int fd_ = -1;
@@ -59,6 +66,7 @@ private:
     std::string text_;
     std::string scratch_;
     std::string folded_;
+    std::string trouble_;
 };
 
 }  // namespace bw::platform

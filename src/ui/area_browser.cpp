@@ -52,6 +52,10 @@ void openArea(BrowserState& s) {
     } else {
         learnListContent(s);
     }
+    if (!loaded.filesTrouble.empty()) {
+        // Their rows read Off-Line; this says why they may be there after all.
+        s.status = "Some files cannot be examined: " + loaded.filesTrouble;
+    }
     if (s.listIncomplete) {
         // Told now, before D or M change files on disk for a list that can never be saved.
         showBrowserMessage(s, {"Only the first " + countOf(loaded.count, "entry", "entries") +

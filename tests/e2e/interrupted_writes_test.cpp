@@ -98,12 +98,14 @@ std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::stri
 
 // The ordinal (among the calls of its name) of the first traced call whose
 // line holds `text`, 0 when none does.
-int ordinalOfCallWith(const std::vector<std::string>& argv, const std::string& call, const std::string& text) {
+int ordinalOfCallWith(const std::vector<std::string>& argv, const std::string& call, const std::string& text,
+                      const std::string& workingDirectory = {}) {
     bw::test::TempDir traceDir;
     const std::string trace = traceDir.file("trace");
     std::vector<std::string> command = {kStrace, "-qq", "-o", trace, "-e", "trace=" + call, "--"};
     command.insert(command.end(), argv.begin(), argv.end());
     bw::test::ChildOptions options;
+    options.workingDirectory = workingDirectory;
     options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     bw::test::runChild(command, options);
     std::ifstream in(trace);
@@ -421,7 +423,13 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
             EXPECT_NE(n, "whole, other contents") << where;
         }
         const bool told = run.output.find("cannot be read") != std::string::npos ||
+                          run.output.find("cannot all be examined") != std::string::npos ||
                           run.output.find("Unable to") != std::string::npos;
+        // Lists that differ from a whole run's are written only with a word
+        // on the console about what could not be read.
+        if ((a + n).find("other") != std::string::npos) {
+            EXPECT_TRUE(told) << where << "\n" << run.output;
+        }
         EXPECT_EQ(left, "") << where;
         EXPECT_TRUE(cleaned) << where;
         outcomes[std::string(kill ? "killed" : "EIO") + " -> all-files " + a + ", new-files " + n +
@@ -431,6 +439,32 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
     });
     report("nightly lists: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs",
            outcomes);
+}
+
+// What could not be read is said beneath its area's line, and the run goes
+// on: a listed file whose stat fails shows as off-line, an area directory
+// that cannot be opened leaves all its files off-line.
+TEST_F(InterruptedWrites, AFileOrDirectoryThatCannotBeExaminedIsTold) {
+    const struct {
+        std::string call, text;
+    } cases[] = {{"newfstatat", "\"ONE.ZIP\""}, {"openat", "FILES/UTIL/\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call + " " + c.text);
+        NightlyTree tree;
+        const std::string here = tree.bbs.runDirectory();
+        const int ordinal = ordinalOfCallWith({BW_BINARY, "FileList"}, c.call, c.text, here);
+        ASSERT_GT(ordinal, 0);
+        bw::test::ChildOptions options;
+        options.workingDirectory = here;
+        options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        const auto run = bw::test::runChild(underStrace({c.call, ordinal}, false, {BW_BINARY, "FileList"}), options);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find("\n        (the area's files cannot all be examined: Input/output error; those are "
+                                  "listed as off-line)\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(readFile(tree.all()).find("ONE.ZIP"), std::string::npos);
+    }
 }
 
 }  // namespace

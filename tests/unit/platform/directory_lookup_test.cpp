@@ -66,6 +66,26 @@ TEST(DirectoryLookup, ADirectoryThatCannotBeOpenedFindsNothing) {
     DirectoryLookup lookup;
     EXPECT_FALSE(lookup.open(dir.at("missing")));
     EXPECT_FALSE(lookup.find("ANY.ZIP").has_value());
+    EXPECT_EQ(lookup.trouble(), "") << "a directory that is not there is an answer";
+}
+
+// Missing names, dangling links and directories are answers; a name that
+// cannot be examined (here a link that leads to itself) is trouble, which
+// the caller can tell, and the next pass starts without it.
+TEST(DirectoryLookup, TellsANameThatCouldNotBeExamined) {
+    ScratchDir dir;
+    dir.write("ONE.ZIP", "1");
+    dir.makeDir("ADIR.ZIP");
+    std::filesystem::create_symlink("nowhere", dir.at("DANGLING.ZIP"));
+    std::filesystem::create_symlink("LOOP.ZIP", dir.at("LOOP.ZIP"));
+    DirectoryLookup lookup;
+    ASSERT_TRUE(lookup.open(dir.path()));
+    for (const char* name : {"ONE.ZIP", "one.zip", "MISSING.ZIP", "DANGLING.ZIP", "ADIR.ZIP"}) lookup.find(name);
+    EXPECT_EQ(lookup.trouble(), "");
+    EXPECT_FALSE(lookup.find("LOOP.ZIP").has_value());
+    EXPECT_EQ(lookup.trouble(), "Too many levels of symbolic links");
+    ASSERT_TRUE(lookup.open(dir.path()));
+    EXPECT_EQ(lookup.trouble(), "");
 }
 
 }  // namespace
