@@ -185,7 +185,10 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     }
 
     const AreaRecord target = readAreaRecord(context.bbs, destination);
-    if (target.cdRom()) return refuse();
+    if (target.cdRom()) {
+        theOperator.tellDestinationOnCdRom(record.name, target.number);
+        return refuse();
+    }
     if (!sourceProblem.empty()) return fail(sourceProblem);
 
     const auto directory = hostDirectoryOf(context.settings, target.downloadPath);

@@ -31,7 +31,7 @@ struct TransferRequest {
 //   refused, batch step                                            area(destination)
 //   refused, single file                                           none
 //
-// Refused: a CD-ROM destination (silently), a replacement the operator
+// Refused: a CD-ROM destination (told to the operator without a wait), a replacement the operator
 // declined, and every copy that failed (the source cannot be read, the
 // destination directory is missing, the destination is the source itself, a
 // write or the list append failed). A failure is told to the operator; a partly written copy never appears (the copy is written under a

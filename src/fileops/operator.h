@@ -30,6 +30,12 @@ public:
     // That the current area is no destination; returns after the operator's key.
     virtual void tellSameArea(Transfer operation) = 0;
 
+    // That `name` was refused because the destination (the BBS's area
+    // `areaNumber`) lies on a CD-ROM, where nothing is written. Nothing waits
+    // for the operator here: a walk over tagged files meets it once per file,
+    // and the caller tells it when the walk is over.
+    virtual void tellDestinationOnCdRom(std::string_view name, int areaNumber) = 0;
+
     // Whether `name`, which the destination directory holds already, is to be replaced.
     virtual bool askReplace(std::string_view name) = 0;
 

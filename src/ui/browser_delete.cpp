@@ -7,6 +7,7 @@
 #include "ui/browser_files.h"
 #include "ui/browser_message.h"
 #include "ui/screen_layout.h"
+#include "ui/cd_rom_rule.h"
 
 namespace bw::ui {
 
@@ -69,10 +70,10 @@ void removeEntry(BrowserState& s, Confirm confirm) {
     s.console.setColors(s.settings.defaultColor);
 }
 
-void deleteEntry(BrowserState& s, Confirm confirm) {
+bool deleteEntry(BrowserState& s, Confirm confirm) {
     if (confirm == Confirm::Ask && !askAboutEntry(s, "\xBA Delete              ? [y/N] \xBA")) {
         s.console.setColors(s.settings.defaultColor);
-        return;
+        return false;
     }
     std::string vanished;
     if (s.area.fileListPath.empty()) {
@@ -82,7 +83,7 @@ void deleteEntry(BrowserState& s, Confirm confirm) {
             // The file is still there, so its entry must stay too.
             showBrowserMessage(s, {"Unable to delete " + name + ": " + result.reason(),
                                    "Its entry stays in the list."});
-            return;
+            return false;
         }
         if (wasNotFound(result)) vanished = name;
     }
@@ -90,10 +91,14 @@ void deleteEntry(BrowserState& s, Confirm confirm) {
     // Told over the list it has already left.
     if (!vanished.empty())
         showBrowserMessage(s, {vanished + " is no longer in the directory; its entry is removed."});
+    return true;
 }
 
 void removeTagged(BrowserState& s, Confirm confirm) {
-    if (s.area.cdRom()) return;
+    if (s.area.cdRom()) {
+        s.tell(cdRomReason(s.area.number) + ": tagged entries stay; R removes one");
+        return;
+    }
     if (confirm == Confirm::Given || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
         bool removed = false;
         for (int position = s.last; position >= 0; --position) {
@@ -111,15 +116,20 @@ void removeTagged(BrowserState& s, Confirm confirm) {
     s.console.setColors(s.settings.defaultColor);
 }
 
-void deleteTagged(BrowserState& s, Confirm confirm) {
+int deleteTagged(BrowserState& s, Confirm confirm) {
     // Remove tagged does nothing on a CD-ROM area, so deleting the files there
     // would leave a list naming files that are gone; a move from such an area
-    // stays a copy.
-    if (s.area.cdRom()) return;
+    // is a copy and never comes here. A question whose answer could change
+    // nothing is not asked.
+    if (s.area.cdRom()) {
+        s.tell(cdRomReason(s.area.number) + ": its files are not deleted");
+        return 0;
+    }
     if (confirm == Confirm::Ask && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
         s.console.setColors(s.settings.defaultColor);
-        return;
+        return 0;
     }
+    int kept = 0;
     std::vector<std::string> problems;
     if (s.area.fileListPath.empty()) {
         OutcomeTally tally;
@@ -131,6 +141,7 @@ void deleteTagged(BrowserState& s, Confirm confirm) {
             if (!result) untag(entry);
             tally.count(result, entry.name);
         }
+        kept = tally.failed;
         if (tally.failed > 0)
             problems.push_back(tally.failureText("delete") + ". Their entries stay in the list, untagged.");
         if (tally.notFound > 0) {
@@ -140,11 +151,12 @@ void deleteTagged(BrowserState& s, Confirm confirm) {
     }
     removeTagged(s, Confirm::Given);
     if (!problems.empty()) showBrowserMessage(s, problems);
+    return kept;
 }
 
-void deleteEntry(BrowserState& s) { deleteEntry(s, Confirm::Ask); }
+void deleteEntry(BrowserState& s) { (void)deleteEntry(s, Confirm::Ask); }
 void removeEntry(BrowserState& s) { removeEntry(s, Confirm::Ask); }
-void deleteTagged(BrowserState& s) { deleteTagged(s, Confirm::Ask); }
+void deleteTagged(BrowserState& s) { (void)deleteTagged(s, Confirm::Ask); }
 void removeTagged(BrowserState& s) { removeTagged(s, Confirm::Ask); }
 
 }  // namespace bw::ui

@@ -10,8 +10,9 @@ enum class Confirm { Ask, Given };
 
 // D, Del: asks " Delete <name> ? [y/N] " unless the answer is given; on yes
 // deletes the file (only for an area without a fileListPath) and removes the
-// entry without asking again. A file that could not be deleted keeps its entry.
-void deleteEntry(BrowserState& state, Confirm confirm);
+// entry without asking again. A file that could not be deleted keeps its
+// entry. Returns whether the entry left the list.
+bool deleteEntry(BrowserState& state, Confirm confirm);
 void deleteEntry(BrowserState& state);
 // R: asks " Remove <name> ? [y/N] " unless the answer is given; takes the
 // entry out of the list. Nothing on disk is touched.
@@ -19,11 +20,13 @@ void removeEntry(BrowserState& state, Confirm confirm);
 void removeEntry(BrowserState& state);
 // Alt-D: " Delete tagged files [y/N] " unless the answer is given, then the
 // files of the tagged entries (not for an area with a fileListPath), then
-// Remove tagged without asking.
-void deleteTagged(BrowserState& state, Confirm confirm);
+// Remove tagged without asking. On a CD-ROM area nothing is deleted or
+// removed, and the status row says why. Returns how many tagged files could
+// not be deleted (they stay in the list, untagged).
+int deleteTagged(BrowserState& state, Confirm confirm);
 void deleteTagged(BrowserState& state);
 // Alt-R: " Remove tagged files [y/N] " unless the answer is given; nothing on
-// a CD-ROM area.
+// a CD-ROM area but the status row saying why.
 void removeTagged(BrowserState& state, Confirm confirm);
 void removeTagged(BrowserState& state);
 

@@ -4,7 +4,9 @@
 #include "ui/browser_delete.h"
 #include "ui/browser_operator.h"
 #include "ui/browser_view.h"
+#include "ui/cd_rom_rule.h"
 #include "ui/screen_layout.h"
+#include "ui/transfer_summary.h"
 
 namespace bw::ui {
 
@@ -23,6 +25,9 @@ bool endedByMissingAreaFile(BrowserState& s, const Destination& result) {
 
 std::string verbOf(fileops::Transfer operation) { return operation == fileops::Transfer::Move ? "Move" : "Copy"; }
 
+// Over the chooser of a move that a CD-ROM area turns into a copy.
+std::string keepsItsFiles() { return std::string(" (") + kCdRomKeepsItsFiles + ")"; }
+
 // What the destination chooser is choosing for: "Copy FOO.ZIP to".
 std::string singlePurpose(BrowserState& s, fileops::Transfer operation) {
     return verbOf(operation) + " " + s.barEntry().name + " to";
@@ -38,9 +43,14 @@ std::string taggedPurpose(BrowserState& s, fileops::Transfer operation) {
     return verbOf(operation) + " " + std::to_string(count) + (count == 1 ? " tagged file to" : " tagged files to");
 }
 
+struct Step {
+    Destination result;
+    BrowserOperator::Notes notes;
+};
+
 // A single file is the one under the bar, (top, row); a walk passes (position, 1).
-Destination transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination,
-                     bool batchStep, const std::string& purpose) {
+Step transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination, bool batchStep,
+              const std::string& purpose) {
     fileops::TransferRequest request;
     request.operation = operation;
     request.currentArea = s.recordPosition;
@@ -53,23 +63,68 @@ Destination transfer(BrowserState& s, int first, int row, fileops::Transfer oper
     // The selector may have run; the list is drawn in the working window again.
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
-    return result;
+    return {result, theOperator.notes()};
+}
+
+// Counts one file's outcome. A batch step goes on after a refusal and a
+// single file stops, so the notes, not the result, tell which it was.
+void count(TransferTally& tally, const Step& step) {
+    if (step.notes.refusedByCdRom) {
+        ++tally.refusedByCdRom;
+    } else if (step.notes.declined) {
+        ++tally.declined;
+    } else if (step.notes.failed) {
+        ++tally.failed;
+    } else if (step.result.isArea()) {
+        ++tally.copied;
+    }
+}
+
+// The destination's number as the selector showed it.
+int areaNumberOf(BrowserState& s, const Destination& destination) {
+    const BbsLocation where{s.settings.drives, s.settings.bbsDirectory};
+    return readAreaRecord(where, destination.recordPosition).number;
+}
+
+// The file under the bar, for C and M (and M on a CD-ROM area, run as C).
+// Returns the result with the tally of what happened, for the command to
+// finish and tell.
+Destination transferBarEntry(BrowserState& s, fileops::Transfer operation, const std::string& purpose,
+                             TransferTally& tally) {
+    tally.operation = operation;
+    tally.singleName = s.barEntry().name;
+    const Step step = transfer(s, s.top, s.row, operation, 0, false, purpose);
+    count(tally, step);
+    // A refused single file returns no area; the chooser saw which it was.
+    if (step.notes.chosen.isArea()) tally.destinationNumber = areaNumberOf(s, step.notes.chosen);
+    return step.result;
 }
 
 // Walks the tagged files from the first position on; the destination chosen
 // for the first one is passed on to every further one. Returns the last
 // result: anything but an area when the walk was cut short (or nothing was tagged).
-Destination transferTagged(BrowserState& s, fileops::Transfer operation) {
+Destination transferTagged(BrowserState& s, fileops::Transfer operation, const std::string& purpose,
+                           TransferTally& tally) {
+    tally.operation = operation;
     Destination destination = Destination::none();
-    const std::string purpose = taggedPurpose(s, operation);
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
-        destination = transfer(s, position, 1, operation, destination.recordPosition, true, purpose);
+        const Step step = transfer(s, position, 1, operation, destination.recordPosition, true, purpose);
+        destination = step.result;
         if (!destination.isArea()) break;
+        count(tally, step);
         if (operation == fileops::Transfer::Copy) untag(entry);
     }
+    if (destination.isArea()) tally.destinationNumber = areaNumberOf(s, destination);
     return destination;
+}
+
+// Only a command that reached a file has anything to tell: Esc in the
+// chooser and the current area chosen end it before any.
+void tellTransfer(BrowserState& s, const TransferTally& tally) {
+    if (tally.copied + tally.declined + tally.failed + tally.refusedByCdRom == 0) return;
+    s.tell(transferSummary(tally));
 }
 
 }  // namespace
@@ -82,30 +137,60 @@ void hideCursor(BrowserState& s) { s.console.setCursorShape(platform::CursorShap
 
 void copyEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
-    endedByMissingAreaFile(
-        s, transfer(s, s.top, s.row, fileops::Transfer::Copy, 0, false, singlePurpose(s, fileops::Transfer::Copy)));
+    TransferTally tally;
+    const Destination destination =
+        transferBarEntry(s, fileops::Transfer::Copy, singlePurpose(s, fileops::Transfer::Copy), tally);
+    if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
 }
 
 void moveEntry(BrowserState& s) {
     if (s.barEntry().name.empty()) return;
+    TransferTally tally;
+    if (s.area.cdRom()) {
+        // Nothing on a CD-ROM is deleted: the move is a copy, and says so.
+        tally.fromCdRom = true;
+        const Destination destination = transferBarEntry(
+            s, fileops::Transfer::Copy, singlePurpose(s, fileops::Transfer::Copy) + keepsItsFiles(), tally);
+        if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+        return;
+    }
     const Destination destination =
-        transfer(s, s.top, s.row, fileops::Transfer::Move, 0, false, singlePurpose(s, fileops::Transfer::Move));
-    if (endedByMissingAreaFile(s, destination) || !destination.isArea()) return;
-    deleteEntry(s, Confirm::Given);
+        transferBarEntry(s, fileops::Transfer::Move, singlePurpose(s, fileops::Transfer::Move), tally);
+    if (endedByMissingAreaFile(s, destination)) return;
+    if (destination.isArea() && !deleteEntry(s, Confirm::Given)) tally.notDeleted = 1;
+    tellTransfer(s, tally);
 }
 
-void copyTagged(BrowserState& s) { endedByMissingAreaFile(s, transferTagged(s, fileops::Transfer::Copy)); }
+void copyTagged(BrowserState& s) {
+    TransferTally tally;
+    const Destination destination =
+        transferTagged(s, fileops::Transfer::Copy, taggedPurpose(s, fileops::Transfer::Copy), tally);
+    if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+}
 
 void moveTagged(BrowserState& s) {
-    const Destination destination = transferTagged(s, fileops::Transfer::Move);
-    if (endedByMissingAreaFile(s, destination) || !destination.isArea()) return;
-    // Delete tagged removes every tagged entry; a tagged comment or blank
-    // entry was never copied, so the move must not take it out of the list.
-    for (int position = 0; position <= s.last; ++position) {
-        FileRecord& entry = s.table[position];
-        if (entry.tagged() && entry.name.empty()) untag(entry);
+    TransferTally tally;
+    if (s.area.cdRom()) {
+        // As Alt-C: each file copied is untagged, and nothing is deleted.
+        tally.fromCdRom = true;
+        const Destination destination = transferTagged(
+            s, fileops::Transfer::Copy, taggedPurpose(s, fileops::Transfer::Copy) + keepsItsFiles(), tally);
+        if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+        return;
     }
-    deleteTagged(s, Confirm::Given);
+    const Destination destination =
+        transferTagged(s, fileops::Transfer::Move, taggedPurpose(s, fileops::Transfer::Move), tally);
+    if (endedByMissingAreaFile(s, destination)) return;
+    if (destination.isArea()) {
+        // Delete tagged removes every tagged entry; a tagged comment or blank
+        // entry was never copied, so the move must not take it out of the list.
+        for (int position = 0; position <= s.last; ++position) {
+            FileRecord& entry = s.table[position];
+            if (entry.tagged() && entry.name.empty()) untag(entry);
+        }
+        tally.notDeleted = deleteTagged(s, Confirm::Given);
+    }
+    tellTransfer(s, tally);
 }
 
 }  // namespace bw::ui

@@ -8,16 +8,21 @@
 
 namespace bw::ui {
 
+// The four tell in the status row what reached the destination and what did
+// not, and why ("FOO.ZIP not copied: area 5 lies on a CD-ROM").
+//
 // C: copies the entry under the bar into an area chosen in the selector.
 void copyEntry(BrowserState& state);
 // M: the same copy; when it was made, deletes the file and removes the entry
-// without asking (Delete with the answer given).
+// without asking (Delete with the answer given). From a CD-ROM area it is C,
+// and its chooser says why.
 void moveEntry(BrowserState& state);
 // Alt-C: copies every tagged file, asking for the destination once, and
 // untags each one copied. A cancelled destination ends the walk.
 void copyTagged(BrowserState& state);
 // Alt-M: the walk of Alt-C, then Delete tagged without asking, unless the
 // walk was cancelled (then everything copied so far stays in both areas).
+// From a CD-ROM area it is Alt-C, and its chooser says why.
 void moveTagged(BrowserState& state);
 
 // I: the FILE_ID.DIZ of the file under the bar as its description.

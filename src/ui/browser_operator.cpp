@@ -34,6 +34,7 @@ void BrowserOperator::drawPopupWithName(int column, int row, const std::vector<s
 Destination BrowserOperator::chooseDestination(int startPosition) {
     Session session{state_.env, state_.console};
     const Destination chosen = selectArea(session, startPosition, SelectorMode::Destination, purpose_);
+    notes_.chosen = chosen;
     // The purpose stands over the frame's top line, and the browser's header
     // is shorter than most: the frame is drawn again under it. After a missing
     // SYSFILE.DAT nothing may be drawn over its lines.
@@ -55,6 +56,8 @@ void BrowserOperator::tellSameArea(Transfer operation) {
     state_.console.readKey();
 }
 
+void BrowserOperator::tellDestinationOnCdRom(std::string_view, int) { notes_.refusedByCdRom = true; }
+
 bool BrowserOperator::askReplace(std::string_view name) {
     static const std::vector<std::string> kLines = {
         boxTop(40),
@@ -64,7 +67,9 @@ bool BrowserOperator::askReplace(std::string_view name) {
         boxBottom(40),
     };
     drawPopupWithName(kBoxColumn, kBoxRow, kLines, 38, 9, name);
-    return askYesNo(state_.console, YesNoDefault::Yes);
+    const bool replace = askYesNo(state_.console, YesNoDefault::Yes);
+    if (!replace) notes_.declined = true;
+    return replace;
 }
 
 void BrowserOperator::showTransferStarted(Transfer operation, std::string_view name, std::int64_t size) {
@@ -113,6 +118,7 @@ void BrowserOperator::showReadingPictureSize(std::string_view name) {
 }
 
 void BrowserOperator::tellFailure(const std::vector<std::string>& paragraphs) {
+    notes_.failed = true;
     showBrowserMessage(state_, paragraphs);
     redrawBrowser(state_);
 }

@@ -23,6 +23,14 @@ std::string nameForGap(std::string_view name);
 
 class BrowserOperator : public fileops::Operator {
 public:
+    // What one copy or move met, for the status row that sums the command up.
+    struct Notes {
+        fileops::Destination chosen;  // what the chooser returned, when it ran
+        bool refusedByCdRom = false;
+        bool declined = false;  // a replacement the operator declined
+        bool failed = false;    // a failure, told in its box
+    };
+
     // `purpose` heads the destination chooser: "Copy FOO.ZIP to".
     explicit BrowserOperator(BrowserState& state, std::string purpose = {}) : state_(state), purpose_(std::move(purpose)) {}
 
@@ -30,6 +38,8 @@ public:
     fileops::Destination chooseDestination(int startPosition) override;
     // " You can't copy to the current file-area! " until a key.
     void tellSameArea(fileops::Transfer operation) override;
+    // Nothing drawn: the command tells it in the status row when it is over.
+    void tellDestinationOnCdRom(std::string_view name, int areaNumber) override;
     // "Caution! The file ... already exists ..." answered [Y/n].
     bool askReplace(std::string_view name) override;
     // The progress box in the replace question's place; the count reaches the
@@ -45,6 +55,8 @@ public:
     // after the key, since the next file of a walk draws its boxes there.
     void tellFailure(const std::vector<std::string>& paragraphs) override;
 
+    const Notes& notes() const { return notes_; }
+
 private:
     // Draws `lines` at window column/row in popupColor, then the name in its gap.
     void drawPopupWithName(int column, int row, const std::vector<std::string>& lines, int nameColumn,
@@ -53,6 +65,7 @@ private:
     BrowserState& state_;
     std::string purpose_;
     bool firstBlock_ = false;
+    Notes notes_;
 };
 
 }  // namespace bw::ui

@@ -5,12 +5,22 @@
 
 #include "ui/browser_files.h"
 #include "ui/browser_message.h"
+#include "ui/cd_rom_rule.h"
 
 namespace bw::ui {
 
+namespace {
+
+void tellCdRomKeepsDates(BrowserState& s) { s.tell(cdRomReason(s.area.number) + ": its files keep their dates"); }
+
+}  // namespace
+
 // Re-dating changes the directory, not the list: the changed flag stays.
 void touchEntry(BrowserState& s) {
-    if (s.area.cdRom()) return;
+    if (s.area.cdRom()) {
+        tellCdRomKeepsDates(s);
+        return;
+    }
     const FileOutcome result = touchEntryFile(s, s.barPosition());
     const std::string& name = s.barEntry().name;
     if (!result) {
@@ -21,7 +31,10 @@ void touchEntry(BrowserState& s) {
 }
 
 void touchTagged(BrowserState& s) {
-    if (s.area.cdRom()) return;
+    if (s.area.cdRom()) {
+        tellCdRomKeepsDates(s);
+        return;
+    }
     OutcomeTally tally;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];

@@ -36,6 +36,7 @@ protected:
             makeArea("Own list", "C:\\FILES\\HAM\\", 0, "C:\\LISTS\\HAMRADIO.BBS"),
             makeArea("List on an unmapped drive", "C:\\FILES\\AWAY\\", 0, "Q:\\LISTS\\AWAY.BBS"),
         };
+        areas[kCdRom - 1].number = 33;
         bbs.writeAreas(areas);
         fs::remove_all(dir(kNoDirectory));
         // The fifth area names the source's directory in other case; only one exists.
@@ -195,13 +196,18 @@ TEST_F(CopyMoveTest, NoDestinationChosenDoesNothing) {
     EXPECT_EQ(listText(kDest), "<none>");
 }
 
-TEST_F(CopyMoveTest, ACdRomDestinationIsRefusedSilently) {
+// Refused before anything is asked or written; the operator learns why, by
+// the area's own number, and nothing waits for a key there.
+TEST_F(CopyMoveTest, ACdRomDestinationIsRefusedAndToldWithoutAWait) {
     for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch step" : "single file");
+        asked.said.clear();
         sourceFile(0, "DEMO.ZIP", "bytes", "Demo").flags = kFlagTagged;
+        testbbs::writeFile(dir(kCdRom) + "DEMO.ZIP", "disc");  // no replace question either
         EXPECT_EQ(transfer(0, Transfer::Move, kCdRom, batch), batch ? kCdRom : 0);
         EXPECT_FALSE(table[0].tagged());
-        EXPECT_TRUE(asked.said.empty());
-        EXPECT_FALSE(fs::exists(dir(kCdRom) + "DEMO.ZIP"));
+        EXPECT_EQ(asked.said, std::vector<std::string>{"cd-rom DEMO.ZIP area 33"});
+        EXPECT_EQ(testbbs::readFile(dir(kCdRom) + "DEMO.ZIP"), "disc");
         EXPECT_EQ(listText(kCdRom), "<none>");
     }
 }

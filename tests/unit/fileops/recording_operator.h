@@ -29,6 +29,9 @@ public:
         return destination;
     }
     void tellSameArea(Transfer operation) override { said.push_back("same area " + verb(operation)); }
+    void tellDestinationOnCdRom(std::string_view name, int areaNumber) override {
+        said.push_back("cd-rom " + std::string(name) + " area " + std::to_string(areaNumber));
+    }
     bool askReplace(std::string_view name) override {
         said.push_back("replace? " + std::string(name));
         if (replaceAnswers.empty()) return false;

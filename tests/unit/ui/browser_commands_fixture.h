@@ -111,6 +111,20 @@ protected:
     }
     bool anyScreenShows(const std::string& text) const { return screenWith(text) != nullptr; }
 
+    // The status row's left part (screen columns 2 to 69 of row 25), blanks behind it cut.
+    static std::string statusOf(const platform::Console& screen) {
+        std::string text = screen.rowText(25, 2, 69);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    // Whether the status row held exactly `text` at some key read.
+    bool statusWasShown(const std::string& text) const {
+        for (const auto& screen : keys.screens) {
+            if (statusOf(screen) == text) return true;
+        }
+        return false;
+    }
+
     // The popup lines at a window position with the popup colours on every cell.
     ::testing::AssertionResult popupAt(const platform::Console& screen, int column, int row,
                                        const std::vector<std::string>& lines) const {

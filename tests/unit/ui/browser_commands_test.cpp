@@ -276,15 +276,20 @@ TEST_F(ListCommands, ConfirmationLastsForOneKeyOnly) {
     EXPECT_TRUE(popupAt(atKey(3), 24, 9, {boxTop(29), questionLine("Remove", "BAR.ZIP"), boxBottom(29)}));
 }
 
-TEST_F(ListCommands, RemoveWorksOnACdRomArea) {
-    area.flags = 1;
-    writeSmallArea();
-    keys.push('R');
-    keys.push('y');
-    keys.push(key::Esc);
-    keys.push('n');
-    browse();
-    EXPECT_EQ(names().front(), "BAR.ZIP");
+// The one-entry commands keep their way on a CD-ROM area after their question.
+TEST_F(ListCommands, DeleteAndRemoveWorkOnACdRomArea) {
+    for (const char command : {'R', 'D'}) {
+        SCOPED_TRACE(command);
+        area.flags = 1;
+        writeSmallArea();
+        keys.push(command);
+        keys.push('y');
+        keys.push(key::Esc);
+        keys.push('n');
+        browse();
+        EXPECT_EQ(names().front(), "BAR.ZIP");
+        EXPECT_EQ(onDisk("FOO.ZIP"), command == 'R');
+    }
 }
 
 // --- the window rule and the placeholder --------------------------------------
@@ -455,6 +460,7 @@ TEST_F(TaggedCommands, DeleteTaggedOnACdRomAreaDeletesNothingAndAsksNothing) {
     for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
     EXPECT_FALSE(state->isChanged());
     EXPECT_FALSE(anyScreenShows("[y/N]"));
+    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files are not deleted")) << statusOf(keys.last());
 }
 
 TEST_F(TaggedCommands, RemoveTaggedKeepsTheFiles) {
@@ -503,6 +509,8 @@ TEST_F(TaggedCommands, RemoveTaggedOnACdRomAreaDoesNothingAndAsksNothing) {
     EXPECT_EQ(state->last, 6);
     EXPECT_FALSE(state->isChanged());
     EXPECT_FALSE(anyScreenShows("[y/N]"));
+    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: tagged entries stay; R removes one"))
+        << statusOf(keys.last());
 }
 
 TEST_F(TaggedCommands, RemovingEveryEntryLeavesThePlaceholder) {
@@ -580,6 +588,7 @@ TEST_F(TouchCommands, TouchOnACdRomAreaDoesNothing) {
     browse();
     EXPECT_EQ(mtime("FOO.ZIP"), localNoon(1999, 12, 31));
     EXPECT_EQ(app.table[0].date, dateWord(1999, 12, 31));
+    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files keep their dates")) << statusOf(keys.last());
 }
 
 TEST_F(TouchCommands, TouchOnAnEntryWithoutItsFileKeepsTheDate) {
@@ -648,6 +657,7 @@ TEST_F(TouchCommands, TouchTaggedOnACdRomAreaKeepsTheTags) {
     browse();
     EXPECT_TRUE(app.table[0].tagged());
     EXPECT_EQ(mtime("A.ZIP"), localNoon(1999, 12, 31));
+    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files keep their dates")) << statusOf(keys.last());
 }
 
 // --- the area summary ---------------------------------------------------------

@@ -102,6 +102,7 @@ TEST_F(FileCommands, CopyPutsTheFileAndItsEntryIntoTheChosenArea) {
     EXPECT_FALSE(state->isChanged()) << "a copy leaves this list as it was";
     // The list is back on the screen after the selector.
     EXPECT_TRUE(contains(windowRow(lastScreen(), 1), "FOO.ZIP"));
+    EXPECT_EQ(statusOf(lastScreen()), "FOO.ZIP copied to area 20");
 }
 
 TEST_F(FileCommands, MoveDeletesAndRemovesWithoutAsking) {
@@ -119,6 +120,7 @@ TEST_F(FileCommands, MoveDeletesAndRemovesWithoutAsking) {
     EXPECT_EQ(readHost(otherHost("FOO.ZIP")), std::string(100, 'x'));
     EXPECT_EQ(otherList(), crlf({"FOO.ZIP       The foo"}));
     EXPECT_EQ(readHost(listHost()), crlf({"BAR.ZIP       The bar"}));
+    EXPECT_TRUE(statusWasShown("FOO.ZIP moved to area 20"));
 }
 
 TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
@@ -263,6 +265,7 @@ TEST_F(TaggedTransfers, MoveTaggedAsksOnceThenDeletesAndRemovesEveryOne) {
     EXPECT_TRUE(onDisk("FOUR.ZIP"));
     EXPECT_EQ(otherList(), crlf({"ONE.ZIP       First", "TWO.ZIP       Second", "THREE.ZIP     Third"}));
     EXPECT_EQ(readHost(listHost()), crlf({" -- comment --", "FOUR.ZIP      Fourth"}));
+    EXPECT_TRUE(statusWasShown("3 files moved to area 20"));
 }
 
 TEST_F(TaggedTransfers, MoveTaggedKeepsATaggedCommentThatNoCopyTook) {
@@ -331,6 +334,122 @@ TEST_F(TaggedTransfers, CopyTaggedUntagsEachCopiedEntry) {
     for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
     EXPECT_EQ(otherList(), crlf({"ONE.ZIP       First", "THREE.ZIP     Third"}));
     EXPECT_FALSE(state->isChanged());
+    EXPECT_EQ(statusOf(lastScreen()), "2 files copied to area 20; 1 not replaced");
+}
+
+// --- CD-ROM areas ---------------------------------------------------------------
+
+class CdRomTransfers : public TaggedTransfers {
+protected:
+    // Whether the destination chooser's header (screen row 2) read `header` at some key.
+    bool chooserHeaded(const std::string& header) const {
+        for (const auto& screen : keys.screens) {
+            if (contains(screen.rowText(2, 1, 80), header)) return true;
+        }
+        return false;
+    }
+    // Whether any screen presented, between keys too, showed `text` in the window.
+    bool everShown(const std::string& text) const {
+        for (const auto& screen : keys.shown) {
+            if (contains(windowLines(screen), text)) return true;
+        }
+        return false;
+    }
+    void startCase() {
+        keys.screens.clear();
+        keys.shown.clear();
+        fs::remove_all(bbs.host(other.downloadPath));
+        writeFour();
+    }
+};
+
+// Nothing on a CD-ROM area is deleted: M and Alt-M copy, the chooser and the
+// progress box say copy, and the list stays whole.
+TEST_F(CdRomTransfers, AMoveOffACdRomAreaIsACopyThatSaysSo) {
+    area.flags = 1;
+    struct Case {
+        const char* what;
+        bool tagged;
+        std::string header, status, destinationList;
+    };
+    const Case cases[] = {
+        {"M", false, "[ Copy ONE.ZIP to (a CD-ROM area keeps its files) ]",
+         "ONE.ZIP copied to area 20; a CD-ROM area keeps its files", crlf({"ONE.ZIP       First"})},
+        {"Alt-M", true, "[ Copy 3 tagged files to (a CD-ROM area keeps its files) ]",
+         "3 files copied to area 20; a CD-ROM area keeps its files",
+         crlf({"ONE.ZIP       First", "TWO.ZIP       Second", "THREE.ZIP     Third"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startCase();
+        if (c.tagged) {
+            tagThree();
+            keys.pushExtended(scan::Home);
+            keys.pushExtended(scan::AltM);
+        } else {
+            keys.push('M');
+        }
+        chooseOther();
+        keys.push('Q');  // nothing changed: no save question
+        browse();
+
+        EXPECT_TRUE(chooserHeaded(c.header));
+        EXPECT_TRUE(everShown("is being copied.")) << "the progress box says copy";
+        EXPECT_FALSE(everShown("is being moved."));
+        EXPECT_EQ(statusOf(lastScreen()), c.status);
+        EXPECT_EQ(otherList(), c.destinationList);
+        for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
+        EXPECT_EQ(names().size(), 5u);
+        EXPECT_EQ(tags(), std::vector<bool>(5, false)) << "each copied file untagged, as a copy does";
+        EXPECT_FALSE(state->isChanged());
+        EXPECT_EQ(readHost(listHost()), crlf({"ONE.ZIP       First", " -- comment --", "TWO.ZIP       Second",
+                                              "THREE.ZIP     Third", "FOUR.ZIP      Fourth"}));
+    }
+}
+
+// A CD-ROM destination takes nothing, as before, and now says so; a refused
+// file is untagged and a batch goes on to the end without a question.
+TEST_F(CdRomTransfers, ACopyOrMoveIntoACdRomAreaIsRefusedAndTold) {
+    other.flags = 1;
+    struct Case {
+        const char* what;
+        bool tagged;
+        int scanCode;  // for a tagged walk
+        char key;      // for a single file
+        std::string status;
+    };
+    const Case cases[] = {
+        {"C", false, 0, 'C', "ONE.ZIP not copied: area 20 lies on a CD-ROM"},
+        {"M", false, 0, 'M', "ONE.ZIP not moved: area 20 lies on a CD-ROM"},
+        {"Alt-C", true, scan::AltC, 0, "3 files not copied: area 20 lies on a CD-ROM"},
+        {"Alt-M", true, scan::AltM, 0, "3 files not moved: area 20 lies on a CD-ROM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startCase();
+        if (c.tagged) {
+            tagThree();
+            keys.pushExtended(c.scanCode);
+        } else {
+            keys.push(c.key);
+        }
+        chooseOther();
+        keys.push('Q');
+        browse();
+
+        EXPECT_EQ(statusOf(lastScreen()), c.status);
+        EXPECT_EQ(selectorScreens(), 3) << "one destination question";
+        EXPECT_FALSE(anyQuestion());
+        EXPECT_FALSE(everShown("is being"));
+        EXPECT_EQ(otherList(), "<none>");
+        for (const char* name : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP"}) {
+            EXPECT_TRUE(onDisk(name)) << name;
+            EXPECT_FALSE(inOther(name)) << name;
+        }
+        EXPECT_EQ(names().size(), 5u);
+        EXPECT_EQ(tags(), std::vector<bool>(5, false));
+        EXPECT_FALSE(state->isChanged());
+    }
 }
 
 // --- SYSFILE.DAT gone when the destination is asked ---------------------------
