@@ -3,6 +3,7 @@
 // import, the picture size, the viewer and the archive shell, and adding the
 // files that the list does not name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,11 +130,12 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
         const char* what;
         Answer answer;
         bool existsInOther;
+        std::string status;  // what the status row says afterwards
     };
     const Case cases[] = {
-        {"Esc in the selector", EscInSelector, false},
-        {"the current area chosen", CurrentArea, false},
-        {"the replacement declined", DeclineReplace, true},
+        {"Esc in the selector", EscInSelector, false, ""},
+        {"the current area chosen", CurrentArea, false, ""},
+        {"the replacement declined", DeclineReplace, true, "FOO.ZIP not moved: area 20 keeps the file it had"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +166,7 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
         EXPECT_FALSE(state->isChanged());
         EXPECT_EQ(otherList(), "<none>");
         EXPECT_EQ(readHost(otherHost("FOO.ZIP")), c.existsInOther ? "theirs" : "<none>");
+        EXPECT_EQ(statusOf(lastScreen()), c.status);
     }
 }
 
@@ -187,6 +190,53 @@ TEST_F(FileCommands, AFailedMoveIsToldOverTheList) {
     EXPECT_FALSE(contains(windowLines(*told), "20 - Archive")) << windowLines(*told);
     EXPECT_TRUE(onDisk("FOO.ZIP"));
     EXPECT_EQ(names(), (std::vector<std::string>{"FOO.ZIP", "BAR.ZIP"}));
+}
+
+// A copy made whose source cannot then be deleted is no move: the box says
+// why, the entry stays, and the status row tells what became of the files.
+TEST_F(FileCommands, AMoveWhoseSourceCannotBeDeletedIsToldAsACopy) {
+    struct Case {
+        const char* what;
+        bool tagged;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"M", false, "FOO.ZIP copied to area 20 but not deleted here"},
+        {"Alt-M", true, "No file moved to area 20; 2 copied only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(bbs.host(other.downloadPath));
+        writeAreas({"FOO.ZIP       The foo", "BAR.ZIP       The bar"});
+        writeFile("FOO.ZIP", 100);
+        writeFile("BAR.ZIP", 200);
+        openTreeToOthers();
+        // This area's directory stays root's; the destination takes anyone's files.
+        ::chmod(bbs.host(other.downloadPath).c_str(), 0777);
+        const std::string report = inChild(
+            [this, &c] {
+                if (c.tagged) {
+                    keys.pushExtended(scan::AltT);
+                    keys.pushExtended(scan::AltM);
+                } else {
+                    keys.push('M');
+                }
+                chooseOther();
+                keys.push(' ');  // the box: the delete was refused
+                keys.push('Q');
+                open();
+                runBrowserLoop(*state);
+                std::string text = "status:" + statusOf(keys.last()) + "\nnames:";
+                for (const auto& name : names()) text += name + ",";
+                return text;
+            },
+            {.unprivileged = true});
+        if (report == "SKIP") GTEST_SKIP() << "cannot run as an unprivileged user";
+        EXPECT_TRUE(contains(report, "status:" + c.status + "\n")) << report;
+        EXPECT_TRUE(contains(report, "names:FOO.ZIP,BAR.ZIP,")) << report;
+        EXPECT_TRUE(onDisk("FOO.ZIP"));
+        EXPECT_TRUE(inOther("FOO.ZIP"));
+    }
 }
 
 TEST_F(FileCommands, EntriesWithoutAFileLeaveTheFileCommandsAlone) {
