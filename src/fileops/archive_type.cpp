@@ -4,16 +4,22 @@
 #include <cstdio>
 
 #include "platform/file_handle.h"
+#include "platform/files.h"
 
 namespace bw::fileops {
 
-std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
+platform::Result<std::string> tryReadLeadingBytes(const std::string& hostPath, std::size_t count) {
     const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
-    if (!file) return {};
+    if (!file) return platform::failure(platform::lastErrorText());
     std::string bytes(count, '\0');
     const std::size_t got = std::fread(bytes.data(), 1, count, file.get());
     bytes.resize(got);
     return bytes;
+}
+
+std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
+    platform::Result<std::string> bytes = tryReadLeadingBytes(hostPath, count);
+    return bytes ? std::move(*bytes) : std::string();
 }
 
 namespace {

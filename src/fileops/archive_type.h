@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/result.h"
 
 namespace bw::fileops {
 
@@ -13,6 +14,8 @@ constexpr std::size_t kSignatureWindow = 10;
 // The first `count` bytes of a file (fewer when it is shorter); empty when it
 // cannot be opened.
 std::string readLeadingBytes(const std::string& hostPath, std::size_t count = kSignatureWindow);
+// The same, or why the file could not be opened ("Permission denied").
+platform::Result<std::string> tryReadLeadingBytes(const std::string& hostPath, std::size_t count = kSignatureWindow);
 
 // The first row from `firstRow` to archiverLast whose signature occurs
 // anywhere within `leadingBytes`, or -1. A row counts only when it is

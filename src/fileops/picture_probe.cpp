@@ -6,12 +6,12 @@
 
 namespace bw::fileops {
 
-namespace {
-
 bool isJfifHeader(std::string_view head) {
-    return head.size() >= 11 && static_cast<unsigned char>(head[0]) == 0xFF &&
+    return head.size() >= kJfifHeaderBytes && static_cast<unsigned char>(head[0]) == 0xFF &&
            head.substr(6, 5) == std::string_view("JFIF\0", 5);
 }
+
+namespace {
 
 // Markers that stand alone, without a length: TEM and the restart markers.
 bool isStandalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }

@@ -13,6 +13,9 @@ namespace bw::fileops {
 // First byte 0xFF and "JFIF" with a zero byte at offsets 6 to 10. A shorter
 // file, or one that cannot be opened, is no JFIF picture.
 bool isJfifPicture(const std::string& hostPath);
+// The same test on a file's first bytes (11 are enough).
+bool isJfifHeader(std::string_view leadingBytes);
+constexpr std::size_t kJfifHeaderBytes = 11;
 
 struct PictureSize {
     std::uint16_t width = 0;

@@ -8,31 +8,70 @@ namespace bw::fileops {
 
 namespace {
 
-std::optional<std::string> entryFile(const Context& context, const FileTable& table, int first, int row,
-                                     std::string_view downloadPath) {
+// SOI and the first marker's 0xFF: the start of every JPEG, JFIF or not.
+bool startsLikeJpeg(std::string_view leading) {
+    return leading.size() >= 3 && static_cast<unsigned char>(leading[0]) == 0xFF &&
+           static_cast<unsigned char>(leading[1]) == 0xD8 && static_cast<unsigned char>(leading[2]) == 0xFF;
+}
+
+Launch notLaunched(LaunchOutcome outcome, std::string reason = {}) { return Launch{outcome, std::move(reason), 0}; }
+
+AreaFileHead entryFileHead(const Context& context, const FileTable& table, int first, int row,
+                           std::string_view downloadPath, std::size_t count) {
     const int position = entryPosition(table, first, row);
-    if (position < 0) return std::nullopt;
-    return locateAreaFile(context.settings, downloadPath, table[position].name);
+    if (position < 0) return AreaFileHead{LaunchOutcome::FileMissing, {}, {}, {}};
+    return readAreaFileHead(context.settings, downloadPath, table[position].name, count);
+}
+
+Launch run(const Context& context, const std::string& commandLine) {
+    const int status = context.commands.run(commandLine);
+    return Launch{programWasNotStarted(status) ? LaunchOutcome::NotStarted : LaunchOutcome::Started, {}, status};
 }
 
 }  // namespace
 
-void openArchiveShell(const Context& context, const FileTable& table, int first, int row,
-                      std::string_view downloadPath) {
-    if (!context.settings.archiveShell.empty()) {
-        const auto archive = entryFile(context, table, first, row, downloadPath);
-        const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
-        if (!leading.empty() && recogniseArchiverRow(context.settings, leading, kRowZip) >= 0) {
-            context.commands.run(viewerCommand(context.settings.archiveShell, *archive));
-        }
+AreaFileHead readAreaFileHead(const Settings& settings, std::string_view downloadPath, std::string_view name,
+                              std::size_t count) {
+    AreaFileHead head;
+    const auto path = locateAreaFile(settings, downloadPath, name);
+    if (!path) {
+        head.outcome = LaunchOutcome::FileMissing;
+        return head;
     }
+    head.hostPath = *path;
+    platform::Result<std::string> leading = tryReadLeadingBytes(*path, count);
+    if (!leading) {
+        head.outcome = LaunchOutcome::FileUnreadable;
+        head.reason = leading.reason();
+        return head;
+    }
+    head.leadingBytes = std::move(*leading);
+    return head;
 }
 
-void viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath) {
-    if (!context.settings.jpgView.empty()) {
-        const auto picture = entryFile(context, table, first, row, downloadPath);
-        if (picture && isJfifPicture(*picture)) context.commands.run(viewerCommand(context.settings.jpgView, *picture));
+bool programWasNotStarted(int exitStatus) { return exitStatus == 126 || exitStatus == 127 || exitStatus == -1; }
+
+Launch openArchiveShell(const Context& context, const FileTable& table, int first, int row,
+                        std::string_view downloadPath) {
+    if (context.settings.archiveShell.empty()) return notLaunched(LaunchOutcome::NotConfigured);
+    const AreaFileHead head = entryFileHead(context, table, first, row, downloadPath, kSignatureWindow);
+    if (head.outcome != LaunchOutcome::Started) return notLaunched(head.outcome, head.reason);
+    if (head.leadingBytes.empty() || recogniseArchiverRow(context.settings, head.leadingBytes, kRowZip) < 0) {
+        const bool onlyUnzipKnowsIt =
+            !head.leadingBytes.empty() && recogniseArchiverRow(context.settings, head.leadingBytes, kRowUnzip) == kRowUnzip;
+        return notLaunched(onlyUnzipKnowsIt ? LaunchOutcome::ZipWithoutPacker : LaunchOutcome::NotArchive);
     }
+    return run(context, viewerCommand(context.settings.archiveShell, head.hostPath));
+}
+
+Launch viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath) {
+    if (context.settings.jpgView.empty()) return notLaunched(LaunchOutcome::NotConfigured);
+    const AreaFileHead head = entryFileHead(context, table, first, row, downloadPath, kJfifHeaderBytes);
+    if (head.outcome != LaunchOutcome::Started) return notLaunched(head.outcome, head.reason);
+    if (!isJfifHeader(head.leadingBytes)) {
+        return notLaunched(startsLikeJpeg(head.leadingBytes) ? LaunchOutcome::JpegWithoutJfif : LaunchOutcome::NotJpeg);
+    }
+    return run(context, viewerCommand(context.settings.jpgView, head.hostPath));
 }
 
 }  // namespace bw::fileops

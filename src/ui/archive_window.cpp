@@ -8,7 +8,8 @@
 #include "fileops/archive_type.h"
 #include "fileops/context.h"
 #include "platform/keys.h"
-#include "ui/browser_message.h"
+#include "fileops/viewers.h"
+#include "ui/launch_answer.h"
 #include "ui/main_frame.h"
 
 namespace bw::ui {
@@ -91,11 +92,21 @@ void runArchiveWindow(platform::Console& console, const Settings& settings, std:
 
 void showArchiveMembers(BrowserState& s) {
     const FileRecord& entry = s.barEntry();
-    const auto path = fileops::locateAreaFile(s.settings, s.area.downloadPath, entry.name);
-    if (!path || !fileops::readableInProgram(fileops::readLeadingBytes(*path))) return;
-    const platform::ArchiveListing listing = platform::listArchive(*path);
+    const fileops::AreaFileHead head =
+        fileops::readAreaFileHead(s.settings, s.area.downloadPath, entry.name, fileops::kSignatureWindow);
+    if (head.outcome != fileops::LaunchOutcome::Started) {
+        s.tell(archiveShellAnswer(fileops::Launch{head.outcome, head.reason, 0}, entry.name, {}));
+        return;
+    }
+    if (!fileops::readableInProgram(head.leadingBytes)) {
+        const int row = fileops::recogniseArchiverRow(s.settings, head.leadingBytes, kRowUnzip);
+        s.tell(notListableAnswer(entry.name, row >= 0 ? s.settings.archivers[static_cast<std::size_t>(row)].type
+                                                      : std::string()));
+        return;
+    }
+    const platform::ArchiveListing listing = platform::listArchive(head.hostPath);
     if (!listing.opened) {
-        showBrowserMessage(s, {entry.name + " cannot be read as an archive: " + listing.error});
+        s.tell(entry.name + " cannot be read as an archive: " + listing.error);
         return;
     }
     s.console.clearWindow();

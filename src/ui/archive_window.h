@@ -24,8 +24,8 @@ void runArchiveWindow(platform::Console& console, const Settings& settings, std:
                       const platform::ArchiveListing& listing);
 
 // The file under the bar: its members in the window when the program reads
-// its kind; a file of another kind is left alone as before, and an archive
-// that cannot be read is told.
+// its kind. Otherwise the status row says why not: the file is missing or
+// unreadable, of a kind the program does not read, or a damaged archive.
 void showArchiveMembers(BrowserState& state);
 
 }  // namespace bw::ui

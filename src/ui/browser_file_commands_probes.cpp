@@ -6,6 +6,7 @@
 #include "ui/archive_window.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_operator.h"
+#include "ui/launch_answer.h"
 #include "ui/main_frame.h"
 
 namespace bw::ui {
@@ -77,23 +78,39 @@ void readTaggedPictureSizes(BrowserState& s) {
 }
 
 void viewEntryPicture(BrowserState& s) {
-    if (s.barEntry().size <= 0 || s.settings.jpgView.empty()) return;
+    const FileRecord& entry = s.barEntry();
+    if (!hasFileOnDisk(entry)) {
+        s.tell(noFileAnswer(entry, "view"));
+        return;
+    }
+    if (s.settings.jpgView.empty()) {
+        s.tell(pictureAnswer(fileops::Launch{fileops::LaunchOutcome::NotConfigured, {}, 0}, entry.name, s.settings.jpgView));
+        return;
+    }
     BrowserOperator theOperator(s);
-    fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+    const fileops::Launch launch =
+        fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
     hideCursor(s);
     redrawFrame(s);
+    s.tell(pictureAnswer(launch, entry.name, s.settings.jpgView));
 }
 
 void openEntryArchive(BrowserState& s) {
-    if (s.barEntry().size <= 0) return;
+    const FileRecord& entry = s.barEntry();
+    if (!hasFileOnDisk(entry)) {
+        s.tell(noFileAnswer(entry, "open"));
+        return;
+    }
     if (s.settings.archiveShell.empty()) {
         showArchiveMembers(s);
         return;
     }
     BrowserOperator theOperator(s);
-    fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+    const fileops::Launch launch =
+        fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
     hideCursor(s);
     redrawFrame(s);
+    s.tell(archiveShellAnswer(launch, entry.name, s.settings.archiveShell));
 }
 
 }  // namespace bw::ui

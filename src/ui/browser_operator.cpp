@@ -50,7 +50,7 @@ void BrowserOperator::tellSameArea(Transfer operation) {
         boxTop(42),
         std::string("\xBA You can't ") + (operation == Transfer::Move ? "move" : "copy") +
             " to the current file-area! \xBA",
-        boxBottom(42),
+        boxBottomWithNote(42, kAnyKeyNote),
     };
     drawPopup(state_.console, 17, 9, lines, state_.settings.popupColor);
     state_.console.readKey();

@@ -4,25 +4,30 @@
 #include <string>
 
 #include "platform/dos_wildcard.h"
-#include "ui/browser_message.h"
 #include "ui/name_pattern_prompt.h"
+#include "ui/status_line.h"
 
 namespace bw::ui {
 
 namespace {
 
 // Tags live only in memory, so none of these marks the list as changed.
-void tagByPattern(BrowserState& s, std::string_view label, void (*apply)(FileRecord&)) {
+// `done` says what became of the matching files: "tagged", "untagged".
+void tagByPattern(BrowserState& s, std::string_view label, void (*apply)(FileRecord&), std::string_view done) {
     const std::optional<std::string> pattern = askForNamePattern(s, label);
     if (!pattern || pattern->empty()) return;
-    bool any = false;
+    int matched = 0;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!nameMatches(entry, *pattern)) continue;
         apply(entry);
-        any = true;
+        ++matched;
     }
-    if (!any) tellNoNameMatches(s, *pattern);
+    if (matched == 0) {
+        tellNoNameMatches(s, *pattern);
+        return;
+    }
+    s.tell(countOf(matched, "file", "files") + " " + std::string(done));
 }
 
 }  // namespace
@@ -32,12 +37,13 @@ bool nameMatches(const FileRecord& entry, std::string_view pattern) {
 }
 
 void tellNoNameMatches(BrowserState& s, std::string_view pattern) {
-    showBrowserMessage(s, {"No file name in this list matches " + std::string(pattern) + "."});
+    // Nothing went wrong: a line in the status row, no box to dismiss.
+    s.tell("No file name in this list matches " + std::string(pattern) + ".");
 }
 
-void tagMatching(BrowserState& s) { tagByPattern(s, "Tag files matching:", tag); }
+void tagMatching(BrowserState& s) { tagByPattern(s, "Tag files matching:", tag, "tagged"); }
 
-void untagMatching(BrowserState& s) { tagByPattern(s, "Untag files matching:", untag); }
+void untagMatching(BrowserState& s) { tagByPattern(s, "Untag files matching:", untag, "untagged"); }
 
 void invertTags(BrowserState& s) {
     for (int position = 0; position <= s.last; ++position) {

@@ -6,9 +6,10 @@
 
 namespace bw::ui {
 
-// + : tags every named entry whose name matches the typed wildcard.
+// + : tags every named entry whose name matches the typed wildcard; the
+// status row says how many matched ("12 files tagged").
 void tagMatching(BrowserState& state);
-// - : untags every named entry whose name matches the typed wildcard.
+// - : untags every named entry whose name matches the typed wildcard ("3 files untagged").
 void untagMatching(BrowserState& state);
 // * : turns every named entry's tag over.
 void invertTags(BrowserState& state);
@@ -17,7 +18,7 @@ void invertTags(BrowserState& state);
 // wildcard is a whole name, in either case.
 bool nameMatches(const FileRecord& entry, std::string_view pattern);
 
-// Tells the operator that `pattern` matched no name of the list.
+// Tells the operator, in the status row, that `pattern` matched no name of the list.
 void tellNoNameMatches(BrowserState& state, std::string_view pattern);
 
 }  // namespace bw::ui

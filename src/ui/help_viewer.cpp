@@ -23,6 +23,7 @@ constexpr long kRecordBytes = 77;
 constexpr std::size_t kTextBytes = 73;
 constexpr std::size_t kLongestLine = 72;
 constexpr int kBoxTextRows = 17;
+constexpr int kBoxInnerWidth = 74;
 constexpr int kFirstWaitingTopic = 90;  // topics from here on never wait for a key
 
 enum class HelpItem { Line, PageEnd, TopicEnd };
@@ -88,7 +89,7 @@ bool walkTopic(const std::string& path, int topic,
 
 // 74 columns inside the borders: boxLines adds a blank on either side.
 std::vector<std::string> helpBox() {
-    return boxLines(std::vector<std::string>(kBoxTextRows, std::string(72, ' ')));
+    return boxLines(std::vector<std::string>(kBoxTextRows, std::string(kBoxInnerWidth - 2, ' ')));
 }
 
 }  // namespace
@@ -136,8 +137,9 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
     console.gotoXY(4, 4);
     console.writeGlyphs("It belongs in the directory the program is started from.");
     if (waits) {
-        console.gotoXY(48, 19);
-        console.write("Press any key to continue...");
+        // A box that says something and waits for a key says so on its border.
+        console.gotoXY(2, 2 + kBoxTextRows + 1);
+        console.writeGlyphs(boxBottomWithNote(kBoxInnerWidth, kAnyKeyNote));
         console.readKey();
     }
 }

@@ -33,6 +33,15 @@ std::string boxBottom(int innerWidth) {
     return kBottomLeft + std::string(static_cast<std::size_t>(innerWidth), kHorizontal) + kBottomRight;
 }
 
+std::string boxBottomWithNote(int innerWidth, std::string_view note) {
+    const int room = innerWidth - static_cast<int>(note.size());
+    if (room < 2) return boxBottom(innerWidth);
+    const auto left = static_cast<std::size_t>(room / 2);
+    const auto right = static_cast<std::size_t>(room - room / 2);
+    return kBottomLeft + std::string(left, kHorizontal) + std::string(note) + std::string(right, kHorizontal) +
+           kBottomRight;
+}
+
 std::string fitWithMoreMark(std::string_view text, std::size_t room) {
     if (text.size() <= room) return std::string(text);
     if (room == 0) return {};
@@ -67,7 +76,11 @@ bool askYesNo(platform::Console& console, YesNoDefault defaultAnswer) {
 }
 
 PopupPlace showMessage(platform::Console& console, const std::vector<std::string>& texts, platform::ColorPair colors) {
-    const auto lines = boxLines(texts);
+    // The note needs a ═ on either side of it, and boxLines adds a blank on either side of the text.
+    std::vector<std::string> padded = texts.empty() ? std::vector<std::string>{""} : texts;
+    if (padded.front().size() < kAnyKeyNote.size()) padded.front().resize(kAnyKeyNote.size(), ' ');
+    auto lines = boxLines(padded);
+    lines.back() = boxBottomWithNote(static_cast<int>(lines.back().size()) - 2, kAnyKeyNote);
     const int boxWidth = static_cast<int>(lines.front().size());
     const int boxHeight = static_cast<int>(lines.size());
     const int windowWidth = console.windowRight() - console.windowLeft() + 1;

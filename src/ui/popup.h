@@ -17,6 +17,13 @@ void drawPopup(platform::Console& console, int column, int row, const std::vecto
 std::string boxTop(int innerWidth);
 std::string boxBottom(int innerWidth);
 
+// What a box that waits for one key, and asks nothing, says on its bottom border.
+inline constexpr std::string_view kAnyKeyNote = " Press any key ";
+
+// boxBottom with `note` centred in its run of ═, at least one ═ either side;
+// the plain bottom border when the box is too narrow for it.
+std::string boxBottomWithNote(int innerWidth, std::string_view note);
+
 // `text` whole when it fits `room` columns, else cut to room - 1 and ended
 // with the "more" mark, so that a long name never runs over a popup's text.
 std::string fitWithMoreMark(std::string_view text, std::size_t room);
@@ -37,7 +44,8 @@ struct PopupPlace {
     int height = 0;
 };
 
-// A message popup centred in the window that waits for a key.
+// A message popup centred in the window that waits for a key, and says so
+// on its bottom border (the box is made wide enough for the note).
 PopupPlace showMessage(platform::Console& console, const std::vector<std::string>& texts, platform::ColorPair colors);
 
 }  // namespace bw::ui

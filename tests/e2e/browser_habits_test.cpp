@@ -44,6 +44,14 @@ protected:
         return rows;
     }
 
+    // Whether a box's corner stands anywhere in the working window (rows 3 to 23).
+    static bool boxInWindow(const std::string& screen) {
+        for (int row = 3; row <= 23; ++row) {
+            if (contains(screenRow(screen, row), "\u2554")) return true;
+        }
+        return false;
+    }
+
     std::string binary() const { return "'" + std::string(BW_BINARY) + "'"; }
 
     testbbs::TestBbs bbs;
@@ -69,12 +77,13 @@ TEST_F(BrowserHabits, PlusAndMinusTagByWildcardWithoutRegardToCaseAndNeverAComme
         std::string key;  // typed as text: tmux could take "-" for an option
         std::string pattern;
         std::vector<int> ticked;  // after this step
+        std::string told;         // in the status row: how many matched
     } steps[] = {
-        {"+", "*.zip", {4, 5}},
-        {"+", "A?C*", {4, 5, 6, 7}},
-        {"-", "*.ZIP", {6, 7}},
-        {"+", "*", {4, 5, 6, 7, 8}},  // every file; the comment stays untagged
-        {"-", "ABCD.TXT", {4, 5, 7, 8}},  // no wildcard: that one name
+        {"+", "*.zip", {4, 5}, "2 files tagged"},
+        {"+", "A?C*", {4, 5, 6, 7}, "2 files tagged"},
+        {"-", "*.ZIP", {6, 7}, "2 files untagged"},
+        {"+", "*", {4, 5, 6, 7, 8}, "5 files tagged"},  // every file; the comment stays untagged
+        {"-", "ABCD.TXT", {4, 5, 7, 8}, "1 file untagged"},  // no wildcard: that one name
     };
     for (const auto& step : steps) {
         tmux.sendLiteral(step.key);
@@ -82,7 +91,8 @@ TEST_F(BrowserHabits, PlusAndMinusTagByWildcardWithoutRegardToCaseAndNeverAComme
         tmux.sendLiteral(step.pattern);
         ASSERT_TRUE(tmux.waitFor("matching: " + step.pattern)) << tmux.capture();
         tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(waitUntilGone(tmux, "files matching:")) << tmux.capture();
+        ASSERT_TRUE(waitForRow(tmux, 25, step.told + "  ")) << step.pattern << "\n" << tmux.capture();
+        EXPECT_FALSE(contains(tmux.capture(), "files matching:")) << tmux.capture();
         EXPECT_EQ(tickedRows(tmux.capture(), 6), step.ticked) << step.pattern << "\n" << tmux.capture();
     }
 
@@ -94,13 +104,17 @@ TEST_F(BrowserHabits, PlusAndMinusTagByWildcardWithoutRegardToCaseAndNeverAComme
     ASSERT_TRUE(waitUntilGone(tmux, "files matching:")) << tmux.capture();
     EXPECT_EQ(tickedRows(tmux.capture(), 6), (std::vector<int>{4, 5, 7, 8})) << tmux.capture();
 
-    // A pattern that matches nothing is told, and changes nothing.
+    // A pattern that matches nothing is told in the status row, with no box
+    // to dismiss, and changes nothing.
     tmux.sendLiteral("+");
     ASSERT_TRUE(tmux.waitFor("Tag files matching:")) << tmux.capture();
     tmux.sendLiteral("*.LZH");
     tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("No file name in this list matches *.LZH.")) << tmux.capture();
-    tmux.sendKeys({"Space"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "No file name in this list matches *.LZH.")) << tmux.capture();
+    EXPECT_FALSE(boxInWindow(tmux.capture())) << tmux.capture();
+    EXPECT_EQ(tickedRows(tmux.capture(), 6), (std::vector<int>{4, 5, 7, 8})) << tmux.capture();
+    // The next key is the browser's, and the line goes with it.
+    tmux.sendKeys({"Down"});
     ASSERT_TRUE(waitUntilGone(tmux, "No file name")) << tmux.capture();
     EXPECT_EQ(tickedRows(tmux.capture(), 6), (std::vector<int>{4, 5, 7, 8})) << tmux.capture();
 }
@@ -183,16 +197,17 @@ TEST_F(BrowserHabits, SlashFindsTheNextNameByPrefixOrWildcardWrapsAndRepeatsWith
     tmux.sendKeys({"Space"});
     ASSERT_TRUE(waitUntilGone(tmux, kTick + "RELEASE.TXT")) << tmux.capture();
 
-    // Nothing matches: told, and the bar stays where it was.
+    // Nothing matches: told in the status row, and the bar stays where it
+    // was; the next key (Space) is the browser's and tags the entry there.
     tmux.sendLiteral("/");
     ASSERT_TRUE(tmux.waitFor("Find file name:")) << tmux.capture();
     tmux.sendLiteral("X*");
     tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("No file name in this list matches X*.")) << tmux.capture();
-    tmux.sendKeys({"Space"});
-    ASSERT_TRUE(waitUntilGone(tmux, "No file name")) << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 25, "No file name in this list matches X*.")) << tmux.capture();
+    EXPECT_FALSE(boxInWindow(tmux.capture())) << tmux.capture();
     tmux.sendKeys({"Space"});
     ASSERT_TRUE(tmux.waitFor(kTick + "F34.ZIP")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "No file name")) << tmux.capture();
 }
 
 }  // namespace

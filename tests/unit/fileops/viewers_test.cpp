@@ -25,24 +25,25 @@ protected:
 
     std::string file(const std::string& name) const { return bbs.host(area.downloadPath) + name; }
 
-    std::vector<std::string> shell(const std::string& name) {
-        entry(0, name, 100, "d");
-        bw::test::RecordingCommandRunner runner;
-        const Context ctx = context(runner);
-        openArchiveShell(ctx, table, 0, 1, area.downloadPath);
-        return runner.commands;
-    }
+    // Runs the shell or the viewer on `name`; `ran` holds what was started.
+    Launch shell(const std::string& name) { return launch(name, openArchiveShell); }
+    Launch view(const std::string& name) { return launch(name, viewPicture); }
 
-    std::vector<std::string> view(const std::string& name) {
+    Launch launch(const std::string& name,
+                  Launch (*start)(const Context&, const FileTable&, int, int, std::string_view)) {
         entry(0, name, 100, "d");
         bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
-        viewPicture(ctx, table, 0, 1, area.downloadPath);
-        return runner.commands;
+        const Launch result = start(ctx, table, 0, 1, area.downloadPath);
+        ran = runner.commands;
+        return result;
     }
 
     testbbs::AreaSpec area;
+    std::vector<std::string> ran;
 };
+
+using Outcome = LaunchOutcome;
 
 TEST_F(ViewersTest, TheArchiveShellOpensWhatTheRowsFromZipOnRecognise) {
     ASSERT_TRUE(testbbs::packZip(file("A.ZIP"), {{"X", "x"}}));
@@ -50,26 +51,38 @@ TEST_F(ViewersTest, TheArchiveShellOpensWhatTheRowsFromZipOnRecognise) {
     testbbs::writeLzhArchive(file("A.LZH"), {{"X", "x"}});
     testbbs::writeFile(file("A.RAR"), "Rar!\x1A\x07\x00");
     testbbs::writeFile(file("A.TXT"), "text");
+    testbbs::writeFile(file("EMPTY.ZIP"), "");
     settings.archivers[kRowRar] = {"unrar", "RAR", "Rar!"};
     test::configureArchivers(settings);
     for (const char* name : {"A.ZIP", "A.ARJ", "A.LZH", "A.RAR"}) {
-        EXPECT_EQ(shell(name), std::vector<std::string>{"bw-shell -x '" + file(name) + "'"}) << name;
+        EXPECT_EQ(shell(name).outcome, Outcome::Started) << name;
+        EXPECT_EQ(ran, std::vector<std::string>{"bw-shell -x '" + file(name) + "'"}) << name;
     }
-    EXPECT_TRUE(shell("A.TXT").empty());
-    EXPECT_TRUE(shell("GONE.ZIP").empty());
+    const struct {
+        const char* name;
+        Outcome outcome;
+    } refused[] = {{"A.TXT", Outcome::NotArchive}, {"EMPTY.ZIP", Outcome::NotArchive}, {"GONE.ZIP", Outcome::FileMissing}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(shell(c.name).outcome, c.outcome) << c.name;
+        EXPECT_TRUE(ran.empty()) << c.name;
+    }
 
     // The shell is the program that runs; the row only recognises the archive,
     // so its keyword given without a program is enough.
     settings.archivers[kRowZip].program.clear();
-    EXPECT_EQ(shell("A.ZIP").size(), 1u);
+    EXPECT_EQ(shell("A.ZIP").outcome, Outcome::Started);
+    EXPECT_EQ(ran.size(), 1u);
 
-    // The unZIP row is not consulted: without the packer a ZIP archive is not opened.
+    // The unZIP row is not consulted: without the packer a ZIP archive is not
+    // opened, and the answer says that it is one.
     settings.archivers[kRowZip] = {};
-    EXPECT_TRUE(shell("A.ZIP").empty());
-    EXPECT_FALSE(shell("A.ARJ").empty());
+    EXPECT_EQ(shell("A.ZIP").outcome, Outcome::ZipWithoutPacker);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(shell("A.ARJ").outcome, Outcome::Started);
 
     settings.archiveShell.clear();
-    EXPECT_TRUE(shell("A.ARJ").empty());
+    EXPECT_EQ(shell("A.ARJ").outcome, Outcome::NotConfigured);
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(ViewersTest, ThePictureViewerOpensOnlyJfifPictures) {
@@ -77,11 +90,23 @@ TEST_F(ViewersTest, ThePictureViewerOpensOnlyJfifPictures) {
     ASSERT_TRUE(testbbs::writeJpeg(file("PROG.JPG"), 64, 48, testbbs::JpegKind::Progressive));
     ASSERT_TRUE(testbbs::writeJpeg(file("CAMERA.JPG"), 64, 48, testbbs::JpegKind::ExifOnly));
     testbbs::writeFile(file("A.TXT"), "text that is long enough");
-    EXPECT_EQ(view("PIC.JPG"), std::vector<std::string>{"bw-view '" + file("PIC.JPG") + "'"});
-    EXPECT_EQ(view("PROG.JPG").size(), 1u);
-    EXPECT_TRUE(view("CAMERA.JPG").empty());
-    EXPECT_TRUE(view("A.TXT").empty());
-    EXPECT_TRUE(view("GONE.JPG").empty());
+    testbbs::writeFile(file("SHORT.JPG"), "\xFF\xD8\xFF");
+    EXPECT_EQ(view("PIC.JPG").outcome, Outcome::Started);
+    EXPECT_EQ(ran, std::vector<std::string>{"bw-view '" + file("PIC.JPG") + "'"});
+    EXPECT_EQ(view("PROG.JPG").outcome, Outcome::Started);
+    const struct {
+        const char* name;
+        Outcome outcome;
+    } refused[] = {
+        {"CAMERA.JPG", Outcome::JpegWithoutJfif},
+        {"SHORT.JPG", Outcome::JpegWithoutJfif},  // too short for the JFIF header
+        {"A.TXT", Outcome::NotJpeg},
+        {"GONE.JPG", Outcome::FileMissing},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(view(c.name).outcome, c.outcome) << c.name;
+        EXPECT_TRUE(ran.empty()) << c.name;
+    }
     // Neither path leaves the file open.
     auto openFiles = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
     const auto before = openFiles();
@@ -89,7 +114,8 @@ TEST_F(ViewersTest, ThePictureViewerOpensOnlyJfifPictures) {
     view("PIC.JPG");
     EXPECT_EQ(openFiles(), before);
     settings.jpgView.clear();
-    EXPECT_TRUE(view("PIC.JPG").empty());
+    EXPECT_EQ(view("PIC.JPG").outcome, Outcome::NotConfigured);
+    EXPECT_TRUE(ran.empty());
 }
 
 // The real shell: the program gets the path as one argument, and nothing else runs.

@@ -103,18 +103,27 @@ TEST_F(ArchiveWindow, ShowsTheMembersScrollsAndEscReturnsToTheList) {
     EXPECT_FALSE(state->isChanged());
 }
 
-TEST_F(ArchiveWindow, AnArchiveThatCannotBeReadIsToldAndOtherKindsAreLeftAlone) {
+// Nothing went wrong with the program: each answer is a line in the status
+// row, and the next key is the browser's again.
+TEST_F(ArchiveWindow, WhatTheWindowCannotShowIsToldInTheStatusRow) {
+    app.settings.archivers[kRowArj] = {"arj", "ARJ", "\x60\xEA"};
+    writeArea({"FAKE.ZIP      Not really", "TOOL.ARJ      ARJ's own", "NOTE.TXT      Text", "GONE.ZIP      Gone"});
+    // Listed with its size, then taken away before A.
+    writeFile("GONE.ZIP", 10);
     open();
-    keys.pushExtended(scan::Down);
-    keys.push('A');  // FAKE.ZIP: told, one key dismisses
-    keys.push(' ');
-    keys.pushExtended(scan::Down);
-    keys.push('A');  // TOOL.ARJ: arj's kind, nothing shown
-    keys.pushExtended(scan::Down);
-    keys.push('A');  // NOTE.TXT: no archive
+    ::unlink(areaHost("GONE.ZIP").c_str());
+    for (int i = 0; i < 4; ++i) {
+        keys.push('A');
+        keys.pushExtended(scan::Down);
+    }
     keys.push('Q');
     run();
-    EXPECT_TRUE(anyScreenShows("FAKE.ZIP cannot be read as an archive")) << windowLines(lastScreen());
+    const std::vector<std::string> told = statusLines();
+    ASSERT_EQ(told.size(), 4u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(told[0].starts_with("FAKE.ZIP cannot be read as an archive: ")) << told[0];
+    EXPECT_EQ(told[1], "TOOL.ARJ: ARJ archives open only in an ArchiveShell");
+    EXPECT_EQ(told[2], "NOTE.TXT is not an archive this program knows");
+    EXPECT_EQ(told[3], "GONE.ZIP is not in the area's directory: nothing to open");
     EXPECT_FALSE(anyScreenShows("members"));
     EXPECT_TRUE(runner.commands.empty());
 }

@@ -124,6 +124,19 @@ protected:
         }
         return false;
     }
+    // The status rows of the screens, in order: the empty ones left out, and
+    // one line for the screens that follow each other with the same one (both
+    // halves of an extended key are read on one screen).
+    std::vector<std::string> statusLines() const {
+        std::vector<std::string> lines;
+        std::string previous;
+        for (const auto& screen : keys.screens) {
+            const std::string line = statusOf(screen);
+            if (!line.empty() && line != previous) lines.push_back(line);
+            previous = line;
+        }
+        return lines;
+    }
 
     // The popup lines at a window position with the popup colours on every cell.
     ::testing::AssertionResult popupAt(const platform::Console& screen, int column, int row,

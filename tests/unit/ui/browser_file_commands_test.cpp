@@ -18,6 +18,8 @@
 #include "testbbs/test_archives.h"
 #include "ui/area_selector.h"
 #include "ui/interactive.h"
+#include "ui/popup.h"
+#include "ui/status_line.h"
 
 namespace bw::ui::test {
 namespace {
@@ -55,14 +57,15 @@ protected:
 
     void configureUnzip() { app.settings.archivers[kRowUnzip] = {"unzip", "ZIP", std::string("PK\x03\x04", 4)}; }
 
-    // A mark outside the working window: only the main frame drawn with clearing takes it away.
+    // A mark outside the working window, beside the title and clear of the
+    // status row: only the main frame drawn with clearing takes it away.
     void putMark() {
         console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
-        console.gotoXY(1, 25);
+        console.gotoXY(75, 1);
         console.write("MARK");
         selectWorkingWindow(console);
     }
-    static bool marked(const platform::Console& screen) { return screen.rowText(25, 1, 4) == "MARK"; }
+    static bool marked(const platform::Console& screen) { return screen.rowText(1, 75, 78) == "MARK"; }
     const platform::Console& lastScreen() const { return keys.last(); }
 
     // Key reads at which the selector stood (its rows show the area numbers);
@@ -744,18 +747,20 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
         char key;
         std::string command;  // empty: nothing runs
         bool redraw;
+        std::string told;     // the status row afterwards
     };
     const std::string sunset = platform::shellQuote(areaHost("SUNSET.JPG"));
     const std::string tool = platform::shellQuote(areaHost("TOOL.ZIP"));
     const Case cases[] = {
-        {"V on a picture", "view", "shell", 1, 'v', "view " + sunset, true},
-        {"V without JPG-View", "", "shell", 1, 'V', "", false},
-        {"V on a text file", "view", "shell", 3, 'V', "", true},
-        {"A on a ZIP", "view", "shell", 2, 'a', "shell " + tool, true},
+        {"V on a picture", "view", "shell", 1, 'v', "view " + sunset, true, ""},
+        {"V without JPG-View", "", "shell", 1, 'V', "", false, "No picture viewer is configured: JPG-View is not set"},
+        {"V on a text file", "view", "shell", 3, 'V', "", true, "NOTE.TXT is not a JPEG picture: no viewer for it"},
+        {"A on a ZIP", "view", "shell", 2, 'a', "shell " + tool, true, ""},
         // Without ArchiveShell an archive opens in the program's own window
-        // (tests of their own); a file that is no archive is left alone.
-        {"A without ArchiveShell on a picture", "view", "", 1, 'A', "", false},
-        {"A on a picture", "view", "shell", 1, 'A', "", true},
+        // (tests of their own).
+        {"A without ArchiveShell on a picture", "view", "", 1, 'A', "", false,
+         "SUNSET.JPG is not an archive this program knows"},
+        {"A on a picture", "view", "shell", 1, 'A', "", true, "SUNSET.JPG is not an archive this program knows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -774,9 +779,65 @@ TEST_F(Pictures, ViewerAndArchiveShellRunOnTheirFilesAndTheFrameIsRedrawn) {
             c.command.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.command};
         EXPECT_EQ(runner.commands, expected);
         EXPECT_EQ(marked(lastScreen()), !c.redraw);
+        EXPECT_EQ(statusOf(lastScreen()), c.told);
         // Whatever the program did to it, the cursor is hidden again.
         EXPECT_EQ(console.cursorShape(), c.redraw ? platform::CursorShape::None : platform::CursorShape::Normal);
         EXPECT_FALSE(state->isChanged());
+    }
+}
+
+// A picture the host will not let the program read: told with the host's
+// words, and nothing is started.
+TEST_F(Pictures, APictureThatCannotBeReadIsToldWhy) {
+    writeAreas({"SUNSET.JPG    Sunset"});
+    app.settings.jpgView = "view";
+    openTreeToOthers();
+    ::chmod(areaHost("SUNSET.JPG").c_str(), 0);
+    const std::string report = inChild(
+        [this] {
+            keys.push('V');
+            keys.push('Q');
+            open();
+            runBrowserLoop(*state);
+            return statusOf(keys.screens.at(keys.screens.size() - 1)) + "|" + std::to_string(runner.commands.size());
+        },
+        {.unprivileged = true});
+    if (report == "SKIP") GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(report, "SUNSET.JPG cannot be read: Permission denied|0");
+}
+
+// The program's own answer when the viewer or the shell cannot be started:
+// the real command interpreter, and programs that are not there or cannot run.
+TEST_F(Pictures, AViewerOrShellThatCannotBeStartedIsTold) {
+    app.settings.archivers[kRowZip] = {"zip", "ZIP", std::string("PK\x03\x04", 4)};
+    bbs.writeAreaFile(area, "TOOL.ZIP", kZipBytes);
+    writeAreas({"SUNSET.JPG    Sunset", "TOOL.ZIP      A tool"});
+    const std::string notRunnable = areaHost("NOT-RUNNABLE");
+    bbs.writeAreaFile(area, "NOT-RUNNABLE", "#!/bin/sh\n");  // no execute permission
+    platform::ShellCommandRunner shell;
+    commands.target = &shell;
+    const struct {
+        std::string program;
+        int row;
+        char key;
+        std::string told;
+    } cases[] = {
+        {"bw-no-such-viewer -q", 1, 'V', "JPG-View could not be started: \"bw-no-such-viewer\" was not found"},
+        {notRunnable, 1, 'V', "JPG-View could not be started: \"" + notRunnable + "\" cannot be run"},
+        {"bw-no-such-shell", 2, 'A', "ArchiveShell could not be started: \"bw-no-such-shell\" was not found"},
+        {"true", 1, 'V', ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        app.settings.jpgView = c.program;
+        app.settings.archiveShell = c.program;
+        keys.screens.clear();
+        open();
+        for (int i = 1; i < c.row; ++i) keys.pushExtended(scan::Down);
+        keys.push(c.key);
+        keys.push('Q');
+        run();
+        EXPECT_EQ(statusOf(lastScreen()), fitWithMoreMark(c.told, kStatusWidth));
     }
 }
 

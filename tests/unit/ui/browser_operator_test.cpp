@@ -160,7 +160,10 @@ TEST_F(BrowserOperatorTest, TheCurrentAreaIsRefusedInTheWordsOfTheOperation) {
         keys.pushExtended(scan::Down);  // an extended key is read whole
         asker().tellSameArea(c.operation);
         EXPECT_TRUE(keys.empty());
-        EXPECT_TRUE(popupAt(keys.screens.back(), 17, 9, {boxTop(42), c.text, boxBottom(42)}));
+        // The bottom border says that the box waits for a key.
+        const std::string bottom =
+            "\xC8" + std::string(13, '\xCD') + " Press any key " + std::string(14, '\xCD') + "\xBC";
+        EXPECT_TRUE(popupAt(keys.screens.back(), 17, 9, {boxTop(42), c.text, bottom}));
     }
 }
 

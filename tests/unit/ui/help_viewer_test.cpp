@@ -190,12 +190,16 @@ TEST_F(HelpViewerTest, AMissingFileIsToldInTheBox) {
     keys.push(' ');
     show(dir.file("NOFILE.HLP"), 10);
     EXPECT_EQ(windowText(4, 3, 64), "No help can be shown: the help file NOFILE.HLP is missing.      ");
-    EXPECT_EQ(windowText(48, 19, 28), "Press any key to continue...");
+    // It waits for a key and says so on its bottom border, not in the text.
+    EXPECT_EQ(windowText(2, 20, 76),
+              "\xC8" + std::string(29, '\xCD') + " Press any key " + std::string(30, '\xCD') + "\xBC");
+    EXPECT_EQ(windowText(48, 19, 28), std::string(28, ' '));
     EXPECT_EQ(keys.screens.size(), 1u);
     // The closing screen's topic tells it too, without waiting.
     console.clearWindow();
     show(dir.file("NOFILE.HLP"), 91);
     EXPECT_EQ(windowText(4, 3, 58), "No help can be shown: the help file NOFILE.HLP is missing.");
+    EXPECT_EQ(windowText(2, 20, 76), kBottomBorder) << "it does not wait, so it says nothing of a key";
     EXPECT_EQ(keys.screens.size(), 1u);
 }
 

@@ -83,17 +83,33 @@ TEST(Popup, AskYesNoReadsOneKeyOnly) {
     EXPECT_FALSE(keys.empty());
 }
 
+TEST(Popup, TheNoteStandsCentredInTheBottomBorderWhereItFits) {
+    const std::string h(1, '\xCD');
+    const struct {
+        int innerWidth;
+        std::string bottom;
+    } cases[] = {
+        {17, "\xC8" + h + " Press any key " + h + "\xBC"},
+        {20, "\xC8" + h + h + " Press any key " + h + h + h + "\xBC"},  // the odd ═ goes to the right
+        {16, boxBottom(16)},  // no ═ would be left on one side
+        {3, boxBottom(3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(boxBottomWithNote(c.innerWidth, kAnyKeyNote), c.bottom) << c.innerWidth;
+}
+
 TEST(Popup, ShowMessageCentresTheBoxAndWaitsForAWholeKey) {
     ScriptedKeys keys({kExtendedPrefix, scan::Up, 'z'});
     Console console;
     console.attach(&keys);
     console.setWindow(2, 3, 79, 23);  // 78 x 21
     showMessage(console, {"Nothing to do."}, ColorPair{15, 4});
-    // the box is 18 wide and 3 high: window columns 31 to 48, rows 10 to 12
-    EXPECT_EQ(console.rowText(13, 32, 49), "\xBA Nothing to do. \xBA");
-    EXPECT_EQ(console.rowText(12, 32, 32), "\xC9");
-    EXPECT_EQ(console.rowText(14, 49, 49), "\xBC");
-    EXPECT_EQ(console.cell(32, 12).attribute, 0x4F);
+    // The text is widened to the note's width: the box is 19 wide and 3
+    // high, window columns 30 to 48, rows 10 to 12, and its bottom border
+    // says that it waits for a key.
+    EXPECT_EQ(console.rowText(13, 31, 49), "\xBA Nothing to do.  \xBA");
+    EXPECT_EQ(console.rowText(12, 31, 31), "\xC9");
+    EXPECT_EQ(console.rowText(14, 31, 49), "\xC8\xCD Press any key \xCD\xBC");
+    EXPECT_EQ(console.cell(31, 12).attribute, 0x4F);
     EXPECT_EQ(keys.presents, 2);
     ASSERT_FALSE(keys.empty());  // the extended key was read whole, nothing more
     EXPECT_EQ(keys.readKey(), 'z');
