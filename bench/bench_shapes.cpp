@@ -167,11 +167,24 @@ int loadOnly(bw::Environment& app) {
 
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double cpuSeconds(const struct timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+
+// Wall time of one call, and the processor time it took in user space and in
+// the kernel: where the time goes when the ratio moves.
+struct Timing {
+    double wall = 0, user = 0, system = 0;
+};
+
 template <typename F>
-double timed(F&& f) {
+Timing timed(F&& f) {
+    struct rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto start = Clock::now();
     f();
-    return secondsOf(Clock::now() - start);
+    const double wall = secondsOf(Clock::now() - start);
+    ::getrusage(RUSAGE_SELF, &after);
+    return {wall, cpuSeconds(after.ru_utime) - cpuSeconds(before.ru_utime),
+            cpuSeconds(after.ru_stime) - cpuSeconds(before.ru_stime)};
 }
 
 double median(std::vector<double> values) {
@@ -276,14 +289,21 @@ int main(int argc, char** argv) {
     if (bench::quietFileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
 
     std::vector<double> floorTimes, runTimes, loadTimes, pairRatios;
+    std::vector<double> floorUser, floorSystem, runUser, runSystem, loadUser, loadSystem;
     for (int p = 0; p < pairs; ++p) {
-        const double f = timed([&] { sink = sink + floorRun(root, shape); });
-        const double r = timed([&] { bench::quietFileListRun(app); });
-        const double l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
-        floorTimes.push_back(f);
-        runTimes.push_back(r);
-        loadTimes.push_back(l);
-        pairRatios.push_back(r / f);
+        const Timing f = timed([&] { sink = sink + floorRun(root, shape); });
+        const Timing r = timed([&] { bench::quietFileListRun(app); });
+        const Timing l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
+        floorTimes.push_back(f.wall);
+        runTimes.push_back(r.wall);
+        loadTimes.push_back(l.wall);
+        pairRatios.push_back(r.wall / f.wall);
+        floorUser.push_back(f.user);
+        floorSystem.push_back(f.system);
+        runUser.push_back(r.user);
+        runSystem.push_back(r.system);
+        loadUser.push_back(l.user);
+        loadSystem.push_back(l.system);
     }
     const double floorMedian = median(floorTimes);
     const double runMedian = median(runTimes);
@@ -296,6 +316,10 @@ int main(int argc, char** argv) {
                 shape.areas, shape.files, argv[3], floorMedian * 1e3, runMedian * 1e3, runMedian / floorMedian,
                 pairRatios.front(), pairRatios.back(), pairs, loadMedian / floorMedian, runMedian * 1e3 / shape.areas,
                 runPeak, floorPeak);
+    std::printf("%19s processor time: floor %.1f user + %.1f system ms, FileList %.1f + %.1f ms, loader alone "
+                "%.1f + %.1f ms\n",
+                "", median(floorUser) * 1e3, median(floorSystem) * 1e3, median(runUser) * 1e3,
+                median(runSystem) * 1e3, median(loadUser) * 1e3, median(loadSystem) * 1e3);
 
     if (!keep) {
         std::error_code ignored;

@@ -142,20 +142,26 @@ LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, Fi
 
 bool endsWithSeparator(std::string_view path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
 
-// The list's host path. A list in the area's own directory is found there
-// as the listed files are; anywhere else it is resolved as its path says.
-std::optional<std::string> listHostPath(platform::PathResolver& paths, const AreaRecord& area,
-                                        const std::string& directory, platform::DirectoryLookup& files,
-                                        bool filesOpen) {
+// Where the list is: a list in the area's own directory is found there as
+// the listed files are (and opened by its name in it); anywhere else it is
+// resolved as its path says.
+struct ListPlace {
+    std::string hostPath;         // where the list is not in the area directory
+    std::string nameInDirectory;  // where it is: its name there
+};
+
+std::optional<ListPlace> listPlace(platform::PathResolver& paths, const AreaRecord& area,
+                                   platform::DirectoryLookup& files, bool filesOpen) {
     const bool inDirectory =
         area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
     if (inDirectory && filesOpen) {
-        if (const auto found = files.find(kListName)) return platform::joinHostPath(directory, found->name);
-        return std::nullopt;
+        auto found = files.find(kListName);
+        if (!found) return std::nullopt;
+        return ListPlace{{}, std::move(found->name)};
     }
     auto host = paths.hostPath(listPathOf(area));
     if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
-    return host;
+    return ListPlace{std::move(*host), {}};
 }
 
 // The list at its own path when it is an ordinary file; otherwise nullopt,
@@ -206,31 +212,36 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
 
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
                         FileTable& table, const LineProgress& progress) {
-    // The read buffer is kept from one load to the next.
+    // The read buffer and the directory's lookup are kept from one load to
+    // the next, so that a scan of many areas allocates nothing per area.
     thread_local std::string buffer;
+    thread_local platform::DirectoryLookup files;
+    struct Closing {
+        platform::DirectoryLookup& lookup;
+        ~Closing() { lookup.close(); }
+    } closing{files};
 
     // The listed files are found in the area's directory with one stat each
     // where the host spells them as the list does.
-    platform::DirectoryLookup files;
-    std::string directory;
     bool filesOpen = false;
     if (area.downloadPath.empty()) {
-        directory = ".";
-        filesOpen = files.open(directory);
+        filesOpen = files.open(".");
     } else if (const auto host = paths.hostPath(area.downloadPath)) {
-        directory = host->empty() ? std::string(".") : *host;
-        filesOpen = files.open(directory);
+        filesOpen = files.open(host->empty() ? std::string(".") : *host);
     }
 
     LoadResult result;
-    auto listHost = listHostPath(paths, area, directory, files, filesOpen);
-    if (!listHost) {
+    auto place = listPlace(paths, area, files, filesOpen);
+    if (!place) {
         // A lookup that could not examine the list leaves it out: the list's
         // own path tells an absent list from one that is there after all.
-        listHost = existingList(paths, area, result.unreadable);
-        if (!listHost) return result;
+        auto existing = existingList(paths, area, result.unreadable);
+        if (!existing) return result;
+        place = ListPlace{std::move(*existing), {}};
     }
-    const int fd = ::open(listHost->c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = place->nameInDirectory.empty()
+                       ? ::open(place->hostPath.c_str(), O_RDONLY | O_CLOEXEC)
+                       : ::openat(files.descriptor(), place->nameInDirectory.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) result.unreadable = std::strerror(errno);
         return result;
@@ -258,13 +269,14 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         }
     }
 
+    platform::FileInfo info;
     for (int position = 0; position < result.count; ++position) {
         FileRecord& record = table[position];
         if (record.comment() || record.name.empty()) continue;
         // find() refuses names that are no plain file name.
-        if (const auto info = files.find(record.name)) {
-            record.size = listedSize(info->size);
-            record.date = info->fatDate;
+        if (files.find(record.name, info)) {
+            record.size = listedSize(info.size);
+            record.date = info.fatDate;
         } else {
             record.size = 0;
             record.date = 0;

@@ -15,6 +15,7 @@ namespace bw::platform {
 namespace {
 
 constexpr std::string_view kMarker = ".bw-tmp-";
+constexpr off_t kWriteBehind = off_t{1} << 20;
 
 Failure errnoFailure() { return failure(std::strerror(errno)); }
 
@@ -206,7 +207,18 @@ Result<> AtomicFile::write(std::string_view bytes) {
     }
     if (!failure_.empty()) return failure(failure_);
     const Result<> written = writeAll(fd_, bytes);
-    if (!written) failure_ = written.reason();
+    if (!written) {
+        failure_ = written.reason();
+        return written;
+    }
+    written_ += static_cast<off_t>(bytes.size());
+    // A large file goes to the disk while the rest is still being made, so
+    // that the sync at the end waits for its last piece only. A hint: the
+    // sync tells whether the data arrived.
+    if (written_ - handedOn_ >= kWriteBehind) {
+        (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
+        handedOn_ = written_;
+    }
     return written;
 }
 

@@ -45,6 +45,8 @@ private:
     bool committed_ = false;
     bool finished_ = false;
     std::string failure_;  // the first write or sync error; commit() then refuses
+    off_t written_ = 0;    // bytes written so far
+    off_t handedOn_ = 0;   // bytes whose way to the disk has been started
 };
 
 // A hidden name for a temporary file beside `name` in `hostDirectory`,

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/dos_path.h"
@@ -14,8 +14,51 @@
 namespace bw::platform {
 namespace {
 
-// As upperAscii folds.
-char foldedChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::size_t kEntriesSize = 32 * 1024;
+
+// Folds a-z to A-Z (as upperAscii does) in eight bytes at once: every name
+// of every listing and every name looked up in one goes through here.
+std::uint64_t foldedWord(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t low = bytes & ~kHigh;
+    const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;     // high bit set where low >= 'a'
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit set where low > 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~bytes & kHigh;
+    return bytes - (lower >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// A multiply carries a byte's bits only upwards: the shift brings the high
+// half, where every byte has had its say, down again.
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 29);
+}
+
+// Writes the folded `name` to `out` and gives the hash of the folded bytes.
+std::uint32_t foldInto(std::string_view name, char* out) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        word = foldedWord(word);
+        std::memcpy(out + at, &word, 8);
+        hash = mixed(hash, word);
+    }
+    if (at < name.size()) {
+        // The last few bytes one by one: a copy of a length not known here
+        // would be a call.
+        std::uint64_t word = 0;
+        for (std::size_t i = at; i < name.size(); ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * (i - at));
+        word = foldedWord(word);
+        for (std::size_t i = at; i < name.size(); ++i) out[i] = static_cast<char>(word >> (8 * (i - at)));
+        hash = mixed(hash, word);
+    }
+    // The high half of one more product: every bit of every word reaches it.
+    return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53ull) >> 32);
+}
 
 }  // namespace
 
@@ -38,6 +81,7 @@ void DirectoryLookup::close() {
     listed_ = false;
     listingFirst_ = false;
     names_.clear();
+    slots_.clear();
     text_.clear();
     trouble_.clear();
 }
@@ -62,73 +106,111 @@ bool DirectoryLookup::statAt(const std::string& name, FileInfo& info) {
     return true;
 }
 
+std::uint32_t DirectoryLookup::fold(std::string_view name) {
+    folded_.resize(name.size());
+    return foldInto(name, folded_.data());
+}
+
+void DirectoryLookup::enter(std::uint32_t index) {
+    const std::size_t mask = slots_.size() - 1;
+    Listed& entry = names_[index];
+    for (std::size_t slot = entry.hash & mask;; slot = (slot + 1) & mask) {
+        if (slots_[slot] == 0) {
+            slots_[slot] = index + 1;
+            return;
+        }
+        const Listed& head = names_[slots_[slot] - 1];
+        if (head.hash != entry.hash || foldedOf(head) != foldedOf(entry)) continue;
+        // Another spelling of a name already entered: into its chain, in order.
+        if (spellingOf(entry) < spellingOf(head)) {
+            entry.next = slots_[slot];
+            slots_[slot] = index + 1;
+            return;
+        }
+        Listed* before = &names_[slots_[slot] - 1];
+        while (before->next != 0 && spellingOf(names_[before->next - 1]) < spellingOf(entry))
+            before = &names_[before->next - 1];
+        entry.next = before->next;
+        before->next = index + 1;
+        return;
+    }
+}
+
 void DirectoryLookup::readListing() {
     listed_ = true;
-    const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        noteTrouble(errno);
-        return;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        noteTrouble(errno);
-        ::close(fd);
-        return;
-    }
+    if (!entries_) entries_ = std::make_unique_for_overwrite<char[]>(kEntriesSize);
+    // The directory's own descriptor has not been read from: its entries
+    // start at the beginning.
     for (;;) {
-        errno = 0;
-        dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0) noteTrouble(errno);
-            break;
+        const ssize_t n = ::getdents64(fd_, entries_.get(), kEntriesSize);
+        if (n < 0) noteTrouble(errno);
+        if (n <= 0) break;
+        for (ssize_t offset = 0; offset < n;) {
+            const char* record = entries_.get() + offset;
+            unsigned short length = 0;
+            std::memcpy(&length, record + offsetof(struct dirent64, d_reclen), sizeof length);
+            if (length == 0) break;
+            offset += length;
+            const auto type = static_cast<unsigned char>(record[offsetof(struct dirent64, d_type)]);
+            const char* name = record + offsetof(struct dirent64, d_name);
+            if (name[0] == '.' || name[0] == '\0') continue;
+            // Only these can be, or lead to, an ordinary file.
+            if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
+            const std::size_t size = std::strlen(name);
+            const std::size_t at = text_.size();
+            text_.resize(at + 2 * size);
+            char* out = text_.data() + at;
+            const std::uint32_t hash = foldInto({name, size}, out);
+            std::memcpy(out + size, name, size);
+            names_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size), hash, 0});
         }
-        const std::string_view name = entry->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        // Only these can be, or lead to, an ordinary file.
-        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-        names_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(name.size())});
-        for (char c : name) text_.push_back(foldedChar(c));
-        text_.append(name);
     }
-    ::closedir(dir);
-    std::sort(names_.begin(), names_.end(), [this](const Listed& a, const Listed& b) {
-        const int byFolded = foldedOf(a).compare(foldedOf(b));
-        return byFolded != 0 ? byFolded < 0 : spellingOf(a) < spellingOf(b);
-    });
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * names_.size()) slotCount *= 2;
+    slots_.assign(slotCount, 0);
+    for (std::uint32_t index = 0; index < names_.size(); ++index) enter(index);
 }
 
 std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
-    if (fd_ < 0 || !isPlainFileName(name) || name.front() == '.') return std::nullopt;
     FileInfo info;
+    if (!find(name, info)) return std::nullopt;
+    return info;
+}
+
+bool DirectoryLookup::find(std::string_view name, FileInfo& info) {
+    if (fd_ < 0 || !isPlainFileName(name) || name.front() == '.') return false;
     scratch_.assign(name);
-    if (!listingFirst_ && statAt(scratch_, info)) return info;
+    if (!listingFirst_ && statAt(scratch_, info)) return true;
     if (!listed_) readListing();
 
-    folded_.clear();
-    for (char c : name) folded_.push_back(foldedChar(c));
+    const std::uint32_t hash = fold(name);
     const std::string_view folded = folded_;
-    const auto first =
-        std::lower_bound(names_.begin(), names_.end(), folded,
-                         [this](const Listed& entry, std::string_view key) { return foldedOf(entry) < key; });
-    auto last = first;
-    bool exactListed = false;
-    while (last != names_.end() && foldedOf(*last) == folded) {
-        if (spellingOf(*last) == name) exactListed = true;
-        ++last;
+    const std::size_t mask = slots_.size() - 1;
+    std::uint32_t first = 0;
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Listed& entry = names_[slots_[slot] - 1];
+        if (entry.hash == hash && foldedOf(entry) == folded) {
+            first = slots_[slot];
+            break;
+        }
     }
+    bool exactListed = false;
+    for (std::uint32_t at = first; at != 0; at = names_[at - 1].next)
+        if (spellingOf(names_[at - 1]) == name) exactListed = true;
     // Before the listing leads, the exact spelling has been tried already.
-    if (listingFirst_ && exactListed && statAt(scratch_, info)) return info;
-    for (auto it = first; it != last; ++it) {
-        if (spellingOf(*it) == name) continue;
-        scratch_.assign(spellingOf(*it));
+    if (listingFirst_ && exactListed && statAt(scratch_, info)) return true;
+    for (std::uint32_t at = first; at != 0; at = names_[at - 1].next) {
+        const std::string_view spelling = spellingOf(names_[at - 1]);
+        if (spelling == name) continue;
+        scratch_.assign(spelling);
         if (statAt(scratch_, info)) {
             // The host spells its names otherwise than the list: look them
             // up before stating them from now on.
             listingFirst_ = true;
-            return info;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace bw::platform

@@ -8,10 +8,10 @@
 // their stat. Meant for one pass over a directory, such as one load of a
 // list: the listing is not watched for changes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -26,13 +26,19 @@ public:
     DirectoryLookup& operator=(const DirectoryLookup&) = delete;
 
     // Starts on `hostDirectory` (empty: the current one). False when it
-    // cannot be opened; every find then fails.
+    // cannot be opened; every find then fails. A lookup kept from one
+    // directory to the next keeps its memory.
     bool open(const std::string& hostDirectory);
     void close();
 
     // The file by that name, with the host's spelling; nullopt when there is
     // none or the name is no plain file name.
     std::optional<FileInfo> find(std::string_view name);
+    // The same into `info`, which a caller looking up many names keeps.
+    bool find(std::string_view name, FileInfo& info);
+
+    // The open directory, for opening what was found in it; -1 when closed.
+    int descriptor() const { return fd_; }
 
     // Why a name may have been reported missing that is there after all: the
     // first error of this pass other than "no such file" (an input/output
@@ -44,29 +50,37 @@ private:
     bool statAt(const std::string& name, FileInfo& info);
     void noteTrouble(int error);
     void readListing();
+    void enter(std::uint32_t index);
+    // Folds `name` into folded_ and gives its hash.
+    std::uint32_t fold(std::string_view name);
 
     int fd_ = -1;
     bool listed_ = false;
     bool listingFirst_ = false;
     // One listed name: its folded form and the host's spelling side by side
-    // in `text_`, each `length` bytes from `at`.
+    // in `text_`, each `length` bytes from `at`. Names that fold alike are
+    // chained from the smallest spelling up through `next` (index + 1).
     struct Listed {
         std::uint32_t at = 0;
         std::uint32_t length = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t next = 0;
     };
     std::string_view foldedOf(const Listed& entry) const { return {text_.data() + entry.at, entry.length}; }
     std::string_view spellingOf(const Listed& entry) const {
         return {text_.data() + entry.at + entry.length, entry.length};
     }
 
-    // Sorted by folded name, then by spelling. Small entries over one block
-    // of text: a directory of names costs no allocation per name to list
-    // and sort.
+    // Open addressing by folded name: index + 1 of the smallest spelling of
+    // each folded name, 0 for a free slot. Small entries over one block of
+    // text: a directory of names costs no allocation per name to list.
     std::vector<Listed> names_;
+    std::vector<std::uint32_t> slots_;
     std::string text_;
     std::string scratch_;
     std::string folded_;
     std::string trouble_;
+    std::unique_ptr<char[]> entries_;  // the kernel's directory entries while listing
 };
 
 }  // namespace bw::platform

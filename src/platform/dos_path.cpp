@@ -138,17 +138,28 @@ std::string fileNamePart(std::string_view path) {
     return std::string(path.substr(start));
 }
 
+namespace {
+
+// The bytes no plain file name holds. A list ends a name at its first blank
+// and a line at its line end (and NUL would cut the name short at the system
+// call): a name holding one could never come back from a list as itself.
+constexpr std::array<bool, 256> kNotInName = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte <= 0x20; ++byte) table[static_cast<std::size_t>(byte)] = true;
+    table[0x7F] = true;
+    table['\\'] = true;
+    table['/'] = true;
+    return table;
+}();
+
+}  // namespace
+
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/') return false;
-        // A list ends a name at its first blank and a line at its line end
-        // (and NUL would cut the name short at the system call): a name
-        // holding one could never come back from a list as itself.
-        if (byte <= 0x20 || byte == 0x7F) return false;
-    }
-    return true;
+    // Every listed name of every load comes through here: one table look-up a byte.
+    bool refused = false;
+    for (char c : name) refused |= kNotInName[static_cast<unsigned char>(c)];
+    return !refused;
 }
 
 std::string upperAscii(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform_scratch.h"
 
@@ -59,6 +60,26 @@ TEST(DirectoryLookup, FindsWhatTheScanFindsInEveryOrder) {
     expectLikeTheScan(dir, {names.rbegin(), names.rend()}, "reversed");
     expectLikeTheScan(dir, {"lower.ZIP", "EXACT.ZIP", "twice", "TWICE", "MISSING.ZIP", "exact.zip"},
                       "another spelling first");
+}
+
+// Enough names that they share slots, of every length the folding handles in
+// pieces, some with two spellings, and bytes past ASCII that no case covers.
+TEST(DirectoryLookup, FindsWhatTheScanFindsAmongManyNames) {
+    ScratchDir dir;
+    std::vector<std::string> asked;
+    for (int i = 0; i < 300; ++i) {
+        std::string stem = std::to_string(i);
+        stem = std::string(static_cast<std::size_t>(i % 19), 'q') + stem;  // 1 to 21 bytes
+        const std::string lower = stem + ".zip";
+        dir.write(lower, std::string(static_cast<std::size_t>(i % 7 + 1), 'x'));
+        if (i % 10 == 0) dir.write(upperAscii(stem) + ".zip", "two");
+        asked.push_back(upperAscii(lower));
+        if (i % 3 == 0) asked.push_back(lower);
+    }
+    dir.write("caf\xE9.txt", "1");
+    asked.insert(asked.end(), {"CAF\xE9.TXT", "CAF\xC9.TXT", "Q1.ZIP", "QQ.ZIP", "0.ZIP.", "0.ZI"});
+    expectLikeTheScan(dir, asked, "upper case first");
+    expectLikeTheScan(dir, {asked.rbegin(), asked.rend()}, "reversed");
 }
 
 TEST(DirectoryLookup, ADirectoryThatCannotBeOpenedFindsNothing) {
