@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -31,6 +32,23 @@ struct ArchiverEntry {
 };
 
 enum ArchiverRow { kRowUnzip = 0, kRowZip = 1, kRowArj = 2, kRowRar = 3, kRowLzh = 4 };
+
+// The settings keyword that fills each archiver row, the row's type and the
+// bytes that open an archive of that kind.
+struct ArchiverKeyword {
+    std::string_view keyword;
+    int row;
+    std::string_view type;
+    std::string_view signature;
+};
+
+inline constexpr ArchiverKeyword kArchiverKeywords[] = {
+    {"unZIP", kRowUnzip, "ZIP", std::string_view("PK\x03\x04", 4)},
+    {"ZIP", kRowZip, "ZIP", std::string_view("PK\x03\x04", 4)},
+    {"ARJ", kRowArj, "ARJ", std::string_view("\x60\xEA", 2)},
+    {"RAR", kRowRar, "RAR", "Rar!"},
+    {"LZH", kRowLzh, "LZH", "-lh"},
+};
 
 struct Settings {
     std::string configPath = "C:\\LORA\\CONFIG.DAT";

@@ -95,21 +95,6 @@ std::int32_t readLevel(std::string_view value) {
     return 0;
 }
 
-struct ArchiverKeyword {
-    std::string_view keyword;
-    int row;
-    std::string_view type;
-    std::string_view signature;
-};
-
-constexpr ArchiverKeyword kArchiverKeywords[] = {
-    {"unZIP", kRowUnzip, "ZIP", std::string_view("PK\x03\x04", 4)},
-    {"ZIP", kRowZip, "ZIP", std::string_view("PK\x03\x04", 4)},
-    {"ARJ", kRowArj, "ARJ", std::string_view("\x60\xEA", 2)},
-    {"RAR", kRowRar, "RAR", "Rar!"},
-    {"LZH", kRowLzh, "LZH", "-lh"},
-};
-
 platform::Result<> applyLoraConfig(Settings& settings, std::string_view value) {
     constexpr std::string_view kKeyword = "LoraConfig";
     if (value.size() > static_cast<std::size_t>(kConfigPathWidth - 1)) {

@@ -41,6 +41,13 @@ int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, in
     return scanRows(settings, leadingBytes, firstRow, true);
 }
 
+const ArchiverKeyword* archiveKindOf(std::string_view leadingBytes, int firstRow) {
+    for (const ArchiverKeyword& kind : kArchiverKeywords) {
+        if (kind.row >= firstRow && leadingBytes.find(kind.signature) != std::string_view::npos) return &kind;
+    }
+    return nullptr;
+}
+
 int recogniseArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow) {
     return scanRows(settings, leadingBytes, firstRow, false);
 }

@@ -27,4 +27,10 @@ int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, in
 // or not a program is named with it.
 int recogniseArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow);
 
+// The keyword of the archiver row from `firstRow` on whose usual signature
+// occurs within `leadingBytes`, whether or not the settings configure that
+// row: what kind of archive a file is, to tell which line it would need.
+// nullptr when the bytes open no kind the rows know.
+const ArchiverKeyword* archiveKindOf(std::string_view leadingBytes, int firstRow);
+
 }  // namespace bw::fileops

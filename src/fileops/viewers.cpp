@@ -14,7 +14,9 @@ bool startsLikeJpeg(std::string_view leading) {
            static_cast<unsigned char>(leading[1]) == 0xD8 && static_cast<unsigned char>(leading[2]) == 0xFF;
 }
 
-Launch notLaunched(LaunchOutcome outcome, std::string reason = {}) { return Launch{outcome, std::move(reason), 0}; }
+Launch notLaunched(LaunchOutcome outcome, std::string reason = {}) {
+    return Launch{outcome, std::move(reason), 0, {}};
+}
 
 AreaFileHead entryFileHead(const Context& context, const FileTable& table, int first, int row,
                            std::string_view downloadPath, std::size_t count) {
@@ -25,7 +27,7 @@ AreaFileHead entryFileHead(const Context& context, const FileTable& table, int f
 
 Launch run(const Context& context, const std::string& commandLine) {
     const int status = context.commands.run(commandLine);
-    return Launch{programWasNotStarted(status) ? LaunchOutcome::NotStarted : LaunchOutcome::Started, {}, status};
+    return Launch{programWasNotStarted(status) ? LaunchOutcome::NotStarted : LaunchOutcome::Started, {}, status, {}};
 }
 
 }  // namespace
@@ -57,9 +59,12 @@ Launch openArchiveShell(const Context& context, const FileTable& table, int firs
     const AreaFileHead head = entryFileHead(context, table, first, row, downloadPath, kSignatureWindow);
     if (head.outcome != LaunchOutcome::Started) return notLaunched(head.outcome, head.reason);
     if (head.leadingBytes.empty() || recogniseArchiverRow(context.settings, head.leadingBytes, kRowZip) < 0) {
-        const bool onlyUnzipKnowsIt =
-            !head.leadingBytes.empty() && recogniseArchiverRow(context.settings, head.leadingBytes, kRowUnzip) == kRowUnzip;
-        return notLaunched(onlyUnzipKnowsIt ? LaunchOutcome::ZipWithoutPacker : LaunchOutcome::NotArchive);
+        // The unZIP row is not consulted: a ZIP archive needs the ZIP line.
+        const ArchiverKeyword* kind = archiveKindOf(head.leadingBytes, kRowZip);
+        if (kind == nullptr) return notLaunched(LaunchOutcome::NotArchive);
+        Launch launch = notLaunched(LaunchOutcome::RowNotConfigured);
+        launch.kind = std::string(kind->keyword);
+        return launch;
     }
     return run(context, viewerCommand(context.settings.archiveShell, head.hostPath));
 }

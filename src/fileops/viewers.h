@@ -17,8 +17,8 @@ enum class LaunchOutcome {
     FileUnreadable,    // the file exists but cannot be opened (`reason` says why)
     NotJpeg,           // the viewer: the file is no JPEG picture at all
     JpegWithoutJfif,   // the viewer: a JPEG without the JFIF header (a camera's Exif picture)
-    NotArchive,        // the shell: no archiver row from ZIP on knows the file's first bytes
-    ZipWithoutPacker,  // the shell: a ZIP archive, which only the unZIP row knows
+    NotArchive,        // the shell: the file is of no kind an archiver row knows
+    RowNotConfigured,  // the shell: an archive of a kind (`kind`) whose row from ZIP on is not set
     NotStarted,        // the command interpreter could not start the program (`exitStatus` says how)
 };
 
@@ -26,6 +26,7 @@ struct Launch {
     LaunchOutcome outcome = LaunchOutcome::Started;
     std::string reason;   // FileUnreadable: the system's words
     int exitStatus = 0;   // Started and NotStarted: what running the command line returned
+    std::string kind;     // RowNotConfigured: the row's keyword, which is also its type ("ZIP", "ARJ")
 };
 
 // An entry's file found in its area's directory and its first bytes read.

@@ -95,13 +95,12 @@ void showArchiveMembers(BrowserState& s) {
     const fileops::AreaFileHead head =
         fileops::readAreaFileHead(s.settings, s.area.downloadPath, entry.name, fileops::kSignatureWindow);
     if (head.outcome != fileops::LaunchOutcome::Started) {
-        s.tell(archiveShellAnswer(fileops::Launch{head.outcome, head.reason, 0}, entry.name, {}));
+        s.tell(archiveShellAnswer(fileops::Launch{head.outcome, head.reason, 0, {}}, entry.name, {}));
         return;
     }
     if (!fileops::readableInProgram(head.leadingBytes)) {
-        const int row = fileops::recogniseArchiverRow(s.settings, head.leadingBytes, kRowUnzip);
-        s.tell(notListableAnswer(entry.name, row >= 0 ? s.settings.archivers[static_cast<std::size_t>(row)].type
-                                                      : std::string()));
+        const ArchiverKeyword* kind = fileops::archiveKindOf(head.leadingBytes, kRowUnzip);
+        s.tell(notListableAnswer(entry.name, kind != nullptr ? kind->type : std::string_view()));
         return;
     }
     const platform::ArchiveListing listing = platform::listArchive(head.hostPath);

@@ -84,7 +84,7 @@ void viewEntryPicture(BrowserState& s) {
         return;
     }
     if (s.settings.jpgView.empty()) {
-        s.tell(pictureAnswer(fileops::Launch{fileops::LaunchOutcome::NotConfigured, {}, 0}, entry.name, s.settings.jpgView));
+        s.tell(pictureAnswer(fileops::Launch{fileops::LaunchOutcome::NotConfigured, {}, 0, {}}, entry.name, s.settings.jpgView));
         return;
     }
     BrowserOperator theOperator(s);

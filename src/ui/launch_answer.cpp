@@ -57,7 +57,8 @@ std::string archiveShellAnswer(const fileops::Launch& launch, std::string_view n
         case LaunchOutcome::Started: return {};
         case LaunchOutcome::NotConfigured: return "No archive shell is configured: ArchiveShell is not set";
         case LaunchOutcome::NotArchive: return notListableAnswer(name, {});
-        case LaunchOutcome::ZipWithoutPacker: return file + ": ArchiveShell gets ZIP archives only when ZIP is set";
+        case LaunchOutcome::RowNotConfigured:
+            return file + ": ArchiveShell gets " + launch.kind + " archives only when " + launch.kind + " is set";
         case LaunchOutcome::NotStarted: return notStarted("ArchiveShell", shell, launch.exitStatus);
         default: return fileAnswer(launch, name, "open");
     }

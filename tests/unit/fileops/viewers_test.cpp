@@ -74,11 +74,19 @@ TEST_F(ViewersTest, TheArchiveShellOpensWhatTheRowsFromZipOnRecognise) {
     EXPECT_EQ(ran.size(), 1u);
 
     // The unZIP row is not consulted: without the packer a ZIP archive is not
-    // opened, and the answer says that it is one.
+    // opened, and the answer names the line it needs. So for an ARJ archive
+    // without its row.
     settings.archivers[kRowZip] = {};
-    EXPECT_EQ(shell("A.ZIP").outcome, Outcome::ZipWithoutPacker);
+    Launch zip = shell("A.ZIP");
+    EXPECT_EQ(zip.outcome, Outcome::RowNotConfigured);
+    EXPECT_EQ(zip.kind, "ZIP");
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(shell("A.ARJ").outcome, Outcome::Started);
+    settings.archivers[kRowArj] = {};
+    const Launch arj = shell("A.ARJ");
+    EXPECT_EQ(arj.outcome, Outcome::RowNotConfigured);
+    EXPECT_EQ(arj.kind, "ARJ");
+    EXPECT_TRUE(ran.empty());
 
     settings.archiveShell.clear();
     EXPECT_EQ(shell("A.ARJ").outcome, Outcome::NotConfigured);

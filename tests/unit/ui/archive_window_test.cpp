@@ -106,7 +106,7 @@ TEST_F(ArchiveWindow, ShowsTheMembersScrollsAndEscReturnsToTheList) {
 // Nothing went wrong with the program: each answer is a line in the status
 // row, and the next key is the browser's again.
 TEST_F(ArchiveWindow, WhatTheWindowCannotShowIsToldInTheStatusRow) {
-    app.settings.archivers[kRowArj] = {"arj", "ARJ", "\x60\xEA"};
+    // No archiver is configured: the kind of TOOL.ARJ is told all the same.
     writeArea({"FAKE.ZIP      Not really", "TOOL.ARJ      ARJ's own", "NOTE.TXT      Text", "GONE.ZIP      Gone"});
     // Listed with its size, then taken away before A.
     writeFile("GONE.ZIP", 10);

@@ -10,6 +10,10 @@ namespace {
 using fileops::Launch;
 using fileops::LaunchOutcome;
 
+Launch launch(LaunchOutcome outcome, int exitStatus = 0, std::string reason = {}, std::string kind = {}) {
+    return Launch{outcome, std::move(reason), exitStatus, std::move(kind)};
+}
+
 // Every answer fits the status row whole for a DOS name of full length and
 // a program name of a usual one, so that none loses its end to the more-mark.
 TEST(LaunchAnswer, EveryAnswerFitsTheStatusRowForAFullDosName) {
@@ -18,17 +22,18 @@ TEST(LaunchAnswer, EveryAnswerFitsTheStatusRowForAFullDosName) {
     std::vector<std::string> answers;
     for (const LaunchOutcome outcome : {LaunchOutcome::NotConfigured, LaunchOutcome::FileMissing,
                                         LaunchOutcome::NotJpeg, LaunchOutcome::JpegWithoutJfif}) {
-        answers.push_back(pictureAnswer(Launch{outcome, {}, 0}, name, program));
+        answers.push_back(pictureAnswer(launch(outcome), name, program));
     }
     for (const LaunchOutcome outcome : {LaunchOutcome::NotConfigured, LaunchOutcome::FileMissing,
-                                        LaunchOutcome::NotArchive, LaunchOutcome::ZipWithoutPacker}) {
-        answers.push_back(archiveShellAnswer(Launch{outcome, {}, 0}, name, program));
+                                        LaunchOutcome::NotArchive}) {
+        answers.push_back(archiveShellAnswer(launch(outcome), name, program));
     }
+    answers.push_back(archiveShellAnswer(launch(LaunchOutcome::RowNotConfigured, 0, {}, "ZIP"), name, program));
     for (const int status : {127, 126, -1}) {
-        answers.push_back(pictureAnswer(Launch{LaunchOutcome::NotStarted, {}, status}, name, program + " -q"));
-        answers.push_back(archiveShellAnswer(Launch{LaunchOutcome::NotStarted, {}, status}, name, program));
+        answers.push_back(pictureAnswer(launch(LaunchOutcome::NotStarted, status), name, program + " -q"));
+        answers.push_back(archiveShellAnswer(launch(LaunchOutcome::NotStarted, status), name, program));
     }
-    answers.push_back(pictureAnswer(Launch{LaunchOutcome::FileUnreadable, "Permission denied", 0}, name, program));
+    answers.push_back(pictureAnswer(launch(LaunchOutcome::FileUnreadable, 0, "Permission denied"), name, program));
     FileRecord offLine;
     offLine.name = name;
     answers.push_back(noFileAnswer(offLine, "view"));
