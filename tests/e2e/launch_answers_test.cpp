@@ -101,10 +101,13 @@ TEST_F(LaunchAnswers, WhatTheyCannotOpenIsToldAndWhatTheyCanOpens) {
                        {"a", "README.TXT is not an archive this program knows"},
                        {"v", "GONE.ZIP is off-line: nothing to view"},
                        {"v", ""},
-                       {"a", ""},
                    });
-    ASSERT_TRUE(waitForRow(tmux, 8, "TOOL.ZIP")) << tmux.capture();
+    // The next key only once the viewer has had the terminal and given it back.
+    for (int attempt = 0; attempt < 1200 && logOf("viewed.txt").empty(); ++attempt) usleep(50000);
+    ASSERT_TRUE(waitForRow(tmux, 7, "PIC.JPG")) << tmux.capture();
+    tmux.sendKeys({"Down", "a"});
     for (int attempt = 0; attempt < 1200 && logOf("opened.txt").empty(); ++attempt) usleep(50000);
+    ASSERT_TRUE(waitForRow(tmux, 8, "TOOL.ZIP")) << tmux.capture();
     EXPECT_EQ(logOf("viewed.txt"), hostOf("PIC.JPG") + "\n");
     EXPECT_EQ(logOf("opened.txt"), hostOf("TOOL.ZIP") + "\n");
     // The answers went with the next key each time, and an opened file says nothing.
