@@ -51,33 +51,35 @@ private:
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
 
 void writeArea(Environment& env, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
-               ListFile& newFiles, ListTotals& totals, ListEntryText& text) {
+               ListFile& newFiles, ListTotals& totals) {
     const std::string header = areaHeader(area.number, area.name);
     allFiles.write(header);
     bool newHeaderWritten = false;
     ListTotals areaTotals;
     for (int position = 0; position < entries; ++position) {
-        formatListEntry(env.table[position], area.cdRom(), test, text);
-        const auto size = static_cast<std::uint64_t>(text.size > 0 ? text.size : 0);
-        if (text.onLine) {
+        std::string& allText = allFiles.appendTarget();
+        std::string& newText = newFiles.appendTarget();
+        const std::size_t newFrom = newText.size();
+        const ListEntryFacts entry = appendListEntry(env.table[position], area.cdRom(), test, allText, newText);
+        const auto size = static_cast<std::uint64_t>(entry.size > 0 ? entry.size : 0);
+        if (entry.onLine) {
             ++areaTotals.listedCount;
             areaTotals.listedSize += size;
         }
-        if (text.isNew) {
+        if (entry.isNew) {
             ++areaTotals.newCount;
             areaTotals.newSize += size;
             if (!area.cdRom() && !newHeaderWritten) {
-                newFiles.write(header);
+                // Whether the area has a new entry is known at its first one.
+                newText.insert(newFrom, header);
                 newHeaderWritten = true;
             }
         }
-        allFiles.write(text.allFiles);
-        newFiles.write(text.newFiles);
+        allFiles.appended();
+        newFiles.appended();
     }
     allFiles.write(allFilesAreaFooter(areaTotals.listedCount, areaTotals.listedSize));
     if (newHeaderWritten) newFiles.write(newFilesAreaFooter(areaTotals.newCount, areaTotals.newSize));
-    allFiles.flush();
-    newFiles.flush();
 
     totals.listedCount += areaTotals.listedCount;
     totals.listedSize += areaTotals.listedSize;
@@ -117,7 +119,6 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     }
 
     AreaConsoleLine console;
-    ListEntryText text;
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
     for (int position = 1; position <= areas.count(); ++position) {
@@ -153,7 +154,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             platform::flushOutput();
         }
         if (writeLists) {
-            writeArea(env, area, loaded.count, test, *allFiles, *newFiles, result.totals, text);
+            writeArea(env, area, loaded.count, test, *allFiles, *newFiles, result.totals);
         }
     }
 

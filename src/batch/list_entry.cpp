@@ -21,64 +21,61 @@ int daysBeforeMonth(int month) {
     return (month >= 2 && month <= 12) ? kTable[month] : 0;
 }
 
-void appendTwoDigits(std::string& out, int value) {
-    out += static_cast<char>('0' + (value / 10) % 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
-// The size right-aligned in 8 columns (wider when it has more digits).
-void appendSize(std::string& out, std::int64_t size) {
+// The columns after the name: the size right-aligned in 8 (wider when it
+// has more digits), the date and the new mark, or the off-line text. Gives
+// the end of what it wrote; `out` has room for 40 bytes.
+char* writeSizeAndDate(char* out, const FileRecord& entry, bool isNew) {
+    if (entry.size < 1) {
+        std::memcpy(out, kOffLine.data(), kOffLine.size());
+        return out + kOffLine.size();
+    }
     char digits[24];
     int count = 0;
-    auto value = static_cast<std::uint64_t>(size);
+    auto value = static_cast<std::uint64_t>(entry.size);
     do {
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    if (count < 8) out.append(static_cast<std::size_t>(8 - count), ' ');
-    while (count > 0) out += digits[--count];
-}
-
-void buildPrefix(const FileRecord& entry, bool isNew, std::string& prefix) {
-    prefix.assign(entry.name);
-    if (prefix.size() < 12) prefix.append(12 - prefix.size(), ' ');
-    if (entry.size < 1) {
-        prefix += kOffLine;
-        return;
-    }
-    appendSize(prefix, entry.size);
-    prefix += ' ';
+    for (int pad = count; pad < 8; ++pad) *out++ = ' ';
+    while (count > 0) *out++ = digits[--count];
+    *out++ = ' ';
     const auto date = static_cast<std::uint16_t>(entry.date);
-    appendTwoDigits(prefix, date & 31);
-    prefix += '-';
-    appendTwoDigits(prefix, (date >> 5) & 15);
-    prefix += '-';
-    appendTwoDigits(prefix, (80 + ((date >> 9) & 127)) % 100);
-    prefix += isNew ? "* " : "  ";
+    auto twoDigits = [&out](int number) {
+        *out++ = static_cast<char>('0' + (number / 10) % 10);
+        *out++ = static_cast<char>('0' + number % 10);
+    };
+    twoDigits(date & 31);
+    *out++ = '-';
+    twoDigits((date >> 5) & 15);
+    *out++ = '-';
+    twoDigits((80 + ((date >> 9) & 127)) % 100);
+    *out++ = isNew ? '*' : ' ';
+    *out++ = ' ';
+    return out;
 }
 
 class LineEmitter {
 public:
-    LineEmitter(ListEntryText& out, bool toNewList) : out_(out), toNewList_(toNewList) {}
+    LineEmitter(std::string& allFiles, std::string* newFiles) : all_(allFiles), new_(newFiles) {}
 
     void emit(std::string_view start, std::string_view text) {
-        const std::size_t from = out_.allFiles.size();
-        out_.allFiles.append(start);
-        out_.allFiles.append(text);
-        out_.allFiles.append(kLineEnd);
-        if (!toNewList_) return;
-        const std::size_t newFrom = out_.newFiles.size();
-        out_.newFiles.append(out_.allFiles, from, std::string::npos);
+        const std::size_t from = all_.size();
+        all_.append(start);
+        all_.append(text);
+        all_.append(kLineEnd);
+        if (new_ == nullptr) return;
+        const std::size_t newFrom = new_->size();
+        new_->append(all_, from, std::string::npos);
         // The new-files list is all new, so the mark would only repeat itself.
-        if (out_.newFiles.size() - newFrom >= 31 + kLineEnd.size() && out_.newFiles[newFrom + 29] == '*' &&
-            out_.newFiles[newFrom + 30] == ' ') {
-            out_.newFiles[newFrom + 29] = ' ';
+        std::string& out = *new_;
+        if (out.size() - newFrom >= 31 + kLineEnd.size() && out[newFrom + 29] == '*' && out[newFrom + 30] == ' ') {
+            out[newFrom + 29] = ' ';
         }
     }
 
 private:
-    ListEntryText& out_;
-    bool toNewList_;
+    std::string& all_;
+    std::string* new_;
 };
 
 }  // namespace
@@ -114,29 +111,33 @@ void stripAvatarCodes(std::string& description) {
     description.resize(write);
 }
 
-void formatListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, ListEntryText& out) {
+ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, std::string& allFiles,
+                               std::string& newFiles) {
     stripAvatarCodes(entry.description);
 
-    out.allFiles.clear();
-    out.newFiles.clear();
-    out.named = !entry.name.empty();
-    out.onLine = out.named && entry.size >= 1;
-    out.size = entry.size;
-    out.isNew = out.onLine && static_cast<long long>(dayNumberOfFatDate(static_cast<std::uint16_t>(entry.date))) +
-                                      test.newFilesDays >=
-                                  test.today;
+    ListEntryFacts facts;
+    facts.named = !entry.name.empty();
+    facts.onLine = facts.named && entry.size >= 1;
+    facts.size = entry.size;
+    facts.isNew = facts.onLine && static_cast<long long>(dayNumberOfFatDate(static_cast<std::uint16_t>(entry.date))) +
+                                          test.newFilesDays >=
+                                      test.today;
 
-    std::string& prefix = out.prefix;
-    if (out.named) {
-        buildPrefix(entry, out.isNew, prefix);
-    } else {
-        prefix.clear();
+    // The first line's start: the name padded to 12 columns, then the rest.
+    thread_local std::string prefix;
+    prefix.clear();
+    if (facts.named) {
+        char columns[40];
+        char* end = writeSizeAndDate(columns, entry, facts.isNew);
+        prefix.append(entry.name);
+        if (prefix.size() < 12) prefix.append(12 - prefix.size(), ' ');
+        prefix.append(columns, static_cast<std::size_t>(end - columns));
     }
     static const std::string kIndent(kDescriptionColumn, ' ');
-    const std::string_view wrapStart = out.named ? std::string_view(kIndent) : std::string_view();
-    const std::size_t width = out.named ? kNamedWidth : kCommentWidth;
+    const std::string_view wrapStart = facts.named ? std::string_view(kIndent) : std::string_view();
+    const std::size_t width = facts.named ? kNamedWidth : kCommentWidth;
 
-    LineEmitter emitter(out, out.isNew && !cdRom);
+    LineEmitter emitter(allFiles, facts.isNew && !cdRom ? &newFiles : nullptr);
     std::string_view rest = entry.description;
     bool firstLine = true;
     while (true) {
@@ -160,6 +161,7 @@ void formatListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, Lis
         rest.remove_prefix(separator + 1);
         firstLine = false;
     }
+    return facts;
 }
 
 }  // namespace bw::batch

@@ -19,15 +19,12 @@ int dayNumberOfFatDate(std::uint16_t fatDate);
 // in place. A code cut short by the end of the text is dropped to the end.
 void stripAvatarCodes(std::string& description);
 
-// What one entry contributes to the lists. Lines end with CR LF.
-struct ListEntryText {
-    std::string allFiles;  // the entry's lines for the all-files list
-    std::string newFiles;  // their new-files form; empty unless new and not on a CD-ROM
+// What one entry is, as the lists' totals count it.
+struct ListEntryFacts {
     bool named = false;    // the entry carries a name
     bool onLine = false;   // named and at least one byte long
     bool isNew = false;    // on line and recent
     std::int64_t size = 0;
-    std::string prefix;    // work space of formatListEntry
 };
 
 struct NewFileTest {
@@ -36,7 +33,10 @@ struct NewFileTest {
 };
 
 // Strips the entry's colour codes (the table keeps the stripped text) and
-// fills `out`; its buffers are reused between calls.
-void formatListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, ListEntryText& out);
+// appends its lines, ending with CR LF, to `allFiles`, and their new-files
+// form to `newFiles` when it is new and not on a CD-ROM. The text goes
+// straight to where it is wanted: a large list is made of many entries.
+ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, std::string& allFiles,
+                               std::string& newFiles);
 
 }  // namespace bw::batch

@@ -12,6 +12,9 @@ namespace bw::batch {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// A list of tens of megabytes costs noticeably less to write in pieces of
+// this size than in pieces of the stream's size.
+constexpr std::size_t kPendingSize = 1 << 18;
 
 }  // namespace
 
@@ -62,7 +65,7 @@ bool ListFile::open(std::string_view action) {
         fail(action, opened.reason());
         return false;
     }
-    pending_.reserve(kBufferSize);
+    pending_.reserve(kPendingSize + kBufferSize);
     return true;
 }
 
@@ -75,12 +78,27 @@ void ListFile::write(std::string_view bytes) {
     }
     if (atomic_) {
         pending_.append(bytes);
-        if (pending_.size() >= kBufferSize) flush();
+        if (pending_.size() >= kPendingSize) flush();
         return;
     }
     if (!file_) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failFromErrno("write");
+}
+
+std::string& ListFile::appendTarget() {
+    direct_ = atomic_ && !utf8_ && !failed_;
+    if (direct_) return pending_;
+    staged_.clear();
+    return staged_;
+}
+
+void ListFile::appended() {
+    if (!direct_) {
+        write(staged_);
+        return;
+    }
+    if (pending_.size() >= kPendingSize) flush();
 }
 
 bool ListFile::flush() {

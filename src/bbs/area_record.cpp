@@ -1,5 +1,7 @@
 #include "bbs/area_record.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -99,17 +101,18 @@ AreaFile::AreaFile(const BbsLocation& where) {
 AreaRecord AreaFile::read(int recordPosition) {
     readError_.clear();
     if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
-    const long offset = static_cast<long>(recordPosition - 1) * kAreaRecordSize;
-    if (std::fseek(file_.get(), offset, SEEK_SET) != 0) {
-        readError_ = std::strerror(errno);
-        return AreaRecord{};
-    }
+    const auto offset = static_cast<off_t>(recordPosition - 1) * kAreaRecordSize;
     unsigned char bytes[kAreaRecordSize];
-    // The file may have shrunk since it was counted: a short read is no record.
-    if (std::fread(bytes, 1, sizeof bytes, file_.get()) != sizeof bytes) {
-        if (std::ferror(file_.get())) readError_ = std::strerror(errno);
-        std::clearerr(file_.get());
-        return AreaRecord{};
+    // One call a record (a scan reads thousands). The file may have shrunk
+    // since it was counted: a short read is no record.
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::pread(::fileno(file_.get()), bytes + got, sizeof bytes - got,
+                                  offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError_ = std::strerror(errno);
+        if (n <= 0) return AreaRecord{};
+        got += static_cast<std::size_t>(n);
     }
     return parseAreaRecord(bytes);
 }

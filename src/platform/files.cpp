@@ -102,13 +102,9 @@ public:
         if (seconds < 0 || seconds > (std::int64_t{1} << 33)) return fatDateOf(t);
         const auto day = static_cast<std::int32_t>(seconds / kSecondsPerDay);
         Slot& slot = slots_[static_cast<std::size_t>(day) % kSlots];
-        if (slot.day != day) {
-            slot.day = day;
-            slot.offset = steadyOffset(day);
-        }
+        if (slot.day != day) fill(slot, day);
         if (slot.offset == kUnsteady) return fatDateOf(t);
-        const CivilDate date = civilFromDays(floorDivide(seconds + slot.offset, kSecondsPerDay));
-        return fatDateFrom(date.year, date.month, date.day);
+        return seconds - std::int64_t{day} * kSecondsPerDay < slot.split ? slot.before : slot.after;
     }
 
 private:
@@ -116,10 +112,31 @@ private:
     static constexpr std::int32_t kNoDay = std::numeric_limits<std::int32_t>::min();
     static constexpr std::int32_t kUnsteady = std::numeric_limits<std::int32_t>::min();
 
+    // A UTC day with a steady offset holds at most two local dates: the one
+    // it starts in, and from `split` seconds on the next one.
     struct Slot {
         std::int32_t day = kNoDay;
         std::int32_t offset = 0;  // seconds east of UTC, or kUnsteady
+        std::int32_t split = 0;
+        std::uint16_t before = 0;
+        std::uint16_t after = 0;
     };
+
+    static std::uint16_t fatDateOfDay(std::int64_t localDay) {
+        const CivilDate date = civilFromDays(localDay);
+        return fatDateFrom(date.year, date.month, date.day);
+    }
+
+    static void fill(Slot& slot, std::int32_t day) {
+        slot.day = day;
+        slot.offset = steadyOffset(day);
+        if (slot.offset == kUnsteady) return;
+        const std::int64_t start = std::int64_t{day} * kSecondsPerDay;
+        const std::int64_t firstLocalDay = floorDivide(start + slot.offset, kSecondsPerDay);
+        slot.split = static_cast<std::int32_t>((firstLocalDay + 1) * kSecondsPerDay - slot.offset - start);
+        slot.before = fatDateOfDay(firstLocalDay);
+        slot.after = fatDateOfDay(firstLocalDay + 1);
+    }
 
     static std::int32_t steadyOffset(std::int32_t day) {
         const std::int64_t start = std::int64_t{day} * kSecondsPerDay;

@@ -31,9 +31,14 @@ FileRecord commentEntry(std::string text) {
 const std::string kIndent(31, ' ');
 const NewFileTest kOldTest{dayNumber(10, 5, 124), 0};  // 10 May 2024
 
-ListEntryText format(FileRecord entry, bool cdRom = false, NewFileTest test = kOldTest) {
-    ListEntryText out;
-    formatListEntry(entry, cdRom, test, out);
+struct Formatted : ListEntryFacts {
+    std::string allFiles;
+    std::string newFiles;
+};
+
+Formatted format(FileRecord entry, bool cdRom = false, NewFileTest test = kOldTest) {
+    Formatted out;
+    static_cast<ListEntryFacts&>(out) = appendListEntry(entry, cdRom, test, out.allFiles, out.newFiles);
     return out;
 }
 
@@ -94,7 +99,7 @@ TEST(StripAvatarCodes, Cases) {
     }
 }
 
-TEST(FormatListEntry, Columns) {
+TEST(AppendListEntry, Columns) {
     struct Case {
         FileRecord entry;
         std::string line;
@@ -112,7 +117,7 @@ TEST(FormatListEntry, Columns) {
         {fileEntry("EMPTY.TXT", 10, fatDate(2001, 2, 3), ""), "EMPTY.TXT         10 03-02-01  "},
     };
     for (const auto& c : cases) {
-        const ListEntryText out = format(c.entry);
+        const Formatted out = format(c.entry);
         EXPECT_EQ(out.allFiles, c.line + "\r\n") << c.entry.name;
         EXPECT_TRUE(out.named);
         EXPECT_FALSE(out.isNew);
@@ -120,7 +125,7 @@ TEST(FormatListEntry, Columns) {
     }
 }
 
-TEST(FormatListEntry, ColumnsCountedFromOne) {
+TEST(AppendListEntry, ColumnsCountedFromOne) {
     const std::string line = format(fileEntry("FOO.ZIP", 1234, fatDate(1996, 3, 5), "Text")).allFiles;
     EXPECT_EQ(line.substr(0, 12), "FOO.ZIP     ");   // 1-12
     EXPECT_EQ(line.substr(12, 8), "    1234");       // 13-20
@@ -132,23 +137,23 @@ TEST(FormatListEntry, ColumnsCountedFromOne) {
     EXPECT_EQ(offLine.substr(12, 19), "         Off-Line  ");
 }
 
-TEST(FormatListEntry, Classification) {
-    ListEntryText onLine = format(fileEntry("A.ZIP", 500, fatDate(1996, 3, 5), "a"));
+TEST(AppendListEntry, Classification) {
+    Formatted onLine = format(fileEntry("A.ZIP", 500, fatDate(1996, 3, 5), "a"));
     EXPECT_TRUE(onLine.named);
     EXPECT_TRUE(onLine.onLine);
     EXPECT_EQ(onLine.size, 500);
 
-    ListEntryText offLine = format(fileEntry("A.ZIP", 0, fatDate(1996, 3, 5), "a"));
+    Formatted offLine = format(fileEntry("A.ZIP", 0, fatDate(1996, 3, 5), "a"));
     EXPECT_TRUE(offLine.named);
     EXPECT_FALSE(offLine.onLine);
 
-    ListEntryText comment = format(commentEntry("---- Utilities ----"));
+    Formatted comment = format(commentEntry("---- Utilities ----"));
     EXPECT_FALSE(comment.named);
     EXPECT_FALSE(comment.onLine);
     EXPECT_FALSE(comment.isNew);
 }
 
-TEST(FormatListEntry, NewTestByDays) {
+TEST(AppendListEntry, NewTestByDays) {
     const std::uint16_t today = fatDate(2024, 5, 10);
     const std::uint16_t yesterday = fatDate(2024, 5, 9);
     const std::uint16_t newYear = fatDate(2024, 1, 1);
@@ -167,39 +172,39 @@ TEST(FormatListEntry, NewTestByDays) {
         {fatDate(2024, 5, 11), -1, 1, true},  // a date in the future
     };
     for (const auto& c : cases) {
-        const ListEntryText out =
+        const Formatted out =
             format(fileEntry("F.ZIP", c.size, c.date, "d"), false, NewFileTest{todayNumber, c.days});
         EXPECT_EQ(out.isNew, c.isNew) << "date " << c.date << " days " << c.days << " size " << c.size;
     }
 }
 
-TEST(FormatListEntry, NewMarkAndItsNewFilesForm) {
+TEST(AppendListEntry, NewMarkAndItsNewFilesForm) {
     const std::uint16_t today = fatDate(2024, 5, 10);
     const NewFileTest test{dayNumberOfFatDate(today), 0};
 
-    const ListEntryText out = format(fileEntry("NEW.ZIP", 1234, today, "Fresh\xA7second line"), false, test);
+    const Formatted out = format(fileEntry("NEW.ZIP", 1234, today, "Fresh\xA7second line"), false, test);
     EXPECT_TRUE(out.isNew);
     EXPECT_EQ(out.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh", kIndent + "second line"}));
     EXPECT_EQ(out.newFiles, lines({"NEW.ZIP         1234 10-05-24  Fresh", kIndent + "second line"}));
 
     // On a CD-ROM the entry is new (it counts) but goes to no new-files list.
-    const ListEntryText cd = format(fileEntry("NEW.ZIP", 1234, today, "Fresh"), true, test);
+    const Formatted cd = format(fileEntry("NEW.ZIP", 1234, today, "Fresh"), true, test);
     EXPECT_TRUE(cd.isNew);
     EXPECT_EQ(cd.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh"}));
     EXPECT_TRUE(cd.newFiles.empty());
 
     // With a nine-digit size the mark sits one column further and stays.
-    const ListEntryText big = format(fileEntry("BIG.ISO", 100000000, today, "Disc"), false, test);
+    const Formatted big = format(fileEntry("BIG.ISO", 100000000, today, "Disc"), false, test);
     EXPECT_EQ(big.allFiles, lines({"BIG.ISO     100000000 10-05-24* Disc"}));
     EXPECT_EQ(big.newFiles, big.allFiles);
 
     // A new entry without description text: the mark is the line's end.
-    const ListEntryText bare = format(fileEntry("BARE.ZIP", 3, today, ""), false, test);
+    const Formatted bare = format(fileEntry("BARE.ZIP", 3, today, ""), false, test);
     EXPECT_EQ(bare.allFiles, lines({"BARE.ZIP           3 10-05-24* "}));
     EXPECT_EQ(bare.newFiles, lines({"BARE.ZIP           3 10-05-24  "}));
 }
 
-TEST(FormatListEntry, Wrapping) {
+TEST(AppendListEntry, Wrapping) {
     const std::string prefix = std::string("W.ZIP       ") + "     100 05-03-96  ";
     const std::string x48(48, 'x');
     const std::string a29(29, 'a');
@@ -228,12 +233,12 @@ TEST(FormatListEntry, Wrapping) {
         {"\xA7Second\xA7Third", {prefix, kIndent + "Second", kIndent + "Third"}},
     };
     for (const auto& c : cases) {
-        const ListEntryText out = format(fileEntry("W.ZIP", 100, fatDate(1996, 3, 5), c.description));
+        const Formatted out = format(fileEntry("W.ZIP", 100, fatDate(1996, 3, 5), c.description));
         EXPECT_EQ(out.allFiles, lines(c.lines)) << c.description;
     }
 }
 
-TEST(FormatListEntry, CommentEntries) {
+TEST(AppendListEntry, CommentEntries) {
     const std::string c80(80, 'c');
     const std::string words = std::string(70, 'a') + " " + std::string(20, 'b');
     struct Case {
@@ -252,29 +257,31 @@ TEST(FormatListEntry, CommentEntries) {
     };
     const NewFileTest anyDay{dayNumber(1, 1, 80), 100000};
     for (const auto& c : cases) {
-        const ListEntryText out = format(commentEntry(c.text), false, anyDay);
+        const Formatted out = format(commentEntry(c.text), false, anyDay);
         EXPECT_EQ(out.allFiles, lines(c.lines)) << c.text;
         EXPECT_TRUE(out.newFiles.empty());
     }
 }
 
-TEST(FormatListEntry, StripsTheTableDescription) {
+TEST(AppendListEntry, StripsTheTableDescription) {
     FileRecord entry = fileEntry("C.ZIP", 9, fatDate(1996, 3, 5), "\x16\x01\x0F" "Colour\xA7\x16\x01\x10\x8Fmore");
-    ListEntryText out;
-    formatListEntry(entry, false, kOldTest, out);
+    std::string allFiles, newFiles;
+    appendListEntry(entry, false, kOldTest, allFiles, newFiles);
     EXPECT_EQ(entry.description, "Colour\xA7more");
-    EXPECT_EQ(out.allFiles, lines({"C.ZIP              9 05-03-96  Colour", kIndent + "more"}));
+    EXPECT_EQ(allFiles, lines({"C.ZIP              9 05-03-96  Colour", kIndent + "more"}));
 }
 
-TEST(FormatListEntry, BuffersAreReused) {
-    ListEntryText out;
+// The lines go behind what the lists hold already; the new-files list gets
+// only the new entry.
+TEST(AppendListEntry, AppendsBehindWhatIsThere) {
+    const NewFileTest test{dayNumber(10, 5, 124), 0};
+    std::string allFiles = "before\r\n", newFiles = "before\r\n";
     FileRecord first = fileEntry("A.ZIP", 1, fatDate(2024, 5, 10), "new one");
-    formatListEntry(first, false, NewFileTest{dayNumber(10, 5, 124), 0}, out);
-    ASSERT_FALSE(out.newFiles.empty());
     FileRecord second = fileEntry("B.ZIP", 1, fatDate(1996, 3, 5), "old one");
-    formatListEntry(second, false, NewFileTest{dayNumber(10, 5, 124), 0}, out);
-    EXPECT_EQ(out.allFiles, lines({"B.ZIP              1 05-03-96  old one"}));
-    EXPECT_TRUE(out.newFiles.empty());
+    EXPECT_TRUE(appendListEntry(first, false, test, allFiles, newFiles).isNew);
+    EXPECT_FALSE(appendListEntry(second, false, test, allFiles, newFiles).isNew);
+    EXPECT_EQ(allFiles, lines({"before", "A.ZIP              1 10-05-24* new one", "B.ZIP              1 05-03-96  old one"}));
+    EXPECT_EQ(newFiles, lines({"before", "A.ZIP              1 10-05-24  new one"}));
 }
 
 }  // namespace
