@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace bw::batch {
 namespace {
@@ -54,28 +55,33 @@ char* writeSizeAndDate(char* out, const FileRecord& entry, bool isNew) {
     return out;
 }
 
+// An entry's lines are put together in one piece and reach each list with
+// one append: a list is made of a great many short lines.
 class LineEmitter {
 public:
-    LineEmitter(std::string& allFiles, std::string* newFiles) : all_(allFiles), new_(newFiles) {}
-
-    void emit(std::string_view start, std::string_view text) {
-        const std::size_t from = all_.size();
-        all_.append(start);
-        all_.append(text);
-        all_.append(kLineEnd);
-        if (new_ == nullptr) return;
-        const std::size_t newFrom = new_->size();
-        new_->append(all_, from, std::string::npos);
-        // The new-files list is all new, so the mark would only repeat itself.
-        std::string& out = *new_;
-        if (out.size() - newFrom >= 31 + kLineEnd.size() && out[newFrom + 29] == '*' && out[newFrom + 30] == ' ') {
-            out[newFrom + 29] = ' ';
-        }
+    LineEmitter(std::vector<char>& buffer, std::size_t bound) {
+        if (buffer.size() < bound) buffer.resize(bound);
+        begin_ = at_ = buffer.data();
     }
 
+    void emit(std::string_view start, std::string_view text) {
+        // A comment's lines start with nothing: no copy from nowhere.
+        if (!start.empty()) std::memcpy(at_, start.data(), start.size());
+        at_ += start.size();
+        if (!text.empty()) std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        *at_++ = '\r';
+        *at_++ = '\n';
+        if (firstLine_ == 0) firstLine_ = static_cast<std::size_t>(at_ - begin_);
+    }
+
+    std::string_view lines() const { return {begin_, static_cast<std::size_t>(at_ - begin_)}; }
+    std::size_t firstLineLength() const { return firstLine_; }
+
 private:
-    std::string& all_;
-    std::string* new_;
+    char* begin_ = nullptr;
+    char* at_ = nullptr;
+    std::size_t firstLine_ = 0;
 };
 
 }  // namespace
@@ -137,7 +143,12 @@ ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest&
     const std::string_view wrapStart = facts.named ? std::string_view(kIndent) : std::string_view();
     const std::size_t width = facts.named ? kNamedWidth : kCommentWidth;
 
-    LineEmitter emitter(allFiles, facts.isNew && !cdRom ? &newFiles : nullptr);
+    // Every line but the first starts with at most the indent, and every
+    // line takes at least one byte of the description or ends a piece of it.
+    thread_local std::vector<char> buffer;
+    const std::size_t bound =
+        prefix.size() + (entry.description.size() + 1) * (kDescriptionColumn + kLineEnd.size()) + entry.description.size();
+    LineEmitter emitter(buffer, bound);
     std::string_view rest = entry.description;
     bool firstLine = true;
     while (true) {
@@ -160,6 +171,18 @@ ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest&
         if (separator == std::string_view::npos) break;
         rest.remove_prefix(separator + 1);
         firstLine = false;
+    }
+    const std::string_view lines = emitter.lines();
+    allFiles.append(lines);
+    if (facts.isNew && !cdRom) {
+        const std::size_t from = newFiles.size();
+        newFiles.append(lines);
+        // The new-files list is all new, so the mark would only repeat itself.
+        // Only the first line can carry it: the others start indented.
+        if (emitter.firstLineLength() >= 31 + kLineEnd.size() && newFiles[from + 29] == '*' &&
+            newFiles[from + 30] == ' ') {
+            newFiles[from + 29] = ' ';
+        }
     }
     return facts;
 }
