@@ -161,7 +161,9 @@ int loadOnly(bw::Environment& app) {
     bw::platform::PathResolver paths(app.settings.drives);
     int entries = 0;
     for (int position = 1; position <= areas.count(); ++position)
-        entries += bw::loadFileList(paths, areas.read(position), app.settings.noDescription, app.table).count;
+        entries += bw::loadFileList(paths, areas.read(position), app.settings.noDescription, app.table, {},
+                                    bw::DiskContent::leave)
+                       .count;
     return entries;
 }
 

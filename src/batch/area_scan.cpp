@@ -137,7 +137,9 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             console.end("(excluded)\n");
             continue;
         }
-        const LoadResult loaded = loadFileList(paths, area, env.settings.noDescription, env.table);
+        // The lists are made from the areas' lists; none is written back.
+        const LoadResult loaded =
+            loadFileList(paths, area, env.settings.noDescription, env.table, {}, DiskContent::leave);
         console.end(fileCountText(loaded.count));
         if (!loaded.unreadable.empty()) {
             platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.unreadable +

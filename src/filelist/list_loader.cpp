@@ -211,7 +211,7 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
 }
 
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
-                        FileTable& table, const LineProgress& progress) {
+                        FileTable& table, const LineProgress& progress, DiskContent content) {
     // The read buffer and the directory's lookup are kept from one load to
     // the next, so that a scan of many areas allocates nothing per area.
     thread_local std::string buffer;
@@ -249,7 +249,8 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     const auto identity = platform::identityOf(fd);
     ListLineReader reader(fd, buffer);
     ContentHasher hasher;
-    reader.hashInto(&hasher);
+    const bool learn = content == DiskContent::learn;
+    if (learn) reader.hashInto(&hasher);
     result = parseLines(reader, noDescription, table, progress);
     ::close(fd);
     if (reader.failed()) {
@@ -262,7 +263,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         result.onDisk.identity = *identity;
         // Every byte went through the hash as it was read: what is on disk
         // is known without reading the list a second time.
-        if (reader.readWhole() && reader.bytesRead() == static_cast<std::uint64_t>(identity->size)) {
+        if (learn && reader.readWhole() && reader.bytesRead() == static_cast<std::uint64_t>(identity->size)) {
             result.onDisk.contentKnown = true;
             result.onDisk.contentHash = hasher.value();
             result.onDisk.openEnded = reader.bytesRead() == 0 || reader.lastByte() == '\n';

@@ -34,11 +34,17 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
                         std::string_view noDescription, FileTable& table,
                         const LineProgress& progress = {});
 
+// Whether a load learns the list's content as it is on disk (onDisk's hash,
+// what a later save compares with): a caller that never writes the list
+// back can leave it, and onDisk then tells only the file's identity.
+enum class DiskContent { learn, leave };
+
 // The same through a resolver that keeps the directories it has read: for a
 // pass over many areas (the command-line mode), not for an interactive
 // session whose files change while it runs.
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
-                        FileTable& table, const LineProgress& progress = {});
+                        FileTable& table, const LineProgress& progress = {},
+                        DiskContent content = DiskContent::learn);
 
 // The parser on its own: classifies and stores the lines of `text` (a list's
 // bytes) into the table; sizes and dates are left 0. Used by loadFileList.

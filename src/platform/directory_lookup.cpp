@@ -46,8 +46,15 @@ std::uint32_t foldInto(std::string_view name, char* out) {
         std::memcpy(out + at, &word, 8);
         hash = mixed(hash, word);
     }
-    if (at < name.size()) {
-        // The last few bytes one by one: a copy of a length not known here
+    if (at < name.size() && name.size() >= 8) {
+        // The last eight bytes, some of them folded twice to the same.
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + name.size() - 8, 8);
+        word = foldedWord(word);
+        std::memcpy(out + name.size() - 8, &word, 8);
+        hash = mixed(hash, word);
+    } else if (at < name.size()) {
+        // A short name byte by byte: a copy of a length not known here
         // would be a call.
         std::uint64_t word = 0;
         for (std::size_t i = at; i < name.size(); ++i)
