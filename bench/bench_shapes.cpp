@@ -3,7 +3,9 @@
 // every listed name, knowing where everything is. The two run in turn
 // (floor, run, floor, run ...) so that both see the same machine; the ratio
 // of the medians is the figure, the spread of the pairs' ratios says how much
-// to trust it. Peak memory comes from fresh processes.
+// to trust it. Peak memory comes from fresh processes. Beside it: the loader
+// alone, and a floor that also writes the run's lists in place, so that what
+// the lists' bytes cost the file system is told apart from FileList's own.
 //
 //   bench_shapes AREAS FILES LAYOUT [pairs=9] [directory]
 //
@@ -154,6 +156,44 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
     return sink;
 }
 
+// A second, wider floor: the floor's reading and stats, then the run's two
+// lists (their bytes known beforehand) written the plain way a list must be
+// put in place whole: an unnamed file, written in large pieces, synced,
+// linked under a temporary name and renamed over the previous one, the
+// directory synced. What FileList costs beyond this is its own.
+struct ListBytes {
+    std::string name;
+    std::string bytes;
+};
+
+void writeInPlace(const std::string& directory, const ListBytes& list) {
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    constexpr std::size_t kPiece = 1 << 18;
+    for (std::size_t at = 0; at < list.bytes.size(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, list.bytes.size() - at);
+        if (::write(fd, list.bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+    }
+    ::fsync(fd);
+    const std::string temporary = directory + "/." + list.name + ".tmp";
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ::unlink(temporary.c_str());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        ::rename(temporary.c_str(), (directory + "/" + list.name).c_str());
+    ::close(fd);
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::uint64_t writingFloorRun(const std::string& root, const Shape& shape, const std::vector<ListBytes>& lists) {
+    const std::uint64_t sink = floorRun(root, shape);
+    for (const ListBytes& list : lists) writeInPlace(root + "/writing-floor", list);
+    return sink;
+}
+
 // The loader alone over every area (no lists written): the share of the run
 // that is reading, the rest is writing the lists.
 int loadOnly(bw::Environment& app) {
@@ -289,13 +329,26 @@ int main(int argc, char** argv) {
     // One untimed pass of each warms the page cache and the dentry cache.
     volatile std::uint64_t sink = floorRun(root, shape);
     if (bench::quietFileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
+    // Before the lists' bytes are held here: a child starts with its
+    // parent's peak.
+    const long floorPeak = peakKbInChild("floor", root, shape);
+    const long runPeak = peakKbInChild("run", root, shape);
+    std::vector<ListBytes> lists;
+    for (const std::string& dosPath : {app.settings.allFilesList, app.settings.newFilesList}) {
+        const auto host = bw::platform::hostPath(app.settings.drives, dosPath);
+        if (host) lists.push_back({host->substr(host->find_last_of('/') + 1), bw::testbbs::readFile(*host)});
+    }
+    bw::testbbs::makeDirectories(root + "/writing-floor");
+    writingFloorRun(root, shape, lists);
 
-    std::vector<double> floorTimes, runTimes, loadTimes, pairRatios;
+    std::vector<double> floorTimes, runTimes, loadTimes, pairRatios, writingTimes;
     std::vector<double> floorUser, floorSystem, runUser, runSystem, loadUser, loadSystem;
     for (int p = 0; p < pairs; ++p) {
         const Timing f = timed([&] { sink = sink + floorRun(root, shape); });
         const Timing r = timed([&] { bench::quietFileListRun(app); });
         const Timing l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
+        const Timing w = timed([&] { sink = sink + writingFloorRun(root, shape, lists); });
+        writingTimes.push_back(w.wall);
         floorTimes.push_back(f.wall);
         runTimes.push_back(r.wall);
         loadTimes.push_back(l.wall);
@@ -310,14 +363,14 @@ int main(int argc, char** argv) {
     const double floorMedian = median(floorTimes);
     const double runMedian = median(runTimes);
     const double loadMedian = median(loadTimes);
-    const long floorPeak = peakKbInChild("floor", root, shape);
-    const long runPeak = peakKbInChild("run", root, shape);
     std::sort(pairRatios.begin(), pairRatios.end());
     std::printf("%5d x %-5d %-5s  floor %8.2f ms  FileList %8.2f ms  ratio %5.2f (pairs %.2f..%.2f, %d)"
                 "  loader alone %.2f  per area %.3f ms  peak %ld KiB (floor %ld KiB)\n",
                 shape.areas, shape.files, argv[3], floorMedian * 1e3, runMedian * 1e3, runMedian / floorMedian,
                 pairRatios.front(), pairRatios.back(), pairs, loadMedian / floorMedian, runMedian * 1e3 / shape.areas,
                 runPeak, floorPeak);
+    std::printf("%19s with the lists written in place as well: floor %.2f ms, ratio %.2f\n", "",
+                median(writingTimes) * 1e3, runMedian / median(writingTimes));
     std::printf("%19s processor time: floor %.1f user + %.1f system ms, FileList %.1f + %.1f ms, loader alone "
                 "%.1f + %.1f ms\n",
                 "", median(floorUser) * 1e3, median(floorSystem) * 1e3, median(runUser) * 1e3,
