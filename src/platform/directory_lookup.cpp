@@ -79,12 +79,20 @@ bool DirectoryLookup::open(const std::string& hostDirectory) {
         return false;
     }
     prepareFatDates();
+    // Directories side by side are mostly spelled alike: one that needed
+    // the listing makes the next start with it, which spares a stat that
+    // would fail.
+    listingFirst_ = otherSpellingBefore_;
     return true;
 }
 
 void DirectoryLookup::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        otherSpellingBefore_ = otherSpelling_;
+    }
     fd_ = -1;
+    otherSpelling_ = false;
     listed_ = false;
     listingFirst_ = false;
     names_.clear();
@@ -214,6 +222,7 @@ bool DirectoryLookup::find(std::string_view name, FileInfo& info) {
             // The host spells its names otherwise than the list: look them
             // up before stating them from now on.
             listingFirst_ = true;
+            otherSpelling_ = true;
             return true;
         }
     }

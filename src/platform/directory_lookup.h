@@ -5,8 +5,9 @@
 // host spells names as they are asked for. The directory's names (no stats)
 // are read the first time a spelling is not found; once that listing has
 // shown another spelling to be the host's, names are looked up in it before
-// their stat. Meant for one pass over a directory, such as one load of a
-// list: the listing is not watched for changes.
+// their stat, and the next directory opened starts that way. Meant for one
+// pass over a directory, such as one load of a list: the listing is not
+// watched for changes.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ private:
     int fd_ = -1;
     bool listed_ = false;
     bool listingFirst_ = false;
+    bool otherSpelling_ = false;        // this directory spells a name otherwise than asked
+    bool otherSpellingBefore_ = false;  // the directory open before this one did
     // One listed name: its folded form and the host's spelling side by side
     // in `text_`, each `length` bytes from `at`. Names that fold alike are
     // chained from the smallest spelling up through `next` (index + 1).

@@ -82,6 +82,32 @@ TEST(DirectoryLookup, FindsWhatTheScanFindsAmongManyNames) {
     expectLikeTheScan(dir, {asked.rbegin(), asked.rend()}, "reversed");
 }
 
+// A lookup kept from one directory to the next (as the loader keeps one)
+// starts with the listing after a directory that spelled names otherwise:
+// the answers are still the scan's.
+TEST(DirectoryLookup, KeptFromOneDirectoryToTheNext) {
+    ScratchDir lower, exact;
+    lower.write("one.zip", "1");
+    lower.write("files.bbs", "22");
+    exact.write("ONE.ZIP", "333");
+    exact.write("one.zip", "4444");
+    exact.write("TWO.ZIP", "55555");
+    const std::vector<std::string> names = {"FILES.BBS", "ONE.ZIP", "one.zip", "TWO.ZIP", "two.zip", "THREE.ZIP"};
+    DirectoryLookup lookup;
+    for (const ScratchDir* dir : {&lower, &exact, &lower, &lower, &exact, &exact}) {
+        const DirectoryIndex scan = DirectoryIndex::scan(dir->path());
+        ASSERT_TRUE(lookup.open(dir->path()));
+        for (const std::string& name : names) {
+            const FileInfo* expected = scan.find(name);
+            const auto found = lookup.find(name);
+            ASSERT_EQ(found.has_value(), expected != nullptr) << dir->path() << ": " << name;
+            if (found) {
+                EXPECT_EQ(found->name, expected->name) << dir->path() << ": " << name;
+            }
+        }
+    }
+}
+
 TEST(DirectoryLookup, ADirectoryThatCannotBeOpenedFindsNothing) {
     ScratchDir dir;
     DirectoryLookup lookup;
