@@ -14,6 +14,8 @@ constexpr std::size_t kNamedWidth = 48;
 constexpr std::size_t kCommentWidth = 80;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kOffLine = "         Off-Line  ";
+constexpr std::string_view kIndent = "                               ";
+static_assert(kIndent.size() == kDescriptionColumn);
 
 // Cumulative days before each month, as the BBS world counted them; months
 // outside 2..12 count like January.
@@ -30,15 +32,29 @@ char* writeSizeAndDate(char* out, const FileRecord& entry, bool isNew) {
         std::memcpy(out, kOffLine.data(), kOffLine.size());
         return out + kOffLine.size();
     }
+    // Two digits at a time, from the right.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
-    int count = 0;
+    char* first = digits + sizeof digits;
     auto value = static_cast<std::uint64_t>(entry.size);
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    while (value >= 100) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * value, 2);
+    } else {
+        *--first = static_cast<char>('0' + value);
+    }
+    const auto count = static_cast<int>(digits + sizeof digits - first);
     for (int pad = count; pad < 8; ++pad) *out++ = ' ';
-    while (count > 0) *out++ = digits[--count];
+    std::memcpy(out, first, static_cast<std::size_t>(count));
+    out += count;
     *out++ = ' ';
     const auto date = static_cast<std::uint16_t>(entry.date);
     auto twoDigits = [&out](int number) {
@@ -65,8 +81,13 @@ public:
     }
 
     void emit(std::string_view start, std::string_view text) {
-        // A comment's lines start with nothing: no copy from nowhere.
-        if (!start.empty()) std::memcpy(at_, start.data(), start.size());
+        if (start.data() == kIndent.data()) {
+            // Most lines start indented: blanks of a size known here.
+            std::memset(at_, ' ', kDescriptionColumn);
+        } else if (!start.empty()) {
+            // A comment's lines start with nothing: no copy from nowhere.
+            std::memcpy(at_, start.data(), start.size());
+        }
         at_ += start.size();
         if (!text.empty()) std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
@@ -139,7 +160,6 @@ ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest&
         if (prefix.size() < 12) prefix.append(12 - prefix.size(), ' ');
         prefix.append(columns, static_cast<std::size_t>(end - columns));
     }
-    static const std::string kIndent(kDescriptionColumn, ' ');
     const std::string_view wrapStart = facts.named ? std::string_view(kIndent) : std::string_view();
     const std::size_t width = facts.named ? kNamedWidth : kCommentWidth;
 
