@@ -246,10 +246,10 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         if (errno != ENOENT) result.unreadable = std::strerror(errno);
         return result;
     }
-    const auto identity = platform::identityOf(fd);
+    const bool learn = content == DiskContent::learn;
+    const auto identity = learn ? platform::identityOf(fd) : std::nullopt;
     ListLineReader reader(fd, buffer);
     ContentHasher hasher;
-    const bool learn = content == DiskContent::learn;
     if (learn) reader.hashInto(&hasher);
     result = parseLines(reader, noDescription, table, progress);
     ::close(fd);

@@ -34,9 +34,9 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
                         std::string_view noDescription, FileTable& table,
                         const LineProgress& progress = {});
 
-// Whether a load learns the list's content as it is on disk (onDisk's hash,
-// what a later save compares with): a caller that never writes the list
-// back can leave it, and onDisk then tells only the file's identity.
+// Whether a load learns the list as it is on disk (onDisk: its identity and
+// content, what a later save compares with): a caller that never writes the
+// list back can leave that, and onDisk then tells nothing.
 enum class DiskContent { learn, leave };
 
 // The same through a resolver that keeps the directories it has read: for a

@@ -118,7 +118,15 @@ void appendUtf8(std::string& out, char32_t ch) {
 std::string glyphsToUtf8(std::string_view cp437Text) {
     std::string out;
     out.reserve(cp437Text.size() * 2);
-    for (char c : cp437Text) appendUtf8(out, glyph(static_cast<unsigned char>(c)));
+    for (char c : cp437Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Printable ASCII is its own glyph: most text is nothing else.
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(c);
+        } else {
+            appendUtf8(out, glyph(byte));
+        }
+    }
     return out;
 }
 
@@ -127,7 +135,7 @@ std::string messageToUtf8(std::string_view cp437Text) {
     out.reserve(cp437Text.size() * 2);
     for (char c : cp437Text) {
         auto byte = static_cast<unsigned char>(c);
-        if (staysControlInMessage(byte)) {
+        if ((byte >= 0x20 && byte < 0x7F) || staysControlInMessage(byte)) {
             out.push_back(c);
         } else {
             appendUtf8(out, glyph(byte));
