@@ -101,16 +101,21 @@ std::optional<std::string> hostPathWith(const DriveTable& drives, std::string_vi
         while (!rest.empty() && isSeparator(rest.front())) rest.remove_prefix(1);
         if (component.empty()) continue;
 
-        std::string candidate = joinHostPath(result, component);
+        std::optional<std::string> real;
         if (resolving && component != "." && component != "..") {
-            if (auto real = lookup(result, component)) {
-                if (*real != component) candidate = joinHostPath(result, *real);
-            } else {
-                // Nothing further can exist below a missing component.
-                resolving = false;
-            }
+            real = lookup(result, component);
+            // Nothing further can exist below a missing component.
+            if (!real) resolving = false;
         }
-        result = std::move(candidate);
+        // The component joins the path in place: a scan resolves a path for
+        // every area.
+        const std::string_view spelling = real ? std::string_view(*real) : std::string_view(component);
+        if (result.empty()) {
+            result.assign(spelling);
+        } else {
+            if (result.back() != '/') result += '/';
+            result.append(spelling);
+        }
     }
     if (endsWithSeparator && !result.empty() && result.back() != '/') result += '/';
     return result;
