@@ -155,9 +155,9 @@ std::optional<ListPlace> listPlace(platform::PathResolver& paths, const AreaReco
     const bool inDirectory =
         area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
     if (inDirectory && filesOpen) {
-        auto found = files.find(kListName);
-        if (!found) return std::nullopt;
-        return ListPlace{{}, std::move(found->name)};
+        platform::FileInfo found;
+        if (!files.find(kListName, found, platform::DirectoryLookup::FileWanted::nameOnly)) return std::nullopt;
+        return ListPlace{{}, std::move(found.name)};
     }
     auto host = paths.hostPath(listPathOf(area));
     if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
@@ -241,7 +241,10 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     }
     const int fd = place->nameInDirectory.empty()
                        ? ::open(place->hostPath.c_str(), O_RDONLY | O_CLOEXEC)
-                       : ::openat(files.descriptor(), place->nameInDirectory.c_str(), O_RDONLY | O_CLOEXEC);
+                       // Found by the listing's type, not by a stat: whatever might
+                       // have taken the name since cannot hold the open up.
+                       : ::openat(files.descriptor(), place->nameInDirectory.c_str(),
+                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) result.unreadable = std::strerror(errno);
         return result;

@@ -177,7 +177,8 @@ void DirectoryLookup::readListing() {
             char* out = text_.data() + at;
             const std::uint32_t hash = foldInto({name, size}, out);
             std::memcpy(out + size, name, size);
-            names_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size), hash, 0});
+            names_.push_back(
+                {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size), hash, 0, type == DT_REG});
         }
     }
     std::size_t slotCount = 16;
@@ -192,7 +193,17 @@ std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
     return info;
 }
 
-bool DirectoryLookup::find(std::string_view name, FileInfo& info) {
+bool DirectoryLookup::isFile(const Listed& entry, FileWanted wanted, FileInfo& info) {
+    // The listing tells an ordinary file by its type; a link or an entry
+    // of no stated type is stated.
+    if (wanted == FileWanted::nameOnly && entry.regular) {
+        info.name = scratch_;
+        return true;
+    }
+    return statAt(scratch_, info);
+}
+
+bool DirectoryLookup::find(std::string_view name, FileInfo& info, FileWanted wanted) {
     if (fd_ < 0 || !isPlainFileName(name) || name.front() == '.') return false;
     scratch_.assign(name);
     if (!listingFirst_ && statAt(scratch_, info)) return true;
@@ -209,16 +220,15 @@ bool DirectoryLookup::find(std::string_view name, FileInfo& info) {
             break;
         }
     }
-    bool exactListed = false;
+    std::uint32_t exact = 0;
     for (std::uint32_t at = first; at != 0; at = names_[at - 1].next)
-        if (spellingOf(names_[at - 1]) == name) exactListed = true;
+        if (spellingOf(names_[at - 1]) == name) exact = at;
     // Before the listing leads, the exact spelling has been tried already.
-    if (listingFirst_ && exactListed && statAt(scratch_, info)) return true;
+    if (listingFirst_ && exact != 0 && isFile(names_[exact - 1], wanted, info)) return true;
     for (std::uint32_t at = first; at != 0; at = names_[at - 1].next) {
-        const std::string_view spelling = spellingOf(names_[at - 1]);
-        if (spelling == name) continue;
-        scratch_.assign(spelling);
-        if (statAt(scratch_, info)) {
+        if (at == exact) continue;
+        scratch_.assign(spellingOf(names_[at - 1]));
+        if (isFile(names_[at - 1], wanted, info)) {
             // The host spells its names otherwise than the list: look them
             // up before stating them from now on.
             listingFirst_ = true;

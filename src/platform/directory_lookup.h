@@ -36,7 +36,10 @@ public:
     // none or the name is no plain file name.
     std::optional<FileInfo> find(std::string_view name);
     // The same into `info`, which a caller looking up many names keeps.
-    bool find(std::string_view name, FileInfo& info);
+    // With nameOnly only info.name is sure: a file the listing shows to be
+    // ordinary is taken without its stat (for a file that is to be opened).
+    enum class FileWanted { withSizeAndDate, nameOnly };
+    bool find(std::string_view name, FileInfo& info, FileWanted wanted = FileWanted::withSizeAndDate);
 
     // The open directory, for opening what was found in it; -1 when closed.
     int descriptor() const { return fd_; }
@@ -48,7 +51,10 @@ public:
     const std::string& trouble() const { return trouble_; }
 
 private:
+    struct Listed;
     bool statAt(const std::string& name, FileInfo& info);
+    // Whether the entry (its spelling in scratch_) is an ordinary file.
+    bool isFile(const Listed& entry, FileWanted wanted, FileInfo& info);
     void noteTrouble(int error);
     void readListing();
     void enter(std::uint32_t index);
@@ -68,6 +74,7 @@ private:
         std::uint32_t length = 0;
         std::uint32_t hash = 0;
         std::uint32_t next = 0;
+        bool regular = false;  // the listing's type says: an ordinary file
     };
     std::string_view foldedOf(const Listed& entry) const { return {text_.data() + entry.at, entry.length}; }
     std::string_view spellingOf(const Listed& entry) const {

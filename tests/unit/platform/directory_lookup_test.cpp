@@ -21,14 +21,19 @@ using test::ScratchDir;
 // Every query of `order` through one lookup, against the full scan.
 void expectLikeTheScan(const ScratchDir& dir, const std::vector<std::string>& order, const char* what) {
     const DirectoryIndex scan = DirectoryIndex::scan(dir.path());
-    DirectoryLookup lookup;
+    DirectoryLookup lookup, namesOnly;
     ASSERT_TRUE(lookup.open(dir.path()));
+    ASSERT_TRUE(namesOnly.open(dir.path()));
     for (const std::string& name : order) {
         const FileInfo* expected = scan.find(name);
         const auto found = lookup.find(name);
         ASSERT_EQ(found.has_value(), expected != nullptr) << what << ": " << name;
+        FileInfo named;
+        ASSERT_EQ(namesOnly.find(name, named, DirectoryLookup::FileWanted::nameOnly), expected != nullptr)
+            << what << ": " << name;
         if (!found) continue;
         EXPECT_EQ(found->name, expected->name) << what << ": " << name;
+        EXPECT_EQ(named.name, expected->name) << what << ": " << name;
         EXPECT_EQ(found->size, expected->size) << what << ": " << name;
         EXPECT_EQ(found->fatDate, expected->fatDate) << what << ": " << name;
     }
