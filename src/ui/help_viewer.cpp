@@ -134,8 +134,11 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
     console.writeGlyphs(platform::isOrdinaryFile(helpFilePath)
                             ? "No help can be shown: the help file " + name + " cannot be read."
                             : "No help can be shown: the help file " + name + " is missing.");
+    // Where it is looked for, so that a sysop can put it right alone.
     console.gotoXY(4, 4);
-    console.writeGlyphs("It belongs in the directory the program is started from.");
+    console.writeGlyphs("It belongs beside BRINDLEW.CFG, or in the share directory of the");
+    console.gotoXY(4, 5);
+    console.writeGlyphs("installation (brindlewicket --help names both places).");
     if (waits) {
         // A box that says something and waits for a key says so on its border.
         console.gotoXY(2, 2 + kBoxTextRows + 1);

@@ -190,6 +190,9 @@ TEST_F(HelpViewerTest, AMissingFileIsToldInTheBox) {
     keys.push(' ');
     show(dir.file("NOFILE.HLP"), 10);
     EXPECT_EQ(windowText(4, 3, 64), "No help can be shown: the help file NOFILE.HLP is missing.      ");
+    // And where it is looked for.
+    EXPECT_EQ(windowText(4, 4, 64), "It belongs beside BRINDLEW.CFG, or in the share directory of the");
+    EXPECT_EQ(windowText(4, 5, 54), "installation (brindlewicket --help names both places).");
     // It waits for a key and says so on its bottom border, not in the text.
     EXPECT_EQ(windowText(2, 20, 76),
               "\xC8" + std::string(29, '\xCD') + " Press any key " + std::string(30, '\xCD') + "\xBC");
