@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "testbbs/test_bbs.h"
 #include "ui/reading_line_box.h"
+#include "bench_floor_lines.h"
 
 namespace {
 
@@ -73,21 +74,7 @@ std::uint64_t floorRun(const std::string& directory) {
         struct stat st;
         if (::stat(path.c_str(), &st) == 0) sink += static_cast<std::uint64_t>(st.st_size & 1) + 1;
     };
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
-        std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
-        for (std::size_t lf; (lf = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(lf + 1)) {
-            if (rest.empty()) {
-                line(piece.substr(0, lf));
-            } else {
-                rest.append(piece.substr(0, lf));
-                line(rest);
-                rest.clear();
-            }
-        }
-        rest.append(piece);
-    }
-    if (!rest.empty()) line(rest);
+    bench::forEachLine(fd, buffer, rest, line);
     ::close(fd);
     return sink;
 }

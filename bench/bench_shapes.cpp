@@ -38,6 +38,7 @@
 #include "testbbs/test_bbs.h"
 
 #include "bench_file_list_run.h"
+#include "bench_floor_lines.h"
 
 namespace {
 
@@ -122,7 +123,6 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
         const std::string directory = areaDirectory(root, shape, a) + "/";
         const int fd = ::open((directory + spelled(shape, "FILES.BBS")).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
-        rest.clear();
         auto line = [&](std::string_view text) {
             if (text.empty() || text[0] == ' ') return;
             const std::size_t space = text.find(' ');
@@ -136,21 +136,7 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
             struct stat st;
             if (::stat(path.c_str(), &st) == 0) sink += static_cast<std::uint64_t>(st.st_size & 1) + 1;
         };
-        ssize_t n;
-        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
-            std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
-            for (std::size_t lf; (lf = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(lf + 1)) {
-                if (rest.empty()) {
-                    line(piece.substr(0, lf));
-                } else {
-                    rest.append(piece.substr(0, lf));
-                    line(rest);
-                    rest.clear();
-                }
-            }
-            rest.append(piece);
-        }
-        if (!rest.empty()) line(rest);
+        bench::forEachLine(fd, buffer, rest, line);
         ::close(fd);
     }
     return sink;

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/file_handle.h"
 #include "platform/files.h"
 
 namespace bw {
@@ -131,9 +132,14 @@ bool recoveryFileExists(const platform::DriveTable& drives, const AreaRecord& ar
 bool keptEditsExist(const platform::DriveTable& drives, const AreaRecord& area) {
     const auto host = recoveryHost(drives, area);
     if (!host || !platform::isOrdinaryFile(*host)) return false;
-    const auto bytes = readKeptBytes(*host);
+    // The mark is all that is looked at: the first line, which is short.
+    platform::FileHandle file = platform::FileHandle::open(*host, "rb");
+    if (!file) return false;
+    char head[256];
+    const std::size_t got = std::fread(head, 1, sizeof head, file.get());
     std::string_view rest;
-    return bytes && baseOfKeptEdits(firstLineOf(*bytes, rest)).has_value();
+    const std::string_view bytes(head, got);
+    return bytes.find('\n') != std::string_view::npos && baseOfKeptEdits(firstLineOf(bytes, rest)).has_value();
 }
 
 KeptEdits loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,

@@ -127,6 +127,12 @@ void tellTransfer(BrowserState& s, const TransferTally& tally) {
     s.tell(transferSummary(tally));
 }
 
+// A copy (or a move that a CD-ROM area made one) has nothing left to do
+// but tell, unless SYSFILE.DAT went missing under the chooser.
+void finishCopy(BrowserState& s, const Destination& destination, const TransferTally& tally) {
+    if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+}
+
 }  // namespace
 
 fileops::Context fileOperationsContext(BrowserState& s, fileops::Operator& theOperator) {
@@ -140,7 +146,7 @@ void copyEntry(BrowserState& s) {
     TransferTally tally;
     const Destination destination =
         transferBarEntry(s, fileops::Transfer::Copy, singlePurpose(s, fileops::Transfer::Copy), tally);
-    if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+    finishCopy(s, destination, tally);
 }
 
 void moveEntry(BrowserState& s) {
@@ -151,7 +157,7 @@ void moveEntry(BrowserState& s) {
         tally.fromCdRom = true;
         const Destination destination = transferBarEntry(
             s, fileops::Transfer::Copy, singlePurpose(s, fileops::Transfer::Copy) + keepsItsFiles(), tally);
-        if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+        finishCopy(s, destination, tally);
         return;
     }
     const Destination destination =
@@ -165,7 +171,7 @@ void copyTagged(BrowserState& s) {
     TransferTally tally;
     const Destination destination =
         transferTagged(s, fileops::Transfer::Copy, taggedPurpose(s, fileops::Transfer::Copy), tally);
-    if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+    finishCopy(s, destination, tally);
 }
 
 void moveTagged(BrowserState& s) {
@@ -175,7 +181,7 @@ void moveTagged(BrowserState& s) {
         tally.fromCdRom = true;
         const Destination destination = transferTagged(
             s, fileops::Transfer::Copy, taggedPurpose(s, fileops::Transfer::Copy) + keepsItsFiles(), tally);
-        if (!endedByMissingAreaFile(s, destination)) tellTransfer(s, tally);
+        finishCopy(s, destination, tally);
         return;
     }
     const Destination destination =

@@ -9,6 +9,7 @@
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -44,12 +45,7 @@ TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("A tool")) << tmux.capture();
     EXPECT_FALSE(contains(tmux.capture(), "members")) << tmux.capture();
-    tmux.sendKeys({"Escape"});  // leaves the browser: nothing was changed
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    leaveAndQuit(tmux);  // nothing was changed: no question
 }
 
 }  // namespace

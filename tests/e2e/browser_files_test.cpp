@@ -174,12 +174,7 @@ TEST_F(BrowserFiles, TheViewerGetsTheTerminalAndGivesItBack) {
     EXPECT_TRUE(contains(screenRow(screen, 1), "Brindlewicket version")) << screen;
     EXPECT_EQ(testbbs::readFile(viewed), hostOf(utilities, "PIC.JPG") + "\n");
 
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    leaveAndQuit(tmux);
 }
 
 }  // namespace

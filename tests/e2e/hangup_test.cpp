@@ -78,14 +78,6 @@ protected:
         tmux.sendLiteral(" plus");
         ASSERT_TRUE(tmux.waitFor("Old one plus")) << tmux.capture();
     }
-    void leaveAndQuit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
-    }
     // No temporary file of a recovery left behind.
     std::vector<std::string> hiddenFiles() const {
         std::vector<std::string> found;

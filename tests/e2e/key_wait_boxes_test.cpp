@@ -85,12 +85,7 @@ TEST_F(KeyWaitBoxes, TheMissingHelpTheCurrentAreaAndACutListSaySoAndQuestionsDoN
     tmux.sendKeys({"n"});
     ASSERT_TRUE(waitUntilGone(tmux, "Remove F10001.ZIP")) << tmux.capture();
 
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    leaveAndQuit(tmux);
 }
 
 }  // namespace

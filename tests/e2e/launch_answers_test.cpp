@@ -66,14 +66,6 @@ protected:
         }
     }
 
-    void leaveAndQuit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
-    }
 
     std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 

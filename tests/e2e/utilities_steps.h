@@ -28,16 +28,27 @@ inline void openUtilities(TmuxSession& tmux, const std::string& firstName) {
     ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
 }
 
-// Leaves the browser saving the list, then quits the program.
-inline void saveLeaveAndQuit(TmuxSession& tmux) {
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"Enter"});
+// Once the selector is back, quits the program, which ends with 0.
+inline void quitFromSelector(TmuxSession& tmux) {
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
     tmux.sendKeys({"y"});
     EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
+// Leaves a browser with nothing to save (no question comes), then quits.
+inline void leaveAndQuit(TmuxSession& tmux) {
+    tmux.sendKeys({"Escape"});
+    quitFromSelector(tmux);
+}
+
+// Leaves the browser saving the list, then quits the program.
+inline void saveLeaveAndQuit(TmuxSession& tmux) {
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    quitFromSelector(tmux);
 }
 
 }  // namespace bw::test
