@@ -21,14 +21,14 @@ inline void configureFileList(bw::Environment& app, const std::string& root,
     app.settings.newFilesDays = 30;
 }
 
-// FileList with standard output sent to the null device.
-inline int quietFileListRun(bw::Environment& app) {
+// FileList (or another command line) with standard output sent to the null device.
+inline int quietFileListRun(bw::Environment& app, const std::string& commandLine = "FileList") {
     std::fflush(stdout);
     const int saved = ::dup(STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
-    const int code = bw::batch::runCommandLineMode(app, "FileList", {});
+    const int code = bw::batch::runCommandLineMode(app, commandLine, {});
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);

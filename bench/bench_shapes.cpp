@@ -4,8 +4,10 @@
 // (floor, run, floor, run ...) so that both see the same machine; the ratio
 // of the medians is the figure, the spread of the pairs' ratios says how much
 // to trust it. Peak memory comes from fresh processes. Beside it: the loader
-// alone, and a floor that also writes the run's lists in place, so that what
-// the lists' bytes cost the file system is told apart from FileList's own.
+// alone, a floor that also writes the run's lists in place, so that what
+// the lists' bytes cost the file system is told apart from FileList's own,
+// and FileList with every area loaded on one thread (whose lists must be
+// those of the threaded run, byte for byte).
 //
 //   bench_shapes AREAS FILES LAYOUT [pairs=9] [directory]
 //
@@ -147,6 +149,9 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
 // put in place whole: an unnamed file, written in large pieces, synced,
 // linked under a temporary name and renamed over the previous one, the
 // directory synced. What FileList costs beyond this is its own.
+// FileList with every area loaded on the scan's own thread.
+constexpr const char* kOneThread = "FileList Threads:1";
+
 struct ListBytes {
     std::string name;
     std::string bytes;
@@ -326,14 +331,23 @@ int main(int argc, char** argv) {
     }
     bw::testbbs::makeDirectories(root + "/writing-floor");
     writingFloorRun(root, shape, lists);
+    // The lists loaded ahead on threads must be those of one thread.
+    bench::quietFileListRun(app, kOneThread);
+    bool sameAsOneThread = true;
+    for (const ListBytes& list : lists) {
+        const auto host = bw::platform::hostPath(app.settings.drives, "C:\\LISTS\\" + list.name);
+        sameAsOneThread = sameAsOneThread && host && bw::testbbs::readFile(*host) == list.bytes;
+    }
 
-    std::vector<double> floorTimes, runTimes, loadTimes, pairRatios, writingTimes;
+    std::vector<double> floorTimes, runTimes, loadTimes, pairRatios, writingTimes, oneThreadTimes;
     std::vector<double> floorUser, floorSystem, runUser, runSystem, loadUser, loadSystem;
     for (int p = 0; p < pairs; ++p) {
         const Timing f = timed([&] { sink = sink + floorRun(root, shape); });
         const Timing r = timed([&] { bench::quietFileListRun(app); });
         const Timing l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         const Timing w = timed([&] { sink = sink + writingFloorRun(root, shape, lists); });
+        const Timing o = timed([&] { bench::quietFileListRun(app, kOneThread); });
+        oneThreadTimes.push_back(o.wall);
         writingTimes.push_back(w.wall);
         floorTimes.push_back(f.wall);
         runTimes.push_back(r.wall);
@@ -357,6 +371,9 @@ int main(int argc, char** argv) {
                 runPeak, floorPeak);
     std::printf("%19s with the lists written in place as well: floor %.2f ms, ratio %.2f\n", "",
                 median(writingTimes) * 1e3, runMedian / median(writingTimes));
+    std::printf("%19s on one thread (%s): %.2f ms, ratio %.2f; lists %s\n", "", kOneThread,
+                median(oneThreadTimes) * 1e3, median(oneThreadTimes) / floorMedian,
+                sameAsOneThread ? "identical" : "DIFFERENT FROM THE THREADS' RUN");
     std::printf("%19s processor time: floor %.1f user + %.1f system ms, FileList %.1f + %.1f ms, loader alone "
                 "%.1f + %.1f ms\n",
                 "", median(floorUser) * 1e3, median(floorSystem) * 1e3, median(runUser) * 1e3,

@@ -1,9 +1,13 @@
 #include "batch/area_scan.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <thread>
 
 #include "batch/list_blocks.h"
+#include "batch/loads_ahead.h"
 #include "filelist/list_loader.h"
 #include "platform/path_resolver.h"
 #include "platform/std_output.h"
@@ -48,9 +52,23 @@ private:
     bool terminal_;
 };
 
+// Records read ahead of the console beyond those whose loads are under way
+// (excluded areas need no load).
+constexpr std::size_t kMaxPendingRecords = 64;
+// The threads start once the scan has loaded this many areas or entries.
+constexpr int kAreasBeforeThreads = 16;
+constexpr int kEntriesBeforeThreads = 4096;
+
+// Loading threads besides the scan's own: a few, leaving a processor free.
+int loadingThreads(const CommandLineOptions& options) {
+    if (options.threads > 0) return options.threads - 1;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, 3u));
+}
+
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
 
-void writeArea(Environment& env, const AreaRecord& area, int entries, const NewFileTest& test, ListFile& allFiles,
+void writeArea(const AreaRecord& area, int entries, const NewFileTest& test, FileTable& table, ListFile& allFiles,
                ListFile& newFiles, ListTotals& totals) {
     const std::string header = areaHeader(area.number, area.name);
     allFiles.write(header);
@@ -60,7 +78,7 @@ void writeArea(Environment& env, const AreaRecord& area, int entries, const NewF
         std::string& allText = allFiles.appendTarget();
         std::string& newText = newFiles.appendTarget();
         const std::size_t newFrom = newText.size();
-        const ListEntryFacts entry = appendListEntry(env.table[position], area.cdRom(), test, allText, newText);
+        const ListEntryFacts entry = appendListEntry(table[position], area.cdRom(), test, allText, newText);
         const auto size = static_cast<std::uint64_t>(entry.size > 0 ? entry.size : 0);
         if (entry.onLine) {
             ++areaTotals.listedCount;
@@ -121,42 +139,78 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     AreaConsoleLine console;
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
-    for (int position = 1; position <= areas.count(); ++position) {
-        const AreaRecord area = areas.read(position);
-        if (!areas.readError().empty()) {
+    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options));
+    const int slots = LoadsAhead::slotsFor(loadingThreads(options));
+
+    // The records are read ahead of the console as far as there is room for
+    // their loads; the areas are still told and listed in their order.
+    struct Pending {
+        AreaRecord area;
+        std::string readError;
+        bool listed = false;
+    };
+    std::deque<Pending> pending;
+    int nextRecord = 1;
+    auto readAhead = [&] {
+        while (nextRecord <= areas.count() && pending.size() < kMaxPendingRecords && loads.room() > 0) {
+            Pending record{areas.read(nextRecord), areas.readError()};
+            ++nextRecord;
+            record.listed =
+                record.readError.empty() && areaIsListed(record.area, options, env.settings.maxLevel);
+            if (record.listed) loads.add(record.area);
+            pending.push_back(std::move(record));
+        }
+        loads.wake();
+    };
+
+    int loadedHere = 0;
+    int entriesLoaded = 0;
+    for (;;) {
+        if (pending.empty() || 2 * loads.room() >= slots) readAhead();
+        if (pending.empty()) break;
+        const Pending record = std::move(pending.front());
+        pending.pop_front();
+        const int position = nextRecord - static_cast<int>(pending.size()) - 1;
+        if (!record.readError.empty()) {
             // Nothing of the record is known, so no area can be named or listed.
             platform::writeMessage("        (record " + std::to_string(position) +
-                                   " of SYSFILE.DAT cannot be read: " + areas.readError() +
+                                   " of SYSFILE.DAT cannot be read: " + record.readError +
                                    "; that area is left out)\n");
             platform::flushOutput();
             result.areasUnread = true;
             continue;
         }
+        const AreaRecord& area = record.area;
         console.begin(area);
-        if (!areaIsListed(area, options, env.settings.maxLevel)) {
+        if (!record.listed) {
             console.end("(excluded)\n");
             continue;
         }
-        // The lists are made from the areas' lists; none is written back.
-        const LoadResult loaded =
-            loadFileList(paths, area, env.settings.noDescription, env.table, {}, DiskContent::leave);
-        console.end(fileCountText(loaded.count));
-        if (!loaded.unreadable.empty()) {
-            platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.unreadable +
+        const LoadsAhead::Loaded loaded = loads.oldest();
+        console.end(fileCountText(loaded.result.count));
+        if (!loaded.result.unreadable.empty()) {
+            platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.result.unreadable +
                                    "; the area is listed without files)\n");
             platform::flushOutput();
         }
-        if (!loaded.filesTrouble.empty()) {
-            platform::writeMessage("        (the area's files cannot all be examined: " + loaded.filesTrouble +
+        if (!loaded.result.filesTrouble.empty()) {
+            platform::writeMessage("        (the area's files cannot all be examined: " + loaded.result.filesTrouble +
                                    "; those are listed as off-line)\n");
             platform::flushOutput();
         }
-        if (loaded.cut) {
+        if (loaded.result.cut) {
             platform::writeMessage("        (list cut: FILES.BBS holds more than fits; only what fitted is listed)\n");
             platform::flushOutput();
         }
         if (writeLists) {
-            writeArea(env, area, loaded.count, test, *allFiles, *newFiles, result.totals);
+            writeArea(area, loaded.result.count, test, loaded.table, *allFiles, *newFiles, result.totals);
+        }
+        loads.release();
+        // A small BBS is done before threads would pay for their start.
+        entriesLoaded += loaded.result.count;
+        if (++loadedHere == kAreasBeforeThreads || entriesLoaded >= kEntriesBeforeThreads) {
+            loads.start();
+            loads.wake();
         }
     }
 

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view kCompressPrefix = "Compress:";
 constexpr std::string_view kGroupPrefix = "Group:";
+constexpr std::string_view kThreadsPrefix = "Threads:";
+constexpr platform::DecimalRange kThreadCounts{0, 64};
 // Far outside any group value, so that huge numbers clip instead of overflowing.
 constexpr platform::DecimalRange kGroupNumbers{-1'000'000'000'000LL, 1'000'000'000'000LL};
 
@@ -46,6 +48,9 @@ void applyOption(std::string_view word, const Settings& settings, CommandLineOpt
         chooseArchiver(afterFirstColon(word), settings, options);
     } else if (isPrefixedOption(word, kGroupPrefix)) {
         options.groups = parseGroupList(afterFirstColon(word));
+    } else if (isPrefixedOption(word, kThreadsPrefix)) {
+        // A count that reads as 0 leaves the choice to the program.
+        options.threads = static_cast<int>(platform::readDecimal(afterFirstColon(word), kThreadCounts, ""));
     }
 }
 

@@ -35,6 +35,7 @@ struct CommandLineOptions {
     GroupSet groups = GroupSet::all();
     int archiverRow = 0;  // 0: no compression
     bool utf8 = false;    // "UTF8": the lists in UTF-8 instead of CP437
+    int threads = 0;      // "Threads:N": at most N threads load the areas' lists; 0: a few, by the processors
 };
 
 // The whole line is "Help", in any case.

@@ -31,6 +31,10 @@ bool FileTable::allocate() {
     return true;
 }
 
+void FileTable::allocateGrowing() {
+    if (!allocated()) slots_.resize(kFileTableSlots);
+}
+
 void FileTable::removeEntry(int first, int row, int last) {
     const int position = first + row - 1;
     if (position < 0) return;

@@ -34,6 +34,10 @@ public:
     // Allocates all slots (descriptions reserved to their full size). Returns
     // false when memory ran out; the messages have been written to stdout.
     bool allocate();
+    // The slots alone, their buffers growing with what they hold: for a table
+    // that is only loaded and written out, never edited. Throws when memory
+    // runs out.
+    void allocateGrowing();
     bool allocated() const { return !slots_.empty(); }
 
     FileRecord& operator[](int position) { return slots_[static_cast<std::size_t>(position)]; }

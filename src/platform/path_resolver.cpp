@@ -9,6 +9,7 @@
 namespace bw::platform {
 
 std::optional<std::string> PathResolver::hostPath(std::string_view path) {
+    std::lock_guard lock(mutex_);
     return hostPathWith(drives_, path, [this](const std::string& directory, const std::string& component) {
         return lookup(directory, component);
     });

@@ -8,6 +8,7 @@
 // read, so nothing made meanwhile is missed; still, a resolver belongs to one
 // pass over the areas, not to an interactive session where files come and go.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ class PathResolver {
 public:
     explicit PathResolver(const DriveTable& drives) : drives_(drives) {}
 
-    // As hostPath(drives, path).
+    // As hostPath(drives, path). Safe to call from several threads.
     std::optional<std::string> hostPath(std::string_view path);
 
     const DriveTable& drives() const { return drives_; }
@@ -45,6 +46,7 @@ private:
     static std::optional<std::string> find(const Listing& listing, const std::string& component);
 
     const DriveTable& drives_;
+    std::mutex mutex_;  // guards listings_
     std::unordered_map<std::string, Listing> listings_;
 };
 

@@ -101,6 +101,15 @@ TEST(CommandLine, CdOptions) {
     }
 }
 
+TEST(CommandLine, ThreadsOption) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 0},           {"Threads:1", 1},  {"threads:4", 4},  {"THREADS:64", 64}, {"Threads:65", 64},
+        {"Threads:99999999999999999999", 64}, {"Threads:0", 0},  {"Threads:-3", 0},  {"Threads:", 0},
+        {"Threads:x", 0},  {"Threads", 0},    {"Threads:2 Threads:3", 3},            {"Threads: 2", 0},
+    };
+    for (const auto& [rest, threads] : cases) EXPECT_EQ(optionsOf(rest).threads, threads) << rest;
+}
+
 TEST(CommandLine, CompressChoosesAConfiguredRow) {
     struct Case {
         std::string rest;

@@ -1,0 +1,107 @@
+#include "batch/loads_ahead.h"
+
+#include <system_error>
+
+namespace bw::batch {
+
+int LoadsAhead::slotsFor(int threads) {
+    // Enough that each thread finds work while the caller writes the oldest
+    // area; a refill of half of them wakes the threads once.
+    return threads <= 0 ? 1 : 4 * threads;
+}
+
+LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads)
+    : paths_(paths), noDescription_(noDescription), threads_(threads < 0 ? 0 : threads) {
+    const int slots = slotsFor(threads_);
+    slots_.reserve(static_cast<std::size_t>(slots));
+    for (int i = 0; i < slots; ++i) {
+        slots_.push_back(std::make_unique<Slot>());
+        // The slots' buffers grow with what they hold: a table reserved to
+        // its full size would cost 3 MB each.
+        slots_.back()->table.allocateGrowing();
+    }
+}
+
+LoadsAhead::~LoadsAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workReady_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void LoadsAhead::start() {
+    if (started_) return;
+    started_ = true;
+    for (int i = 0; i < threads_; ++i) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // The threads started so far, or the caller alone, do the loads.
+            break;
+        }
+    }
+}
+
+void LoadsAhead::add(const AreaRecord& area) {
+    Slot& slot = slotOf(submitted_);
+    slot.area = area;
+    slot.done = false;
+    slot.failure = nullptr;
+    ++submitted_;
+}
+
+void LoadsAhead::wake() {
+    if (workers_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        published_ = submitted_;
+    }
+    workReady_.notify_all();
+}
+
+void LoadsAhead::loadInto(Slot& slot) {
+    try {
+        // The lists are made from the areas' lists; none is written back.
+        slot.result = loadFileList(paths_, slot.area, noDescription_, slot.table, {}, DiskContent::leave);
+    } catch (...) {
+        slot.result = LoadResult{};
+        slot.failure = std::current_exception();
+    }
+}
+
+void LoadsAhead::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workReady_.wait(lock, [this] { return stopping_ || taken_ < published_; });
+        if (stopping_) return;
+        Slot& slot = slotOf(taken_++);
+        lock.unlock();
+        loadInto(slot);
+        lock.lock();
+        slot.done = true;
+        loadDone_.notify_one();
+    }
+}
+
+LoadsAhead::Loaded LoadsAhead::oldest() {
+    const std::uint64_t ticket = released_;
+    Slot& slot = slotOf(ticket);
+    std::unique_lock lock(mutex_);
+    if (taken_ == ticket) {
+        // No thread has it yet: doing it here is quicker than waking one.
+        ++taken_;
+        lock.unlock();
+        loadInto(slot);
+        lock.lock();
+        slot.done = true;
+    } else {
+        loadDone_.wait(lock, [&slot] { return slot.done; });
+    }
+    lock.unlock();
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    return {slot.result, slot.table};
+}
+
+}  // namespace bw::batch

@@ -1,0 +1,94 @@
+#pragma once
+// The areas' lists loaded ahead of the scan: while the scan formats and
+// writes one area, a few threads load the areas after it, each into a table
+// of its own. The scan still takes the areas strictly in order, so the lists
+// and the console lines are what one thread would make.
+//
+// A few slots only: memory is that of a few tables, whatever the number of
+// areas. When no thread could be started (or none is wanted) the scan's own
+// thread does every load as it comes to it, exactly as a plain loop would.
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bbs/area_record.h"
+#include "filelist/file_table.h"
+#include "filelist/list_loader.h"
+#include "platform/path_resolver.h"
+
+namespace bw::batch {
+
+class LoadsAhead {
+public:
+    // `threads` loading threads besides the caller's (0: the caller loads
+    // everything). They are started by the first call to start(), not here.
+    LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads);
+    ~LoadsAhead();
+    LoadsAhead(const LoadsAhead&) = delete;
+    LoadsAhead& operator=(const LoadsAhead&) = delete;
+
+    // Starts the loading threads, once; a thread the system refuses is done
+    // without (so is every one of them).
+    void start();
+
+    // How many more loads can be handed in now.
+    int room() const { return static_cast<int>(slots_.size()) - static_cast<int>(submitted_ - released_); }
+    // Hands in the load of the next area; room() must be above 0. The
+    // threads are woken by wake(), so a batch of loads costs one wake-up.
+    void add(const AreaRecord& area);
+    void wake();
+
+    // The oldest load not yet released: waits for it, or does it here when
+    // no thread has taken it up. A failure inside the load (memory) is
+    // thrown here.
+    struct Loaded {
+        LoadResult& result;
+        FileTable& table;
+    };
+    Loaded oldest();
+    // The oldest load's slot may be used again.
+    void release() { ++released_; }
+
+    // The number of slots for `threads` loading threads.
+    static int slotsFor(int threads);
+
+private:
+    struct Slot {
+        AreaRecord area;
+        FileTable table;
+        LoadResult result;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+
+    void loadInto(Slot& slot);
+    void work();
+    Slot& slotOf(std::uint64_t ticket) { return *slots_[ticket % slots_.size()]; }
+
+    platform::PathResolver& paths_;
+    const std::string noDescription_;
+    const int threads_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::thread> workers_;
+    bool started_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable loadDone_;
+    // Tickets run 0, 1, 2, ... in the areas' order. The caller writes
+    // submitted_ and released_; taken_ and the slots' done flags are
+    // guarded by mutex_.
+    std::uint64_t submitted_ = 0;
+    std::uint64_t released_ = 0;
+    std::uint64_t published_ = 0;  // loads the threads may take (guarded)
+    std::uint64_t taken_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace bw::batch

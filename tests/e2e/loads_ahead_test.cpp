@@ -1,0 +1,141 @@
+// FileList over a BBS big enough that areas are loaded ahead on threads: the
+// lists and the console lines must be those of a run on one thread, byte for
+// byte, whatever the number of threads; a small BBS starts no thread at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+#include "testbbs/test_bbs.h"
+
+namespace {
+
+using bw::testbbs::AreaSpec;
+using bw::testbbs::TestBbs;
+
+const std::string kStrace = "/usr/bin/strace";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string console;
+    std::string allFiles;
+    std::string newFiles;
+};
+
+class LoadsAhead : public ::testing::Test {
+protected:
+    // Areas of every kind, side by side: sizes from none to more than the
+    // table holds, lists that are missing, unreadable or elsewhere,
+    // excluded and CD-ROM areas, files missing from disk and new ones.
+    void makeBbs(TestBbs& bbs, int areaCount) {
+        std::vector<AreaSpec> areas;
+        for (int i = 1; i <= areaCount; ++i) {
+            AreaSpec area{"Area " + std::to_string(i), static_cast<std::int16_t>(i),
+                          "C:\\FILES\\A" + std::to_string(i) + "\\", "", static_cast<std::uint16_t>(i % 3),
+                          static_cast<std::uint8_t>(i % 7 == 0 ? 100 : 0), static_cast<std::uint8_t>(i % 11 == 0)};
+            if (i % 17 == 0) area.fileListPath = "C:\\LISTS\\A" + std::to_string(i) + ".BBS";
+            areas.push_back(area);
+        }
+        bbs.writeAreas(areas);
+        bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
+        const std::time_t today = std::time(nullptr);
+        for (const AreaSpec& area : areas) {
+            const int i = area.number;
+            if (i % 13 == 0) continue;  // no list at all
+            if (i % 19 == 0) {
+                // Something that is no list takes its name.
+                bw::testbbs::makeDirectories(bbs.host(area.downloadPath) + "FILES.BBS");
+                continue;
+            }
+            const int files = i == 30 ? 2100 : i == 40 ? 1500 : (i * 7) % 61;
+            std::vector<std::string> lines = {" -- area " + std::to_string(i) + " \x16\x01\x0E" "coloured --"};
+            for (int f = 0; f < files; ++f) {
+                const std::string name = "F" + std::to_string(f) + ".ZIP";
+                lines.push_back(name + " File " + std::to_string(f) + " of area " + std::to_string(i) +
+                                (f % 5 == 0 ? std::string(60, 'd') : std::string()));
+                if (f % 4 == 1) lines.push_back(" >and a second line \xB0\xB1\xB2");
+                if (f % 9 == 3) continue;  // listed, not on disk
+                const std::string onDisk = f % 2 == 0 ? name : "f" + std::to_string(f) + ".zip";
+                bbs.writeAreaFile(area, onDisk, std::string(static_cast<std::size_t>(f % 37), 'x'),
+                                  f % 3 == 0 ? today : bw::testbbs::localNoon(1999, 1 + f % 12, 1 + f % 28));
+            }
+            bbs.writeList(area, lines);
+        }
+        bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT",
+                           "MaxLevel Normal", "NewFilesDays 10"});
+    }
+
+    Outcome fileList(TestBbs& bbs, const std::string& options) {
+        bw::test::RunOptions run;
+        run.workingDirectory = bbs.runDirectory();
+        std::vector<std::string> arguments = {"FileList"};
+        if (!options.empty()) arguments.push_back(options);
+        const auto result = bw::test::runBinary(arguments, run);
+        return {result.exitCode, result.output, bw::testbbs::readFile(bbs.host("C:\\LISTS\\ALLFILES.TXT")),
+                bw::testbbs::readFile(bbs.host("C:\\LISTS\\NEWFILES.TXT"))};
+    }
+
+    // How many threads a FileList run started.
+    int threadsStarted(TestBbs& bbs, const std::string& options) {
+        bw::test::TempDir traceDir;
+        const std::string trace = traceDir.file("trace");
+        std::vector<std::string> command = {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3",
+                                            BW_BINARY, "FileList"};
+        if (!options.empty()) command.push_back(options);
+        bw::test::ChildOptions child;
+        child.workingDirectory = bbs.runDirectory();
+        child.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        EXPECT_EQ(bw::test::runChild(command, child).exitCode, 0);
+        std::ifstream in(trace);
+        int clones = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") != std::string::npos) ++clones;
+        return clones;
+    }
+};
+
+TEST_F(LoadsAhead, TheListsAndTheConsoleAreThoseOfOneThread) {
+    TestBbs bbs;
+    makeBbs(bbs, 220);
+    const Outcome one = fileList(bbs, "Threads:1");
+    ASSERT_EQ(one.exitCode, 0);
+    // The fixture holds what it should: a big area, off-line files, new ones.
+    ASSERT_NE(one.console.find("   30 - Area 30"), std::string::npos);
+    ASSERT_NE(one.console.find("2048 file(s)"), std::string::npos);
+    ASSERT_NE(one.console.find("(list cut"), std::string::npos);
+    ASSERT_NE(one.console.find("1501 file(s)"), std::string::npos);
+    ASSERT_NE(one.console.find("(excluded)"), std::string::npos);
+    ASSERT_NE(one.console.find("FILES.BBS cannot be read"), std::string::npos);
+    ASSERT_NE(one.allFiles.find("Off-Line"), std::string::npos);
+    ASSERT_NE(one.newFiles.find("Area# 1 - Area 1"), std::string::npos);
+    for (const std::string options : {"", "Threads:2", "Threads:8", "threads:64"}) {
+        const Outcome many = fileList(bbs, options);
+        EXPECT_EQ(many.exitCode, 0) << options;
+        EXPECT_EQ(many.console, one.console) << options;
+        EXPECT_TRUE(many.allFiles == one.allFiles) << options << ": ALLFILES.TXT differs";
+        EXPECT_TRUE(many.newFiles == one.newFiles) << options << ": NEWFILES.TXT differs";
+    }
+}
+
+TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    TestBbs small;
+    makeBbs(small, 12);
+    EXPECT_EQ(threadsStarted(small, ""), 0) << "a BBS of a dozen small areas is scanned on one thread";
+
+    TestBbs big;
+    makeBbs(big, 60);
+    EXPECT_EQ(threadsStarted(big, "Threads:1"), 0);
+    EXPECT_EQ(threadsStarted(big, "Threads:3"), 2);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GE(threadsStarted(big, ""), 1);
+    }
+}
+
+}  // namespace
