@@ -55,9 +55,10 @@ private:
 // Records read ahead of the console beyond those whose loads are under way
 // (excluded areas need no load).
 constexpr std::size_t kMaxPendingRecords = 64;
-// The threads start once the scan has loaded this many areas or entries.
-constexpr int kAreasBeforeThreads = 16;
-constexpr int kEntriesBeforeThreads = 4096;
+// The threads start once the scan has loaded this many areas, when the
+// areas left, at the mean size so far, hold this many entries.
+constexpr int kAreasBeforeThreads = 2;
+constexpr double kEntriesThatPayForThreads = 4096;
 
 // Loading threads besides the scan's own: a few, leaving a processor free.
 int loadingThreads(const CommandLineOptions& options) {
@@ -140,11 +141,11 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
     LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options));
-    const int slots = LoadsAhead::slotsFor(loadingThreads(options));
 
     // The records are read ahead of the console as far as there is room for
     // their loads; the areas are still told and listed in their order.
     struct Pending {
+        int position = 0;  // in SYSFILE.DAT
         AreaRecord area;
         std::string readError;
         bool listed = false;
@@ -153,7 +154,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     int nextRecord = 1;
     auto readAhead = [&] {
         while (nextRecord <= areas.count() && pending.size() < kMaxPendingRecords && loads.room() > 0) {
-            Pending record{areas.read(nextRecord), areas.readError()};
+            Pending record{nextRecord, areas.read(nextRecord), areas.readError()};
             ++nextRecord;
             record.listed =
                 record.readError.empty() && areaIsListed(record.area, options, env.settings.maxLevel);
@@ -166,14 +167,14 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     int loadedHere = 0;
     int entriesLoaded = 0;
     for (;;) {
-        if (pending.empty() || 2 * loads.room() >= slots) readAhead();
+        // A refill of half the slots wakes the threads once.
+        if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
         if (pending.empty()) break;
         const Pending record = std::move(pending.front());
         pending.pop_front();
-        const int position = nextRecord - static_cast<int>(pending.size()) - 1;
         if (!record.readError.empty()) {
             // Nothing of the record is known, so no area can be named or listed.
-            platform::writeMessage("        (record " + std::to_string(position) +
+            platform::writeMessage("        (record " + std::to_string(record.position) +
                                    " of SYSFILE.DAT cannot be read: " + record.readError +
                                    "; that area is left out)\n");
             platform::flushOutput();
@@ -206,11 +207,13 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             writeArea(area, loaded.result.count, test, loaded.table, *allFiles, *newFiles, result.totals);
         }
         loads.release();
-        // A small BBS is done before threads would pay for their start.
+        // Threads pay for their start only where much is left to load: a
+        // small BBS is scanned on this thread alone.
         entriesLoaded += loaded.result.count;
-        if (++loadedHere == kAreasBeforeThreads || entriesLoaded >= kEntriesBeforeThreads) {
+        const int recordsLeft = areas.count() - nextRecord + 1 + static_cast<int>(pending.size());
+        if (++loadedHere >= kAreasBeforeThreads && !loads.started() &&
+            static_cast<double>(entriesLoaded) / loadedHere * recordsLeft >= kEntriesThatPayForThreads) {
             loads.start();
-            loads.wake();
         }
     }
 

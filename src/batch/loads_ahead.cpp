@@ -1,5 +1,8 @@
 #include "batch/loads_ahead.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <system_error>
 
 namespace bw::batch {
@@ -12,14 +15,8 @@ int LoadsAhead::slotsFor(int threads) {
 
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads)
     : paths_(paths), noDescription_(noDescription), threads_(threads < 0 ? 0 : threads) {
-    const int slots = slotsFor(threads_);
-    slots_.reserve(static_cast<std::size_t>(slots));
-    for (int i = 0; i < slots; ++i) {
-        slots_.push_back(std::make_unique<Slot>());
-        // The slots' buffers grow with what they hold: a table reserved to
-        // its full size would cost 3 MB each.
-        slots_.back()->table.allocateGrowing();
-    }
+    workers_.reserve(static_cast<std::size_t>(threads_));
+    slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
 }
 
 LoadsAhead::~LoadsAhead() {
@@ -32,8 +29,15 @@ LoadsAhead::~LoadsAhead() {
 }
 
 void LoadsAhead::start() {
-    if (started_) return;
+    if (started_ || submitted_ != released_) return;
     started_ = true;
+    inUse_ = static_cast<int>(slots_.size());
+    firstTicket_ = submitted_;
+    // Signals stay with the caller's thread, as without these threads: the
+    // threads begin with every signal blocked.
+    sigset_t all, before;
+    sigfillset(&all);
+    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
     for (int i = 0; i < threads_; ++i) {
         try {
             workers_.emplace_back([this] { work(); });
@@ -42,10 +46,19 @@ void LoadsAhead::start() {
             break;
         }
     }
+    if (masked) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    wake();
 }
 
 void LoadsAhead::add(const AreaRecord& area) {
-    Slot& slot = slotOf(submitted_);
+    auto& made = slots_[(submitted_ - firstTicket_) % static_cast<std::uint64_t>(inUse_)];
+    if (!made) {
+        made = std::make_unique<Slot>();
+        // The buffers grow with what they hold: a table reserved to its
+        // full size would cost 3 MB a slot.
+        made->table.allocateGrowing();
+    }
+    Slot& slot = *made;
     slot.area = area;
     slot.done = false;
     slot.failure = nullptr;

@@ -33,12 +33,16 @@ public:
     LoadsAhead(const LoadsAhead&) = delete;
     LoadsAhead& operator=(const LoadsAhead&) = delete;
 
-    // Starts the loading threads, once; a thread the system refuses is done
-    // without (so is every one of them).
+    // Starts the loading threads, once, between loads (with none handed in
+    // and not yet released; otherwise it does nothing). Until then there is
+    // one slot. A thread the system refuses is done without (so is every one).
     void start();
+    bool started() const { return started_; }
 
-    // How many more loads can be handed in now.
-    int room() const { return static_cast<int>(slots_.size()) - static_cast<int>(submitted_ - released_); }
+    // How many loads can be under way at once now, and how many more can be
+    // handed in.
+    int capacity() const { return inUse_; }
+    int room() const { return inUse_ - static_cast<int>(submitted_ - released_); }
     // Hands in the load of the next area; room() must be above 0. The
     // threads are woken by wake(), so a batch of loads costs one wake-up.
     void add(const AreaRecord& area);
@@ -55,7 +59,7 @@ public:
     // The oldest load's slot may be used again.
     void release() { ++released_; }
 
-    // The number of slots for `threads` loading threads.
+    // The number of slots once `threads` loading threads have started.
     static int slotsFor(int threads);
 
 private:
@@ -69,12 +73,15 @@ private:
 
     void loadInto(Slot& slot);
     void work();
-    Slot& slotOf(std::uint64_t ticket) { return *slots_[ticket % slots_.size()]; }
+    Slot& slotOf(std::uint64_t ticket) { return *slots_[(ticket - firstTicket_) % static_cast<std::uint64_t>(inUse_)]; }
 
     platform::PathResolver& paths_;
     const std::string noDescription_;
     const int threads_;
+    // Made as they come into use: a small BBS never needs more than one.
     std::vector<std::unique_ptr<Slot>> slots_;
+    int inUse_ = 1;
+    std::uint64_t firstTicket_ = 0;  // the ticket in the first slot
     std::vector<std::thread> workers_;
     bool started_ = false;
 

@@ -130,7 +130,7 @@ TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
     EXPECT_EQ(threadsStarted(small, ""), 0) << "a BBS of a dozen small areas is scanned on one thread";
 
     TestBbs big;
-    makeBbs(big, 60);
+    makeBbs(big, 120);
     EXPECT_EQ(threadsStarted(big, "Threads:1"), 0);
     EXPECT_EQ(threadsStarted(big, "Threads:3"), 2);
     if (std::thread::hardware_concurrency() > 1) {
