@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +84,19 @@ protected:
                 bw::testbbs::readFile(bbs.host("C:\\LISTS\\NEWFILES.TXT"))};
     }
 
+    // FileList with strace's options (following every thread).
+    Outcome fileListUnderStrace(TestBbs& bbs, const std::vector<std::string>& straceOptions) {
+        std::vector<std::string> command = {kStrace, "-f", "-qq", "-o", "/dev/null"};
+        command.insert(command.end(), straceOptions.begin(), straceOptions.end());
+        command.insert(command.end(), {"--", BW_BINARY, "FileList"});
+        bw::test::ChildOptions child;
+        child.workingDirectory = bbs.runDirectory();
+        child.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        const auto result = bw::test::runChild(command, child);
+        return {result.exitCode, result.output, bw::testbbs::readFile(bbs.host("C:\\LISTS\\ALLFILES.TXT")),
+                bw::testbbs::readFile(bbs.host("C:\\LISTS\\NEWFILES.TXT"))};
+    }
+
     // How many threads a FileList run started.
     int threadsStarted(TestBbs& bbs, const std::string& options) {
         bw::test::TempDir traceDir;
@@ -121,6 +137,59 @@ TEST_F(LoadsAhead, TheListsAndTheConsoleAreThoseOfOneThread) {
         EXPECT_TRUE(many.allFiles == one.allFiles) << options << ": ALLFILES.TXT differs";
         EXPECT_TRUE(many.newFiles == one.newFiles) << options << ": NEWFILES.TXT differs";
     }
+}
+
+// Each area's part of a list, by its "Area# N - " header; the closing
+// totals are left out.
+std::map<int, std::string> areaBlocks(std::string list) {
+    list.resize(std::min(list.size(), list.rfind(" A total of ")));
+    std::map<int, std::string> blocks;
+    const std::string mark = " Area# ";
+    for (std::size_t at = list.find(mark); at != std::string::npos;) {
+        const std::size_t next = list.find(mark, at + 1);
+        blocks[std::atoi(list.c_str() + at + mark.size())] = list.substr(at, next - at);
+        at = next;
+    }
+    return blocks;
+}
+
+// What the console said beneath each area's line.
+std::map<int, std::string> notesBeneathAreas(const std::string& console) {
+    std::map<int, std::string> notes;
+    std::istringstream in(console);
+    int area = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 8 && line.compare(5, 3, " - ") == 0) area = std::atoi(line.c_str());
+        else if (line.rfind("        (", 0) == 0) notes[area] += line + "\n";
+    }
+    return notes;
+}
+
+TEST_F(LoadsAhead, WhatALoadingThreadCouldNotExamineIsToldBeneathItsArea) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    TestBbs bbs;
+    makeBbs(bbs, 220);
+    const Outcome whole = fileList(bbs, "Threads:1");
+    ASSERT_EQ(whole.exitCode, 0);
+    // Every 25th directory read of each thread fails: areas loaded on
+    // any thread lose their files' sizes and dates.
+    const Outcome hurt = fileListUnderStrace(
+        bbs, {"-e", "trace=getdents64", "-e", "inject=getdents64:error=EIO:when=25+25"});
+    EXPECT_EQ(hurt.exitCode, 0);
+    const auto wholeBlocks = areaBlocks(whole.allFiles);
+    const auto hurtBlocks = areaBlocks(hurt.allFiles);
+    ASSERT_EQ(hurtBlocks.size(), wholeBlocks.size());
+    const auto notes = notesBeneathAreas(hurt.console);
+    int differing = 0;
+    for (const auto& [area, block] : wholeBlocks) {
+        if (hurtBlocks.at(area) == block) continue;
+        ++differing;
+        EXPECT_NE(notes.count(area) ? notes.at(area).find("cannot all be examined: Input/output error")
+                                    : std::string::npos,
+                  std::string::npos)
+            << "area " << area << " is listed otherwise without a word";
+    }
+    EXPECT_GE(differing, 2) << "the faults hardly landed";
 }
 
 TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
