@@ -33,6 +33,7 @@
 #include "testbbs/test_bbs.h"
 
 #include "bench_file_list_run.h"
+#include "bench_peak_memory.h"
 
 namespace {
 
@@ -176,21 +177,15 @@ struct Phase {
     }
 };
 
-long maxRssKb() {
-    struct rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // The child mode: one run in a fresh process, peak memory before and after.
 int measureMemory(const std::string& root, const std::string& bbsDirectory) {
     bw::platform::ShellCommandRunner runner;
     bw::Environment app(runner);
     bench::configureFileList(app, root, bbsDirectory);
     if (!app.table.allocate()) return 2;
-    const long before = maxRssKb();
+    const long before = bench::peakMemoryKb();
     const int code = bench::quietFileListRun(app);
-    std::printf("%ld %ld %d\n", before, maxRssKb(), code);
+    std::printf("%ld %ld %d\n", before, bench::peakMemoryKb(), code);
     return 0;
 }
 

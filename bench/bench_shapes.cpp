@@ -40,6 +40,7 @@
 #include "testbbs/test_bbs.h"
 
 #include "bench_file_list_run.h"
+#include "bench_peak_memory.h"
 #include "bench_floor_lines.h"
 
 namespace {
@@ -226,12 +227,6 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-long maxRssKb() {
-    struct rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Child modes: one run in a fresh process, its peak memory printed.
 int measureInChild(const char* what, const std::string& root, const Shape& shape) {
     if (std::string(what) == "floor") {
@@ -244,7 +239,7 @@ int measureInChild(const char* what, const std::string& root, const Shape& shape
         if (!app.table.allocate()) return 2;
         bench::quietFileListRun(app);
     }
-    std::printf("%ld\n", maxRssKb());
+    std::printf("%ld\n", bench::peakMemoryKb());
     return 0;
 }
 
@@ -320,8 +315,7 @@ int main(int argc, char** argv) {
     // One untimed pass of each warms the page cache and the dentry cache.
     volatile std::uint64_t sink = floorRun(root, shape);
     if (bench::quietFileListRun(app) != 0) std::printf("warning: the run reported a failure\n");
-    // Before the lists' bytes are held here: a child starts with its
-    // parent's peak.
+    // Each in a fresh program, whose peak is its own.
     const long floorPeak = peakKbInChild("floor", root, shape);
     const long runPeak = peakKbInChild("run", root, shape);
     std::vector<ListBytes> lists;

@@ -102,15 +102,19 @@ LoadsAhead::Loaded LoadsAhead::oldest() {
     const std::uint64_t ticket = released_;
     Slot& slot = slotOf(ticket);
     std::unique_lock lock(mutex_);
-    if (taken_ == ticket) {
-        // No thread has it yet: doing it here is quicker than waking one.
-        ++taken_;
-        lock.unlock();
-        loadInto(slot);
-        lock.lock();
-        slot.done = true;
-    } else {
-        loadDone_.wait(lock, [&slot] { return slot.done; });
+    // Rather than wait for a thread to finish the oldest, this thread loads
+    // what no thread has taken yet: the oldest itself first, when it is
+    // still there to take.
+    while (!slot.done) {
+        if (taken_ < submitted_) {
+            Slot& next = slotOf(taken_++);
+            lock.unlock();
+            loadInto(next);
+            lock.lock();
+            next.done = true;
+        } else {
+            loadDone_.wait(lock, [&slot] { return slot.done; });
+        }
     }
     lock.unlock();
     if (slot.failure) std::rethrow_exception(slot.failure);

@@ -48,9 +48,9 @@ public:
     void add(const AreaRecord& area);
     void wake();
 
-    // The oldest load not yet released: waits for it, or does it here when
-    // no thread has taken it up. A failure inside the load (memory) is
-    // thrown here.
+    // The oldest load not yet released. While a thread is still at it,
+    // this thread does the loads no thread has taken up, and waits only when
+    // there are none. A failure inside the load (memory) is thrown here.
     struct Loaded {
         LoadResult& result;
         FileTable& table;
