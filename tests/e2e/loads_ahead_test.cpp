@@ -192,6 +192,33 @@ TEST_F(LoadsAhead, WhatALoadingThreadCouldNotExamineIsToldBeneathItsArea) {
     EXPECT_GE(differing, 2) << "the faults hardly landed";
 }
 
+TEST_F(LoadsAhead, AThreadedRunKilledAnywhereLeavesThePreviousListsOrTheWholeNewOnes) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    TestBbs bbs;
+    makeBbs(bbs, 220);
+    const Outcome previous = fileList(bbs, "");
+    ASSERT_EQ(previous.exitCode, 0);
+    bw::testbbs::writeFile(bbs.host("C:\\FILES\\A5\\F1.ZIP"), std::string(4321, 'n'));
+    const Outcome next = fileList(bbs, "");
+    ASSERT_NE(next.allFiles, previous.allFiles);
+    const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT"), news = bbs.host("C:\\LISTS\\NEWFILES.TXT");
+    // Killed while the threads load (their stats), while the lists are
+    // written, and while they are put in place.
+    const std::vector<std::string> points = {"newfstatat:when=40",  "newfstatat:when=700", "newfstatat:when=2500",
+                                             "write:when=3",        "write:when=60",       "fsync:when=1",
+                                             "rename:when=1",       "rename:when=2"};
+    for (const std::string& point : points) {
+        bw::testbbs::writeFile(all, previous.allFiles);
+        bw::testbbs::writeFile(news, previous.newFiles);
+        const std::string call = point.substr(0, point.find(':'));
+        const Outcome killed = fileListUnderStrace(
+            bbs, {"-e", "trace=" + call, "-e", "inject=" + call + ":signal=KILL" + point.substr(point.find(':'))});
+        EXPECT_NE(killed.exitCode, 0) << point << ": the run was not killed";
+        EXPECT_TRUE(killed.allFiles == previous.allFiles || killed.allFiles == next.allFiles) << point;
+        EXPECT_TRUE(killed.newFiles == previous.newFiles || killed.newFiles == next.newFiles) << point;
+    }
+}
+
 TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
     if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     TestBbs small;
