@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <deque>
 #include <string>
-#include <thread>
 
 #include "batch/list_blocks.h"
 #include "batch/loads_ahead.h"
 #include "filelist/list_loader.h"
 #include "platform/path_resolver.h"
+#include "platform/processors.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -63,7 +63,7 @@ constexpr double kEntriesThatPayForThreads = 4096;
 // Loading threads besides the scan's own: a few, leaving a processor free.
 int loadingThreads(const CommandLineOptions& options) {
     if (options.threads > 0) return options.threads - 1;
-    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned processors = platform::processorsAvailable();
     return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, 3u));
 }
 

@@ -98,11 +98,11 @@ protected:
     }
 
     // How many threads a FileList run started.
-    int threadsStarted(TestBbs& bbs, const std::string& options) {
+    int threadsStarted(TestBbs& bbs, const std::string& options, std::vector<std::string> command = {}) {
         bw::test::TempDir traceDir;
         const std::string trace = traceDir.file("trace");
-        std::vector<std::string> command = {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3",
-                                            BW_BINARY, "FileList"};
+        command.insert(command.end(),
+                       {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3", BW_BINARY, "FileList"});
         if (!options.empty()) command.push_back(options);
         bw::test::ChildOptions child;
         child.workingDirectory = bbs.runDirectory();
@@ -231,6 +231,10 @@ TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
     EXPECT_EQ(threadsStarted(big, "Threads:3"), 2);
     if (std::thread::hardware_concurrency() > 1) {
         EXPECT_GE(threadsStarted(big, ""), 1);
+    }
+    // A run held to one processor does not share it out.
+    if (::access("/usr/bin/taskset", X_OK) == 0) {
+        EXPECT_EQ(threadsStarted(big, "", {"/usr/bin/taskset", "-c", "0"}), 0);
     }
 }
 
