@@ -137,6 +137,15 @@ TEST_F(LoadsAhead, TheListsAndTheConsoleAreThoseOfOneThread) {
         EXPECT_TRUE(many.allFiles == one.allFiles) << options << ": ALLFILES.TXT differs";
         EXPECT_TRUE(many.newFiles == one.newFiles) << options << ": NEWFILES.TXT differs";
     }
+    // Threads the system refuses are done without.
+    if (::access(kStrace.c_str(), X_OK) == 0) {
+        for (const std::string refusal : {"clone3:error=EAGAIN", "clone3:error=EAGAIN:when=2+"}) {
+            const Outcome refused = fileListUnderStrace(bbs, {"-e", "trace=clone3", "-e", "inject=" + refusal});
+            EXPECT_EQ(refused.exitCode, 0) << refusal;
+            EXPECT_EQ(refused.console, one.console) << refusal;
+            EXPECT_TRUE(refused.allFiles == one.allFiles && refused.newFiles == one.newFiles) << refusal;
+        }
+    }
 }
 
 // Each area's part of a list, by its "Area# N - " header; the closing
