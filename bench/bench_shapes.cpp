@@ -13,7 +13,9 @@
 //
 // LAYOUT "lower": host names in lower case (files/a0001/f0000001.zip) while
 // the BBS spells them in upper case, the usual Linux copy of DOS data;
-// "dos": host names spelled as the DOS paths spell them.
+// "dos": host names spelled as the DOS paths spell them; "long": as "dos",
+// with every description 1535 characters long (the most memory a list
+// costs).
 // With a directory, the BBS is built there (or reused when its shape matches).
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -51,7 +53,10 @@ struct Shape {
     int areas = 0;
     int files = 0;
     bool lower = false;
+    bool longDescriptions = false;  // every description 1535 characters, the most a list holds
 };
+
+const char* layoutName(const Shape& shape) { return shape.lower ? "lower" : shape.longDescriptions ? "long" : "dos"; }
 
 std::string spelled(const Shape& shape, std::string name) {
     if (shape.lower)
@@ -75,9 +80,15 @@ std::string areaDirectory(const std::string& root, const Shape& shape, int area)
     return root + "/" + spelled(shape, "FILES") + "/" + spelled(shape, areaName(area));
 }
 
-std::string listText(int files) {
+std::string listText(int files, bool longDescriptions) {
     std::string list;
-    for (int f = 0; f < files; ++f) {
+    for (int f = 0; f < files && longDescriptions; ++f) {
+        std::string description = "Number " + std::to_string(f) + " ";
+        while (description.size() < 1535) description += "of a description as long as any list can hold; ";
+        description.resize(1535);
+        list += fileName(f) + " " + description + "\r\n";
+    }
+    for (int f = 0; f < files && !longDescriptions; ++f) {
         if (f % 100 == 0) list += " ---- Section " + std::to_string(f / 100) + " of this area ----\r\n";
         list += fileName(f) + "  A program that does something useful with files, number " + std::to_string(f) +
                 " of many\r\n";
@@ -92,7 +103,7 @@ void buildBbs(const std::string& root, const Shape& shape) {
     std::uniform_int_distribution<int> size(1, 5'000'000);
     std::uniform_int_distribution<int> age(0, 3000);
     const std::time_t now = std::time(nullptr);
-    const std::string list = listText(shape.files);
+    const std::string list = listText(shape.files, shape.longDescriptions);
     std::vector<bw::testbbs::AreaSpec> specs;
     for (int a = 1; a <= shape.areas; ++a) {
         bw::testbbs::AreaSpec spec;
@@ -237,7 +248,7 @@ int measureInChild(const char* what, const std::string& root, const Shape& shape
         bw::Environment app(runner);
         bench::configureFileList(app, root);
         if (!app.table.allocate()) return 2;
-        bench::quietFileListRun(app);
+        bench::quietFileListRun(app, std::string(what) == "one-thread" ? kOneThread : "FileList");
     }
     std::printf("%ld\n", bench::peakMemoryKb());
     return 0;
@@ -253,7 +264,7 @@ long peakKbInChild(const char* what, const std::string& root, const Shape& shape
         ::close(fds[1]);
         const std::string areas = std::to_string(shape.areas), files = std::to_string(shape.files);
         ::execl("/proc/self/exe", "bench_shapes", "--peak", what, root.c_str(), areas.c_str(), files.c_str(),
-                shape.lower ? "lower" : "dos", nullptr);
+                layoutName(shape), nullptr);
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -267,6 +278,7 @@ long peakKbInChild(const char* what, const std::string& root, const Shape& shape
 
 bool parseLayout(const std::string& text, Shape& shape) {
     if (text == "lower") shape.lower = true;
+    else if (text == "long") shape.longDescriptions = true;
     else if (text != "dos") return false;
     return true;
 }
@@ -282,7 +294,7 @@ int main(int argc, char** argv) {
     Shape shape;
     if (argc < 4 || (shape.areas = std::atoi(argv[1])) <= 0 || (shape.files = std::atoi(argv[2])) <= 0 ||
         !parseLayout(argv[3], shape)) {
-        std::fprintf(stderr, "usage: bench_shapes AREAS FILES lower|dos [pairs=9] [directory]\n");
+        std::fprintf(stderr, "usage: bench_shapes AREAS FILES lower|dos|long [pairs=9] [directory]\n");
         return 2;
     }
     const int pairs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
@@ -318,6 +330,7 @@ int main(int argc, char** argv) {
     // Each in a fresh program, whose peak is its own.
     const long floorPeak = peakKbInChild("floor", root, shape);
     const long runPeak = peakKbInChild("run", root, shape);
+    const long oneThreadPeak = peakKbInChild("one-thread", root, shape);
     std::vector<ListBytes> lists;
     for (const std::string& dosPath : {app.settings.allFilesList, app.settings.newFilesList}) {
         const auto host = bw::platform::hostPath(app.settings.drives, dosPath);
@@ -365,8 +378,8 @@ int main(int argc, char** argv) {
                 runPeak, floorPeak);
     std::printf("%19s with the lists written in place as well: floor %.2f ms, ratio %.2f\n", "",
                 median(writingTimes) * 1e3, runMedian / median(writingTimes));
-    std::printf("%19s on one thread (%s): %.2f ms, ratio %.2f; lists %s\n", "", kOneThread,
-                median(oneThreadTimes) * 1e3, median(oneThreadTimes) / floorMedian,
+    std::printf("%19s on one thread (%s): %.2f ms, ratio %.2f, peak %ld KiB; lists %s\n", "", kOneThread,
+                median(oneThreadTimes) * 1e3, median(oneThreadTimes) / floorMedian, oneThreadPeak,
                 sameAsOneThread ? "identical" : "DIFFERENT FROM THE THREADS' RUN");
     std::printf("%19s processor time: floor %.1f user + %.1f system ms, FileList %.1f + %.1f ms, loader alone "
                 "%.1f + %.1f ms\n",

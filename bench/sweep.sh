@@ -27,6 +27,10 @@ for shape in 150x1000 1000x100 3000x100 20x2048 2000x50; do
 done
 
 echo
+echo "Memory with every description as long as a list holds (1535 characters)"
+"$bench" 20 2048 long 3 "$data/20x2048-long"
+
+echo
 echo "Cost per area as the number of areas grows (20 files each, host names in lower case)"
 for areas in 100 1000 10000; do
     "$bench" "$areas" 20 lower "$pairs" "$data/${areas}x20-lower"

@@ -3,9 +3,29 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace bw::batch {
+
+namespace {
+
+// The loads under way hold about this much text at most, by the mean of
+// the areas loaded so far; a slot keeps its buffers up to the second figure.
+constexpr std::size_t kHeldAhead = 12 << 20;
+constexpr std::size_t kKeptPerSlot = 256 << 10;
+
+// What a text holds beyond the string itself.
+std::size_t heapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
+std::size_t textBytes(const FileTable& table, int count) {
+    std::size_t bytes = 0;
+    for (int position = 0; position < count; ++position)
+        bytes += heapBytes(table[position].name) + heapBytes(table[position].description);
+    return bytes;
+}
+
+}  // namespace
 
 int LoadsAhead::slotsFor(int threads) {
     // Enough that each thread finds work while the caller writes the oldest
@@ -50,6 +70,27 @@ void LoadsAhead::start() {
     wake();
 }
 
+int LoadsAhead::room() const {
+    const int inFlight = static_cast<int>(submitted_ - released_);
+    int wanted = inUse_;
+    if (released_ > 0) {
+        // Areas of the size seen so far: as many as the memory allows.
+        const std::size_t mean = std::max<std::size_t>(1, releasedBytes_ / released_);
+        wanted = static_cast<int>(std::clamp<std::size_t>(kHeldAhead / mean, 1, static_cast<std::size_t>(inUse_)));
+    }
+    return std::max(0, wanted - inFlight);
+}
+
+void LoadsAhead::release() {
+    Slot& slot = slotOf(released_);
+    releasedBytes_ += slot.bytes;
+    // A slot that held a big area does not keep its memory for the rest of
+    // the run.
+    if (slot.bytes > kKeptPerSlot) slot.table.dropBuffers();
+    slot.bytes = 0;
+    ++released_;
+}
+
 void LoadsAhead::add(const AreaRecord& area) {
     auto& made = slots_[(submitted_ - firstTicket_) % static_cast<std::uint64_t>(inUse_)];
     if (!made) {
@@ -82,6 +123,7 @@ void LoadsAhead::loadInto(Slot& slot) {
         slot.result = LoadResult{};
         slot.failure = std::current_exception();
     }
+    slot.bytes = textBytes(slot.table, slot.result.count);
 }
 
 void LoadsAhead::work() {

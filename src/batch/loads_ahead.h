@@ -4,9 +4,12 @@
 // of its own. The scan still takes the areas strictly in order, so the lists
 // and the console lines are what one thread would make.
 //
-// A few slots only: memory is that of a few tables, whatever the number of
-// areas. When no thread could be started (or none is wanted) the scan's own
-// thread does every load as it comes to it, exactly as a plain loop would.
+// A few slots only, fewer when the areas are big (as many as a dozen
+// megabytes of text hold, by the mean so far), and a slot that held a big
+// area gives its buffers back: memory is that of a few tables, whatever the
+// number and the size of the areas. When
+// no thread could be started (or none is wanted) the scan's own thread does
+// every load as it comes to it, exactly as a plain loop would.
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -42,7 +45,7 @@ public:
     // How many loads can be under way at once now, and how many more can be
     // handed in.
     int capacity() const { return inUse_; }
-    int room() const { return inUse_ - static_cast<int>(submitted_ - released_); }
+    int room() const;
     // Hands in the load of the next area; room() must be above 0. The
     // threads are woken by wake(), so a batch of loads costs one wake-up.
     void add(const AreaRecord& area);
@@ -57,7 +60,7 @@ public:
     };
     Loaded oldest();
     // The oldest load's slot may be used again.
-    void release() { ++released_; }
+    void release();
 
     // The number of slots once `threads` loading threads have started.
     static int slotsFor(int threads);
@@ -68,6 +71,7 @@ private:
         FileTable table;
         LoadResult result;
         std::exception_ptr failure;
+        std::size_t bytes = 0;  // what the table's texts hold once loaded
         bool done = false;
     };
 
@@ -96,6 +100,7 @@ private:
     std::uint64_t published_ = 0;  // loads the threads may take (guarded)
     std::uint64_t taken_ = 0;
     bool stopping_ = false;
+    std::uint64_t releasedBytes_ = 0;  // the texts of every load released so far
 };
 
 }  // namespace bw::batch

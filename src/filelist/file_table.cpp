@@ -35,6 +35,14 @@ void FileTable::allocateGrowing() {
     if (!allocated()) slots_.resize(kFileTableSlots);
 }
 
+void FileTable::dropBuffers() {
+    for (FileRecord& slot : slots_) {
+        std::string().swap(slot.name);
+        std::string().swap(slot.sortName);
+        std::string().swap(slot.description);
+    }
+}
+
 void FileTable::removeEntry(int first, int row, int last) {
     const int position = first + row - 1;
     if (position < 0) return;

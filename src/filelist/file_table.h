@@ -38,6 +38,9 @@ public:
     // that is only loaded and written out, never edited. Throws when memory
     // runs out.
     void allocateGrowing();
+    // Gives back the memory of every slot's texts (a table made by
+    // allocateGrowing that held a big list); the slots stay, empty.
+    void dropBuffers();
     bool allocated() const { return !slots_.empty(); }
 
     FileRecord& operator[](int position) { return slots_[static_cast<std::size_t>(position)]; }
