@@ -12,7 +12,7 @@ namespace {
 
 // The loads under way hold about this much text at most, by the mean of
 // the areas loaded so far; a slot keeps its buffers up to the second figure.
-constexpr std::size_t kHeldAhead = 12 << 20;
+constexpr std::size_t kHeldAhead = 8 << 20;
 constexpr std::size_t kKeptPerSlot = 256 << 10;
 
 // What a text holds beyond the string itself.
@@ -70,16 +70,14 @@ void LoadsAhead::start() {
     wake();
 }
 
-int LoadsAhead::room() const {
-    const int inFlight = static_cast<int>(submitted_ - released_);
-    int wanted = inUse_;
-    if (released_ > 0) {
-        // Areas of the size seen so far: as many as the memory allows.
-        const std::size_t mean = std::max<std::size_t>(1, releasedBytes_ / released_);
-        wanted = static_cast<int>(std::clamp<std::size_t>(kHeldAhead / mean, 1, static_cast<std::size_t>(inUse_)));
-    }
-    return std::max(0, wanted - inFlight);
+int LoadsAhead::capacity() const {
+    if (released_ == 0) return inUse_;
+    // Areas of the size seen so far: as many as the memory allows.
+    const std::size_t mean = std::max<std::size_t>(1, releasedBytes_ / released_);
+    return static_cast<int>(std::clamp<std::size_t>(kHeldAhead / mean, 1, static_cast<std::size_t>(inUse_)));
 }
+
+int LoadsAhead::room() const { return std::max(0, capacity() - static_cast<int>(submitted_ - released_)); }
 
 void LoadsAhead::release() {
     Slot& slot = slotOf(released_);

@@ -4,7 +4,7 @@
 // of its own. The scan still takes the areas strictly in order, so the lists
 // and the console lines are what one thread would make.
 //
-// A few slots only, fewer when the areas are big (as many as a dozen
+// A few slots only, fewer when the areas are big (as many as eight
 // megabytes of text hold, by the mean so far), and a slot that held a big
 // area gives its buffers back: memory is that of a few tables, whatever the
 // number and the size of the areas. When
@@ -42,9 +42,9 @@ public:
     void start();
     bool started() const { return started_; }
 
-    // How many loads can be under way at once now, and how many more can be
-    // handed in.
-    int capacity() const { return inUse_; }
+    // How many loads can be under way at once now (fewer for big areas),
+    // and how many more can be handed in.
+    int capacity() const;
     int room() const;
     // Hands in the load of the next area; room() must be above 0. The
     // threads are woken by wake(), so a batch of loads costs one wake-up.
