@@ -7,9 +7,9 @@
 // A few slots only, fewer when the areas are big (as many as eight
 // megabytes of text hold, by the mean so far), and a slot that held a big
 // area gives its buffers back: memory is that of a few tables, whatever the
-// number and the size of the areas. When
-// no thread could be started (or none is wanted) the scan's own thread does
-// every load as it comes to it, exactly as a plain loop would.
+// number and the size of the areas. When no thread could be started (or
+// none is wanted) the scan's own thread does every load as it comes to it,
+// exactly as a plain loop would.
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
