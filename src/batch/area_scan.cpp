@@ -140,7 +140,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     AreaConsoleLine console;
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
-    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options));
+    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options), &env.table);
 
     // The records are read ahead of the console as far as there is room for
     // their loads; the areas are still told and listed in their order.

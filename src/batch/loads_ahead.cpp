@@ -33,8 +33,9 @@ int LoadsAhead::slotsFor(int threads) {
     return threads <= 0 ? 1 : 4 * threads;
 }
 
-LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads)
-    : paths_(paths), noDescription_(noDescription), threads_(threads < 0 ? 0 : threads) {
+LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
+                       FileTable* firstTable)
+    : paths_(paths), noDescription_(noDescription), threads_(threads < 0 ? 0 : threads), firstTable_(firstTable) {
     workers_.reserve(static_cast<std::size_t>(threads_));
     slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
 }
@@ -84,7 +85,7 @@ void LoadsAhead::release() {
     releasedBytes_ += slot.bytes;
     // A slot that held a big area does not keep its memory for the rest of
     // the run.
-    if (slot.bytes > kKeptPerSlot) slot.table.dropBuffers();
+    if (slot.bytes > kKeptPerSlot && slot.table == &slot.own) slot.own.dropBuffers();
     slot.bytes = 0;
     ++released_;
 }
@@ -93,9 +94,15 @@ void LoadsAhead::add(const AreaRecord& area) {
     auto& made = slots_[(submitted_ - firstTicket_) % static_cast<std::uint64_t>(inUse_)];
     if (!made) {
         made = std::make_unique<Slot>();
-        // The buffers grow with what they hold: a table reserved to its
-        // full size would cost 3 MB a slot.
-        made->table.allocateGrowing();
+        if (firstTable_ != nullptr && firstTable_->allocated()) {
+            // The run's own table, reserved at start-up, serves the first slot.
+            made->table = firstTable_;
+            firstTable_ = nullptr;
+        } else {
+            // The buffers grow with what they hold: a table reserved to its
+            // full size would cost 3 MB a slot.
+            made->own.allocateGrowing();
+        }
     }
     Slot& slot = *made;
     slot.area = area;
@@ -116,12 +123,12 @@ void LoadsAhead::wake() {
 void LoadsAhead::loadInto(Slot& slot) {
     try {
         // The lists are made from the areas' lists; none is written back.
-        slot.result = loadFileList(paths_, slot.area, noDescription_, slot.table, {}, DiskContent::leave);
+        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
     } catch (...) {
         slot.result = LoadResult{};
         slot.failure = std::current_exception();
     }
-    slot.bytes = textBytes(slot.table, slot.result.count);
+    slot.bytes = textBytes(*slot.table, slot.result.count);
 }
 
 void LoadsAhead::work() {
@@ -158,7 +165,7 @@ LoadsAhead::Loaded LoadsAhead::oldest() {
     }
     lock.unlock();
     if (slot.failure) std::rethrow_exception(slot.failure);
-    return {slot.result, slot.table};
+    return {slot.result, *slot.table};
 }
 
 }  // namespace bw::batch

@@ -31,7 +31,9 @@ class LoadsAhead {
 public:
     // `threads` loading threads besides the caller's (0: the caller loads
     // everything). They are started by the first call to start(), not here.
-    LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads);
+    // An allocated `firstTable` (the run's own) is used for the first slot.
+    LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
+               FileTable* firstTable = nullptr);
     ~LoadsAhead();
     LoadsAhead(const LoadsAhead&) = delete;
     LoadsAhead& operator=(const LoadsAhead&) = delete;
@@ -68,7 +70,8 @@ public:
 private:
     struct Slot {
         AreaRecord area;
-        FileTable table;
+        FileTable own;
+        FileTable* table = &own;
         LoadResult result;
         std::exception_ptr failure;
         std::size_t bytes = 0;  // what the table's texts hold once loaded
@@ -82,6 +85,7 @@ private:
     platform::PathResolver& paths_;
     const std::string noDescription_;
     const int threads_;
+    FileTable* firstTable_;  // not yet given to a slot
     // Made as they come into use: a small BBS never needs more than one.
     std::vector<std::unique_ptr<Slot>> slots_;
     int inUse_ = 1;
