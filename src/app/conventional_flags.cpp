@@ -26,7 +26,7 @@ constexpr char kUsage[] =
     "  Compress:ZIP         pack the lists with the archiver of that type in the settings\n"
     "                       (ZIP, ARJ, RAR or LZH)\n"
     "  UTF8                 FileList writes the lists in UTF-8 instead of CP437\n"
-    "  Threads:4            at most 4 threads load the areas (FileList, BestDownload)\n"
+    "  Threads:4            at most 4 threads load areas (FileList, BestDownload)\n"
     "  Archives             Check opens every archive too\n"
     "  Json                 Check writes one JSON object a line on standard output\n"
     "\n"
