@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t kHeldAhead = 8 << 20;
 constexpr std::size_t kKeptPerSlot = 256 << 10;
 
-// What a text holds beyond the string itself.
-std::size_t heapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+// What a text needs beyond the string itself. By its length, not by the
+// room its buffer has: the run's own table has every buffer reserved whole.
+std::size_t heapBytes(const std::string& text) { return text.size() > 15 ? text.size() + 1 : 0; }
 
 std::size_t textBytes(const FileTable& table, int count) {
     std::size_t bytes = 0;
