@@ -167,7 +167,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     int loadedHere = 0;
     int entriesLoaded = 0;
     for (;;) {
-        // A refill of half the slots wakes the threads once.
+        // A refill of half the window wakes the threads once.
         if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
         if (pending.empty()) break;
         const Pending record = std::move(pending.front());
@@ -206,10 +206,10 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         if (writeLists) {
             writeArea(area, loaded.result.count, test, loaded.table, *allFiles, *newFiles, result.totals);
         }
+        entriesLoaded += loaded.result.count;
         loads.release();
         // Threads pay for their start only where much is left to load: a
         // small BBS is scanned on this thread alone.
-        entriesLoaded += loaded.result.count;
         const int recordsLeft = areas.count() - nextRecord + 1 + static_cast<int>(pending.size());
         if (++loadedHere >= kAreasBeforeThreads && !loads.started() &&
             static_cast<double>(entriesLoaded) / loadedHere * recordsLeft >= kEntriesThatPayForThreads) {
