@@ -26,13 +26,11 @@ std::size_t textBytes(const FileTable& table, int count) {
     return bytes;
 }
 
-}  // namespace
+// Enough slots that each thread finds work while the caller writes the
+// oldest area; a refill of half of them wakes the threads once.
+int slotsFor(int threads) { return threads <= 0 ? 1 : 4 * threads; }
 
-int LoadsAhead::slotsFor(int threads) {
-    // Enough that each thread finds work while the caller writes the oldest
-    // area; a refill of half of them wakes the threads once.
-    return threads <= 0 ? 1 : 4 * threads;
-}
+}  // namespace
 
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                        FileTable* firstTable)
@@ -53,7 +51,6 @@ LoadsAhead::~LoadsAhead() {
 void LoadsAhead::start() {
     if (started_ || submitted_ != released_) return;
     started_ = true;
-    inUse_ = static_cast<int>(slots_.size());
     firstTicket_ = submitted_;
     // Signals stay with the caller's thread, as without these threads: the
     // threads begin with every signal blocked.
@@ -73,10 +70,10 @@ void LoadsAhead::start() {
 }
 
 int LoadsAhead::capacity() const {
-    if (released_ == 0) return inUse_;
+    if (released_ == 0) return slotsInUse();
     // Areas of the size seen so far: as many as the memory allows.
     const std::size_t mean = std::max<std::size_t>(1, releasedBytes_ / released_);
-    return static_cast<int>(std::clamp<std::size_t>(kHeldAhead / mean, 1, static_cast<std::size_t>(inUse_)));
+    return static_cast<int>(std::clamp<std::size_t>(kHeldAhead / mean, 1, static_cast<std::size_t>(slotsInUse())));
 }
 
 int LoadsAhead::room() const { return std::max(0, capacity() - static_cast<int>(submitted_ - released_)); }
@@ -92,7 +89,7 @@ void LoadsAhead::release() {
 }
 
 void LoadsAhead::add(const AreaRecord& area) {
-    auto& made = slots_[(submitted_ - firstTicket_) % static_cast<std::uint64_t>(inUse_)];
+    std::unique_ptr<Slot>& made = slotPlace(submitted_);
     if (!made) {
         made = std::make_unique<Slot>();
         if (firstTable_ != nullptr && firstTable_->allocated()) {

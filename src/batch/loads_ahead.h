@@ -64,9 +64,6 @@ public:
     // The oldest load's slot may be used again.
     void release();
 
-    // The number of slots once `threads` loading threads have started.
-    static int slotsFor(int threads);
-
 private:
     struct Slot {
         AreaRecord area;
@@ -80,7 +77,12 @@ private:
 
     void loadInto(Slot& slot);
     void work();
-    Slot& slotOf(std::uint64_t ticket) { return *slots_[(ticket - firstTicket_) % static_cast<std::uint64_t>(inUse_)]; }
+    // One slot until the threads start, then all of them.
+    int slotsInUse() const { return started_ ? static_cast<int>(slots_.size()) : 1; }
+    std::unique_ptr<Slot>& slotPlace(std::uint64_t ticket) {
+        return slots_[(ticket - firstTicket_) % static_cast<std::uint64_t>(slotsInUse())];
+    }
+    Slot& slotOf(std::uint64_t ticket) { return *slotPlace(ticket); }
 
     platform::PathResolver& paths_;
     const std::string noDescription_;
@@ -88,7 +90,6 @@ private:
     FileTable* firstTable_;  // not yet given to a slot
     // Made as they come into use: a small BBS never needs more than one.
     std::vector<std::unique_ptr<Slot>> slots_;
-    int inUse_ = 1;
     std::uint64_t firstTicket_ = 0;  // the ticket in the first slot
     std::vector<std::thread> workers_;
     bool started_ = false;

@@ -20,10 +20,7 @@ TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
     testbbs::TestBbs bbs;
     installHelpFile(bbs.runDirectory());
     bbs.writeSettings();  // no ArchiveShell, no archiver at all
-    testbbs::AreaSpec area;
-    area.name = "Utilities";
-    area.number = 12;
-    area.downloadPath = "C:\\FILES\\UTIL\\";
+    const testbbs::AreaSpec area = utilitiesArea();
     bbs.writeAreas({area});
     const std::time_t when = testbbs::localNoon(1997, 11, 9);
     ASSERT_TRUE(testbbs::pack7z(bbs.host(area.downloadPath) + "TOOL.7Z",

@@ -13,6 +13,7 @@
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -36,9 +37,7 @@ protected:
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
-        area.name = "Utilities";
-        area.number = 12;
-        area.downloadPath = "C:\\FILES\\UTIL\\";
+        area = utilitiesArea();
         bbs.writeAreas({area});
         // F01 .. F25, each a day older than the one before: a sort by date
         // reverses the list.

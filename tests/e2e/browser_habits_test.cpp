@@ -10,6 +10,7 @@
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -22,9 +23,7 @@ protected:
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         installHelpFile(bbs.runDirectory());
         bbs.writeSettings();
-        area.name = "Utilities";
-        area.number = 12;
-        area.downloadPath = "C:\\FILES\\UTIL\\";
+        area = utilitiesArea();
         bbs.writeAreas({area});
     }
 

@@ -9,6 +9,7 @@
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -18,10 +19,7 @@ TEST(BrowserHelpKeys, TheSecondPageNamesInsPlusMinusStarAndSlash) {
     testbbs::TestBbs bbs;
     installHelpFile(bbs.runDirectory());
     bbs.writeSettings();
-    testbbs::AreaSpec area;
-    area.name = "Utilities";
-    area.number = 12;
-    area.downloadPath = "C:\\FILES\\UTIL\\";
+    const testbbs::AreaSpec area = utilitiesArea();
     bbs.writeAreas({area});
     bbs.writeList(area, {"FOO.ZIP       Foo"});
 
