@@ -21,6 +21,7 @@
 #include "filelist/file_table.h"
 #include "filelist/list_loader.h"
 #include "filelist/list_sort.h"
+#include "filelist/list_grammar.h"
 #include "filelist/list_writer.h"
 #include "platform/dos_path.h"
 #include "platform/keys.h"

@@ -7,6 +7,7 @@
 
 #include "batch/duplicate_finder.h"
 #include "bbs/area_record.h"
+#include "filelist/list_grammar.h"
 #include "filelist/list_loader.h"
 #include "platform/archive_reader.h"
 #include "platform/dos_path.h"
@@ -16,8 +17,6 @@
 
 namespace bw::batch {
 namespace {
-
-constexpr char kEndOfText = 0x1A;
 
 bool passesFilters(const AreaRecord& area, const CheckOptions& options) {
     if (!options.groups.contains(area.group)) return false;
@@ -44,27 +43,11 @@ bool looksLikeArchive(const std::string& hostPath, std::string_view name) {
 // the loader leaves unread.
 template <typename OnName>
 void forEachListedName(std::string_view text, OnName onName) {
-    text = text.substr(0, text.find(kEndOfText));
-    while (!text.empty()) {
-        const std::size_t lineFeed = text.find('\n');
-        std::string_view line = text.substr(0, lineFeed);
-        text = lineFeed == std::string_view::npos ? std::string_view{} : text.substr(lineFeed + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == ' ') continue;
-        onName(line.substr(0, line.find(' ')));
+    ListLines lines(text);
+    for (ListLine line; lines.next(line);) {
+        if (lineKind(line.text) != LineKind::file || line.text.empty()) continue;
+        onName(fileLineName(line.text));
     }
-}
-
-int countEntries(std::string_view text) {
-    int entries = 0;
-    text = text.substr(0, text.find(kEndOfText));
-    while (!text.empty()) {
-        const std::size_t lineFeed = text.find('\n');
-        const std::string_view line = text.substr(0, lineFeed);
-        text = lineFeed == std::string_view::npos ? std::string_view{} : text.substr(lineFeed + 1);
-        if (!(line.size() >= 2 && line[0] == ' ' && line[1] == '>')) ++entries;
-    }
-    return entries;
 }
 
 bool isDirectory(const std::string& hostPath) {

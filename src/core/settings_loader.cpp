@@ -17,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/std_output.h"
+#include "platform/text_end.h"
 
 namespace bw {
 namespace {
@@ -25,7 +26,7 @@ constexpr char kSettingsFileName[] = "BRINDLEW.CFG";
 // A settings line is taken in pieces of this many characters; a longer line
 // falls apart into several lines.
 constexpr std::size_t kLinePieceLength = 100;
-constexpr char kEndOfText = 0x1A;
+using platform::kEndOfText;
 
 // Where the loader's output goes: standard output, or a string for tests.
 // `fromFile` marks text that came out of a file, so that its bytes are shown

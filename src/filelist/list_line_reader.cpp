@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "filelist/list_grammar.h"
+
 namespace bw {
 
 namespace {
 
-constexpr char kEndOfText = 0x1A;
 // Room for the longest line and its LF, and as much again for reading ahead.
 constexpr std::size_t kBufferSize = 2 * (kMaxListLineLength + 1) + 65536;
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "filelist/list_grammar.h"
 #include "filelist/list_line_reader.h"
 #include "platform/directory_lookup.h"
 #include "platform/files.h"
@@ -31,14 +32,6 @@ void clearSortFields(FileRecord& record) {
     record.moveFrom = 0;
 }
 
-enum class LineKind { File, Continuation, Comment };
-
-LineKind kindOf(std::string_view line) {
-    if (line.empty() || line[0] != ' ') return LineKind::File;
-    if (line.size() >= 2 && line[1] == '>') return LineKind::Continuation;
-    return LineKind::Comment;
-}
-
 // Stores at most the description's room; tells whether something was dropped.
 bool assignDescription(std::string& description, std::string_view text) {
     const bool fits = text.size() <= static_cast<std::size_t>(kMaxDescriptionLength);
@@ -56,17 +49,9 @@ bool appendContinuation(std::string& description, std::string_view text) {
 }
 
 void makeFileEntry(FileRecord& record, std::string_view line, std::string_view noDescription, bool& cut) {
-    const std::size_t space = line.find(' ');
-    std::string_view description;
-    if (space == std::string_view::npos) {
-        record.name.assign(line);
-        description = noDescription;
-    } else {
-        record.name.assign(line.substr(0, space));
-        description = line.substr(space + 1);
-        const std::size_t text = description.find_first_not_of(' ');
-        description = text == std::string_view::npos ? std::string_view{} : description.substr(text);
-    }
+    const FileLine parts = splitFileLine(line);
+    record.name.assign(parts.name);
+    const std::string_view description = parts.hasSpace ? parts.description : noDescription;
     if (!assignDescription(record.description, description)) cut = true;
     if (record.name.size() > kMaxNameLength) cut = true;
     record.size = 0;
@@ -119,15 +104,15 @@ LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, Fi
         if (progress) progress(lineNumber);
         bool reachedEnd = false;
         if (!reader.next(line, reachedEnd)) break;
-        const LineKind kind = kindOf(line);
-        if (kind == LineKind::Continuation) {
+        const LineKind kind = lineKind(line);
+        if (kind == LineKind::continuation) {
             // Continuation lines before the first entry belong to nothing.
-            if (made && !appendContinuation(table[current].description, line.substr(2)))
+            if (made && !appendContinuation(table[current].description, line.substr(kContinuationMark.size())))
                 result.cut = true;
         } else {
             FileRecord* record = nextEntry();
             if (!record) break;
-            if (kind == LineKind::File)
+            if (kind == LineKind::file)
                 makeFileEntry(*record, line, noDescription, result.cut);
             else
                 makeCommentEntry(*record, line, result.cut);

@@ -7,13 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "filelist/list_grammar.h"
+
 namespace bw {
-
-namespace {
-
-constexpr char kEndOfText = 0x1A;
-
-}  // namespace
 
 // Eight bytes at a time: a byte-wise hash costs as much as reading a list
 // of some megabytes.

@@ -31,9 +31,4 @@ SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& ar
                         const FileTable& table, int last, std::string_view noDescription,
                         const ListOnDisk* expected = nullptr);
 
-// One entry's first line as the list writes it (name padded to 14, or one
-// space after a name of 14 or more), without the line end. Copy and move
-// append lines in this form.
-std::string formatNameColumn(std::string_view name);
-
 }  // namespace bw

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "filelist/list_writer.h"
+#include "filelist/list_grammar.h"
 #include "fileops/listed_entry.h"
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
@@ -19,11 +19,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBuffer = 1024;
 
-// What the list loader would make of the list's end: bytes 0x1A there end its
-// text, so an entry appended behind them would never be read; a last line
-// without its line end would swallow the entry's first line.
+// Where the list's text ends and whether it needs a line end before an
+// entry can be appended (see listTailOf).
 struct ListTail {
-    std::uintmax_t keep = 0;   // bytes before any trailing 0x1A
+    std::uintmax_t keep = 0;   // bytes before any trailing end bytes
     bool needsLineEnd = false;
     bool existed = false;
 };
@@ -43,7 +42,7 @@ platform::Result<ListTail> examineListTail(const std::string& hostPath) {
     if (std::fseek(file.get(), 0, SEEK_END) != 0) return platform::failure(platform::lastErrorText());
     const long size = std::ftell(file.get());
     if (size < 0) return platform::failure(platform::lastErrorText());
-    // Trailing 0x1A bytes come one or a few; a long run is read in steps.
+    // Trailing end bytes come one or a few; a long run is read in steps.
     long end = size;
     for (;;) {
         const long start = end > 256 ? end - 256 : 0;
@@ -52,10 +51,9 @@ platform::Result<ListTail> examineListTail(const std::string& hostPath) {
             std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
             return platform::failure("cannot read the list");
         }
-        const auto last = bytes.find_last_not_of('\x1A');
-        if (last != std::string::npos) {
-            end = start + static_cast<long>(last) + 1;
-            tail.needsLineEnd = bytes[last] != '\n';
+        if (const auto text = listTailOf(bytes)) {
+            end = start + static_cast<long>(text->keep);
+            tail.needsLineEnd = text->needsLineEnd;
             break;
         }
         end = start;
@@ -75,7 +73,7 @@ platform::Result<> appendToList(const std::string& hostPath, const std::string& 
         fs::resize_file(hostPath, tail->keep, code);
         if (code) return platform::failure(code.message());
     }
-    const std::string bytes = (tail->needsLineEnd ? "\r\n" : "") + entry;
+    const std::string bytes = (tail->needsLineEnd ? std::string(kListLineEnd) : std::string()) + entry;
     platform::FileHandle file = platform::FileHandle::open(hostPath, "ab");
     std::string error;
     if (!file) {
@@ -124,18 +122,8 @@ platform::Result<> copyContents(const Context& context, std::FILE* source, const
 }  // namespace
 
 std::string formatAppendedEntry(std::string_view name, std::string_view description) {
-    const char separator = static_cast<char>(kLineSeparator);
-    std::string out = formatNameColumn(name);
-    std::size_t end = description.find(separator);
-    out += description.substr(0, end);
-    out += "\r\n";
-    while (end != std::string_view::npos) {
-        description.remove_prefix(end + 1);
-        end = description.find(separator);
-        out += " >";
-        out += description.substr(0, end);
-        out += "\r\n";
-    }
+    std::string out;
+    appendFileEntry(out, name, description);
     return out;
 }
 

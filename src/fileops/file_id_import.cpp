@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "platform/text_end.h"
 
 namespace bw::fileops {
 
@@ -26,7 +27,7 @@ public:
     bool feed(std::string_view bytes) {
         for (char c : bytes) {
             if (done_) return false;
-            if (c == '\x1A') {
+            if (c == platform::kEndOfText) {
                 finish();
                 return false;
             }

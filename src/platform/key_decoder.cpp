@@ -280,6 +280,21 @@ int tildeKey(int number, bool& isFunction) {
 
 }  // namespace
 
+// A key that the terminal tells by its code point and xterm's modifiers, as
+// both extended keyboard protocols do. Ctrl goes before Alt and Alt before
+// Shift, as with the function keys.
+void KeyDecoder::emitCodePoint(int code, int modifiers) {
+    if (code < 0) return;
+    if ((modifiers & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
+        emit(key::ctrl(code));
+    } else if ((modifiers & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
+    } else if (code == key::Tab && (modifiers & kShift)) {
+        emitExtended(scan::ShiftTab);
+    } else if (code < 0x110000) {
+        emitUnicode(static_cast<char32_t>(code));
+    }
+}
+
 // The final bytes that CSI and SS3 sequences share: the cursor block and F1-F4.
 bool KeyDecoder::emitCursorOrFunctionKey(unsigned char final, int modifiers) {
     switch (final) {
@@ -310,38 +325,17 @@ void KeyDecoder::emitCsi(std::string_view params, unsigned char final) {
         case 'b': emitCursorKey(Down, kShift); return;
         case 'c': emitCursorKey(Right, kShift); return;
         case 'd': emitCursorKey(Left, kShift); return;
-        case 'u': {
+        case 'u':
             // A key told by its code point and modifiers (fixterms / kitty).
-            const int code = param(values, 0, -1);
-            if (code < 0) return;
-            const int mods = modifiersOf(param(values, 1, 1));
-            if (code == key::Tab && (mods & kShift)) {
-                emitExtended(scan::ShiftTab);
-            } else if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
-                emit(key::ctrl(code));
-            } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
-            } else if (code < 0x110000) {
-                emitUnicode(static_cast<char32_t>(code));
-            }
+            emitCodePoint(param(values, 0, -1), modifiers);
             return;
-        }
         case '~':
         case '^':
         case '$':
         case '@': {
             if (final == '~' && first == 27 && values.size() >= 3) {
                 // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
-                const int mods = modifiersOf(param(values, 1, 1));
-                const int code = param(values, 2, -1);
-                if (code < 0) return;
-                if ((mods & kCtrl) && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
-                    emit(key::ctrl(code));
-                } else if ((mods & (kAlt | kMeta)) && code < 0x80 && emitAlt(static_cast<unsigned char>(code))) {
-                } else if (code == key::Tab && (mods & kShift)) {
-                    emitExtended(scan::ShiftTab);
-                } else if (code < 0x110000) {
-                    emitUnicode(static_cast<char32_t>(code));
-                }
+                emitCodePoint(param(values, 2, -1), modifiers);
                 return;
             }
             if (final == '^') modifiers |= kCtrl;

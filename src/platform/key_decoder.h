@@ -48,6 +48,7 @@ private:
     void emitPlain(unsigned char byte);
     void emitUnicode(char32_t ch);
     bool emitAlt(unsigned char byte);
+    void emitCodePoint(int code, int modifiers);
     void emitCsi(std::string_view params, unsigned char final);
     bool emitCursorOrFunctionKey(unsigned char final, int modifiers);
     void emitSs3(std::string_view params, unsigned char final);

@@ -25,22 +25,6 @@ std::string format(const std::vector<Entry>& entries, const std::string& noDesc 
     return formatFileList(table, last, noDesc);
 }
 
-TEST(FormatNameColumn, PadsToFourteenOrAddsOneSpace) {
-    const struct {
-        std::string name;
-        std::string column;
-    } cases[] = {
-        {"", std::string(14, ' ')},
-        {"A", "A" + std::string(13, ' ')},
-        {"FOO.ZIP", "FOO.ZIP" + std::string(7, ' ')},
-        {"ABCDEFGH.ZIP", "ABCDEFGH.ZIP  "},
-        {"ABCDEFGHI.ZIP", "ABCDEFGHI.ZIP "},
-        {"ABCDEFGHIJ.ZIP", "ABCDEFGHIJ.ZIP "},
-        {"A-VERY-LONG-NAME.TAR.GZ", "A-VERY-LONG-NAME.TAR.GZ "},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatNameColumn(c.name), c.column) << c.name;
-}
-
 TEST(FormatFileList, Lines) {
     const std::string pad7(7, ' ');
     const struct {

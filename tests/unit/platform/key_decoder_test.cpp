@@ -150,6 +150,42 @@ TEST(KeyDecoder, AltWithLettersGivesTheirScanCodes) {
     });
 }
 
+// Both extended keyboard protocols tell a key by its code point and xterm's
+// modifier parameter: CSI code ; mods u and modifyOtherKeys' CSI 27 ; mods ;
+// code ~. Each key reads alike through both.
+TEST(KeyDecoder, BothCodePointFormsOfAKeyReadAlike) {
+    struct Form {
+        int code;
+        int modifiers;  // xterm's parameter: 1 + Shift 1, Alt 2, Ctrl 4
+        Keys keys;
+    };
+    const std::vector<Form> forms = {
+        {'t', 3, ext(scan::AltT)},
+        {'T', 4, ext(scan::AltT)},           // Alt-Shift-t
+        {'m', 3, ext(scan::AltM)},
+        {'1', 3, ext(scan::Alt1)},
+        {'s', 5, {key::CtrlS}},
+        {'S', 6, {key::CtrlS}},              // Ctrl-Shift-s
+        {'a', 7, {key::CtrlA}},              // Ctrl-Alt-a: Ctrl first
+        {key::Tab, 2, ext(scan::ShiftTab)},
+        {key::Tab, 4, ext(scan::AltTab)},    // Alt-Shift-Tab: Alt before Shift
+        {key::Tab, 3, ext(scan::AltTab)},
+        {key::Tab, 5, {key::Tab}},           // Ctrl-Tab: no key of its own
+        {key::Enter, 3, ext(scan::AltEnter)},
+        {0x7F, 3, ext(scan::AltBackspace)},
+        {'x', 1, {'x'}},
+        {0xE9, 1, {0x82}},                   // e acute, as CP437 holds it
+        {0x263A, 1, {}},                     // a CP437 picture of a control code: nothing typed
+    };
+    for (const Form& form : forms) {
+        const std::string csiU = "\x1B[" + std::to_string(form.code) + ";" + std::to_string(form.modifiers) + "u";
+        const std::string other =
+            "\x1B[27;" + std::to_string(form.modifiers) + ";" + std::to_string(form.code) + "~";
+        EXPECT_EQ(decodeKeys(csiU), form.keys) << ::testing::PrintToString(csiU);
+        EXPECT_EQ(decodeKeys(other), form.keys) << ::testing::PrintToString(other);
+    }
+}
+
 TEST(KeyDecoder, EscapeIsDecidedByThePause) {
     KeyDecoder decoder(40);
     decoder.feed(key::Esc, 1000);
