@@ -13,6 +13,7 @@
 #include "app/help_file_location.h"
 #include "batch/check_command.h"
 #include "batch/command_line_mode.h"
+#include "batch/command_words.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -196,6 +197,14 @@ int runProgram(int argc, char** argv) {
     // Likewise a pager quit early: the lists are written whole all the same.
     platform::keepRunningWhenOutputCloses();
     if (const auto answered = answerConventionalFlag(argc, argv)) return *answered;
+    // A command line it does not understand is refused before anything else,
+    // settings or not; what only the settings can tell is judged once they are read.
+    if (argc > 1) {
+        if (const auto refusal = batch::refuseCommandLine(joinArguments(argc, argv))) {
+            batch::tellRefusal(*refusal);
+            return batch::kUsageErrorExit;
+        }
+    }
     // A report for scripts keeps its standard output to itself, the banner included.
     if (batch::standardOutputIsData(joinArguments(argc, argv))) platform::routeMessagesToStandardError();
     platform::ShellCommandRunner runner;

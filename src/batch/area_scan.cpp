@@ -187,6 +187,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             console.end("(excluded)\n");
             continue;
         }
+        ++result.listedAreas;
         const LoadsAhead::Loaded loaded = loads.oldest();
         console.end(fileCountText(loaded.result.count));
         if (!loaded.result.unreadable.empty()) {
@@ -217,7 +218,22 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         }
     }
 
-    if (writeLists) {
+    if (areas.trailingBytes() > 0) {
+        platform::writeMessage("        (SYSFILE.DAT ends inside record " + std::to_string(areas.count() + 1) + ": its last " +
+                               std::to_string(areas.trailingBytes()) +
+                               " bytes are no whole record and are left out)\n");
+        platform::flushOutput();
+        result.areaFileCut = true;
+    }
+
+    if (writeLists && (result.areaFileMissing || result.areasUnread)) {
+        // Lists made from a BBS that could not be read would drop its areas
+        // from the downloads: the previous lists stay until a run reads it.
+        allFiles->abandon();
+        newFiles->abandon();
+        platform::writeMessage("The lists are not written; the previous ones are kept.\n");
+        platform::flushOutput();
+    } else if (writeLists) {
         allFiles->write(closingBlock(result.totals.listedCount, result.totals.listedSize));
         newFiles->write(closingBlock(result.totals.newCount, result.totals.newSize));
         allFiles->close();

@@ -21,11 +21,14 @@ struct ListTotals {
 struct ScanResult {
     ListTotals totals;
     bool areaFileMissing = false;  // SYSFILE.DAT could not be opened
-    bool areasUnread = false;      // a record of it could not be read: its area is missing from the lists
+    bool areasUnread = false;      // a record of it could not be read: the lists are not written
+    int listedAreas = 0;           // areas that passed the group, CD-ROM and level tests
+    bool areaFileCut = false;      // it ends inside a record: the whole records are listed
 };
 
 // The lists are written only when both are given (FileList); they must have
-// been created. Both are closed when the scan returns.
+// been created. Both are closed when the scan returns, or, when SYSFILE.DAT
+// could not be read, dropped with the previous lists left in place.
 ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const NewFileTest& test, ListFile* allFiles,
                      ListFile* newFiles);
 

@@ -106,6 +106,13 @@ int runCheckCommand(Environment& env, std::string_view rest) {
         platform::flushOutput();
         return kCheckFailed;
     }
+    if (report->areas.empty()) {
+        const std::string note = noAreaMatchedNote(rest);
+        if (!note.empty()) {
+            platform::writeMessage(note);
+            platform::flushOutput();
+        }
+    }
     return report->findings.empty() ? kCheckClean : kCheckFound;
 }
 

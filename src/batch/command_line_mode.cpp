@@ -3,6 +3,7 @@
 #include "batch/area_scan.h"
 #include "batch/check_command.h"
 #include "batch/command_options.h"
+#include "batch/command_words.h"
 #include "batch/list_blocks.h"
 #include "batch/list_compression.h"
 #include "batch/list_entry.h"
@@ -14,9 +15,6 @@ namespace bw::batch {
 namespace {
 
 constexpr int kCommandLineHelpTopic = 5;
-// A command line the program does not understand ends as usage errors do by
-// convention, so that cron and scripts see a typo in a crontab.
-constexpr int kUsageError = 2;
 
 NewFileTest todaysTest(const Settings& settings) {
     const platform::LocalDate date = platform::localDateOf(platform::currentTime());
@@ -31,6 +29,12 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
         return 0;
     }
 
+    // Every word is understood before anything is written.
+    if (const std::optional<std::string> refusal = refuseCommandLine(commandString, env.settings)) {
+        tellRefusal(*refusal);
+        return kUsageErrorExit;
+    }
+
     const CommandWordSplit split = splitCommandWord(commandString);
     if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
 
@@ -40,16 +44,25 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
 
     CommandLineOptions options;
     options.command = commandOf(split.word);
+    if (options.command == Command::none) {
+        platform::writeMessage("\aGeneral failure! No command arguments entered.\n");
+        platform::flushOutput();
+        return kUsageErrorExit;
+    }
+
+    readOptions(split.rest, env.settings, options);
+    if (!options.listCdAreas && !options.listOtherAreas) {
+        platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
+        platform::flushOutput();
+        return kUsageErrorExit;
+    }
 
     const Settings& settings = env.settings;
     ListFile allFiles({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile newFiles({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
     const bool fileList = options.command == Command::fileList;
     if (fileList) {
-        // The header is written before the options are read; this one option must be known first.
-        CommandLineOptions early;
-        readOptions(split.rest, settings, early);
-        if (early.utf8) {
+        if (options.utf8) {
             allFiles.writeInUtf8();
             newFiles.writeInUtf8();
         }
@@ -59,30 +72,23 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     }
     const auto exitCode = [&] { return allFiles.failed() || newFiles.failed() ? 1 : 0; };
 
-    if (options.command == Command::none) {
-        platform::writeMessage("\aGeneral failure! No command arguments entered.\n");
-        platform::flushOutput();
-        return kUsageError;
-    }
-
-    readOptions(split.rest, settings, options);
-    if (!options.listCdAreas && !options.listOtherAreas) {
-        platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
-        platform::flushOutput();
-        return kUsageError;
-    }
-
     const ScanResult scan =
         scanAreas(env, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
 
+    if (!scan.areaFileMissing && !scan.areasUnread && scan.listedAreas == 0) {
+        const std::string note = noAreaMatchedNote(split.rest);
+        if (!note.empty()) platform::writeMessage(note);
+    }
+
     bool packed = true;
-    if (fileList && options.archiverRow != 0) {
+    // Lists left as they were are not packed again.
+    if (fileList && options.archiverRow != 0 && !scan.areaFileMissing && !scan.areasUnread) {
         packed = compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, env.commands);
     }
     platform::flushOutput();
 
     // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
-    if (scan.areaFileMissing || scan.areasUnread || !packed) return 1;
+    if (scan.areaFileMissing || scan.areasUnread || scan.areaFileCut || !packed) return 1;
     return exitCode();
 }
 

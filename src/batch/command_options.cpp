@@ -91,6 +91,20 @@ void readOptions(std::string_view rest, const Settings& settings, CommandLineOpt
     }
 }
 
+std::string noAreaMatchedNote(std::string_view rest) {
+    std::string words;
+    while (!rest.empty()) {
+        const CommandWordSplit split = splitCommandWord(rest);
+        if (platform::equalsIgnoreCase(split.word, "CD") || platform::equalsIgnoreCase(split.word, "NoCD") ||
+            isPrefixedOption(split.word, kGroupPrefix)) {
+            words += (words.empty() ? "" : " ") + std::string(split.word);
+        }
+        rest = split.rest;
+    }
+    if (words.empty()) return {};
+    return "No area matched " + words + ".\n";
+}
+
 GroupSet parseGroupList(std::string_view list) {
     GroupSet groups = GroupSet::none();
     while (!list.empty()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/settings.h"
@@ -51,6 +52,11 @@ Command commandOf(std::string_view word);
 
 // Applies the option words of `rest` in order; unknown words are ignored.
 void readOptions(std::string_view rest, const Settings& settings, CommandLineOptions& options);
+
+// The console's line for a run in which no area passed the words that
+// choose areas (CD, NoCD, Group:): those words, as given. Empty when the
+// command line has none of them, for then nothing was chosen.
+std::string noAreaMatchedNote(std::string_view rest);
 
 // The text after "Group:": comma-separated numbers and low-high ranges.
 GroupSet parseGroupList(std::string_view list);

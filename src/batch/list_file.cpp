@@ -138,6 +138,12 @@ bool ListFile::close() {
     return true;
 }
 
+void ListFile::abandon() {
+    atomic_.reset();
+    pending_.clear();
+    file_.close();
+}
+
 bool ListFile::failFromErrno(std::string_view action) {
     const int error = errno;
     fail(action, error != 0 ? std::strerror(error) : "short write");

@@ -44,6 +44,9 @@ public:
     // Puts the complete list in place of the previous one. A list that was
     // created and never closed is put in place when the ListFile goes.
     bool close();
+    // Drops the new list unfinished, for a run that could not read the BBS:
+    // the previous list stays as it was.
+    void abandon();
 
     bool failed() const { return failed_; }
     // The host path, empty when the DOS path maps to nothing.

@@ -94,6 +94,7 @@ AreaFile::AreaFile(const BbsLocation& where) {
             const long count = length / kAreaRecordSize;
             count_ = count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                             : static_cast<int>(count);
+            trailingBytes_ = static_cast<int>(length % kAreaRecordSize);
         }
     }
 }

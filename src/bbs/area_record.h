@@ -51,6 +51,8 @@ public:
     explicit AreaFile(const BbsLocation& where);
     bool isOpen() const { return static_cast<bool>(file_); }
     int count() const { return count_; }
+    // The bytes behind the last whole record: a file cut inside a record.
+    int trailingBytes() const { return trailingBytes_; }
     // recordPosition 1..count(); outside gives an empty record.
     AreaRecord read(int recordPosition);
     // Why the last read gave an empty record because the file could not be
@@ -62,6 +64,7 @@ public:
 private:
     platform::FileHandle file_;
     int count_ = 0;
+    int trailingBytes_ = 0;
     std::string readError_;
 };
 

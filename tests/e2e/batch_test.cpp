@@ -264,9 +264,13 @@ TEST_F(BatchRun, NoCdAndAnEmptyWordBetween) {
 
 TEST_F(BatchRun, LongCommandLinesAreTakenWhole) {
     settings(0);
-    const auto result = run({"FileList", std::string(400, 'x'), "Group:" + std::string(300, '0') + "2000"});
+    const auto result = run({"FileList", "Group:" + std::string(300, '0') + "2000"});
     EXPECT_EQ(afterBanner(result.output),
               kEntering + consoleOf({"(excluded)", "(excluded)", "(excluded)", "(excluded)", "1 file(s)"}));
+    // A long word that is no option is refused whole, and nothing is written.
+    const auto refused = run({"FileList", std::string(400, 'x'), "Group:2000"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.output, "");
 }
 
 TEST_F(BatchRun, MissingAreaFileIsTold) {
@@ -275,8 +279,11 @@ TEST_F(BatchRun, MissingAreaFileIsTold) {
     const auto result = run({"FileList"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(afterBanner(result.output), kEntering + "\aUnable to find the file-area description of LoraBBS!\n" +
-                                              "Please run Lora Setup, and re-configure your BBS.\n");
-    EXPECT_EQ(allFiles(), join(fileHeader(), closing("0 file(s) found, with a size of 0 bytes.")));
+                                              "Please run Lora Setup, and re-configure your BBS.\n" +
+                                              "The lists are not written; the previous ones are kept.\n");
+    // No list was there before, and none is written.
+    EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\ALLFILES.TXT")));
+    EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\NEWFILES.TXT")));
 
     // BestDownload writes no list, but it saw no area either.
     const auto scanOnly = run({"BestDownload"});
@@ -300,8 +307,13 @@ TEST_F(BatchRun, UsageErrors) {
     settings(0);
     auto result = run({"Help", "FileList"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(afterBanner(result.output), kEntering + "\aGeneral failure! No command arguments entered.\n");
+    EXPECT_EQ(result.output, "");
     EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\ALLFILES.TXT")));
+
+    // No command word at all (an empty first argument) is the old failure.
+    result = run({"", "FileList"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(afterBanner(result.output), kEntering + "\aGeneral failure! No command arguments entered.\n");
 
     for (const auto& arguments : {std::vector<std::string>{"FileList", "CD", "NoCD"},
                                   std::vector<std::string>{"FileList", "NoCD", "cd"}}) {
@@ -309,8 +321,9 @@ TEST_F(BatchRun, UsageErrors) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(afterBanner(result.output),
                   kEntering + "\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
-        EXPECT_EQ(allFiles(), crlf(fileHeader()));
-        EXPECT_EQ(newFiles(), crlf(fileHeader()));
+        // A usage error writes nothing: the lists of the night before stay.
+        EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\ALLFILES.TXT")));
+        EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\NEWFILES.TXT")));
     }
 }
 
@@ -319,7 +332,8 @@ TEST_F(BatchRun, AnUnknownCommandWordIsAUsageError) {
     settings(0);
     const auto result = run({"FileLsit"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(afterBanner(result.output), kEntering + "\aGeneral failure! No command arguments entered.\n");
+    // Told on standard error (see command_line_refusal_test), before the banner.
+    EXPECT_EQ(result.output, "");
 }
 
 TEST_F(BatchRun, HelpRunsNoScan) {
@@ -394,8 +408,9 @@ protected:
 
 TEST_F(BatchPacking, ZipPacksBothLists) {
     if (!exists("/usr/bin/zip") || !exists("/usr/bin/unzip")) GTEST_SKIP() << "zip or unzip is not installed";
-    settings(0, {"ZIP zip"});
-    const auto result = run({"FileList", "Compress:zip", "Compress:nosuch"});
+    settings(0, {"ZIP zip", "ARJ arj"});
+    // Of several Compress: words the last one counts.
+    const auto result = run({"FileList", "Compress:ARJ", "Compress:zip"});
     EXPECT_EQ(result.exitCode, 0);
     const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT");
     const std::string fresh = bbs.host("C:\\LISTS\\NEWFILES.TXT");

@@ -36,12 +36,13 @@ TEST(ConventionalFlags, HelpAndVersionNeedNoSettings) {
     EXPECT_EQ(version.output, "Brindlewicket version 0.25\xC3\x9F\n");
 }
 
-// Only as the first word: later on they are words of the command line as before.
+// Only as the first word: later on they are words of the command line, and
+// FileList takes no such word (the line that says so: command_line_refusal_test).
 TEST(ConventionalFlags, AFlagBehindACommandWordIsAnOrdinaryWord) {
     bw::test::TempDir empty;
     const RunResult result = runIn(empty.path(), {"FileList", "--help"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("Unable to find the configuration file BRINDLEW.CFG."), std::string::npos);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output, "");
 }
 
 TEST(ConventionalFlags, AFirstRunWithoutSettingsPointsToTheSampleOnStandardError) {

@@ -74,7 +74,7 @@ TEST_F(StartupTerminal, HelpWithMoreWordsGetsNoHelpAndNoClosingScreen) {
     TmuxSession tmux(command("Help me"), bbs.runDirectory());
     ASSERT_EQ(tmux.waitForExit(), 2) << tmux.capture();
     const std::string screen = tmux.capture();
-    EXPECT_TRUE(contains(screen, "General failure! No command arguments entered.")) << screen;
+    EXPECT_TRUE(contains(screen, "unknown word me after Help; Help takes no other word")) << screen;
     EXPECT_FALSE(contains(screen, kBoxTop)) << screen;
 }
 

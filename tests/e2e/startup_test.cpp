@@ -93,8 +93,9 @@ TEST(Startup, GoodSettingsReachTheCommandLineMode) {
     TestBbs bbs;
     bbs.writeAreas({});
     bbs.writeSettings({"NoDesc -", "ShowAvatar Yes"});
-    // No command word: a usage error, with the conventional exit code 2.
-    auto result = run(bbs, {"NoSuchCommand", "CD"});
+    // A packer the settings do not name: a usage error only the settings can
+    // tell, with the conventional exit code 2.
+    auto result = run(bbs, {"FileList", "CD", "Compress:ZIP"});
     EXPECT_EQ(result.exitCode, 2) << result.output;
     ASSERT_EQ(result.output.rfind(kBanner, 0), 0u) << result.output;
     EXPECT_EQ(result.output.find("Exiting with error-level"), std::string::npos) << result.output;
