@@ -1,13 +1,13 @@
 #include "batch/check_command.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "batch/check_report.h"
 #include "batch/check_scan.h"
 #include "batch/command_options.h"
+#include "batch/import_command.h"
+#include "batch/terminal_progress.h"
 #include "platform/dos_path.h"
 #include "platform/std_output.h"
 
@@ -30,35 +30,6 @@ CheckWords checkWords(std::string_view rest) {
     return words;
 }
 
-// "area n of N" on standard error while the report is made, when someone
-// watches it there; a log or a pipe gets none of it.
-class Progress {
-public:
-    Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
-    ~Progress() { clear(); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-    void show(int n, int total) {
-        if (!shown_) return;
-        const std::string line = "\rChecking area " + std::to_string(n) + " of " + std::to_string(total) + " ";
-        width_ = line.size() - 1;  // the carriage return takes no column
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-    }
-
-    void clear() {
-        if (!shown_ || width_ == 0) return;
-        std::fputs(("\r" + std::string(width_, ' ') + "\r").c_str(), stderr);
-        std::fflush(stderr);
-        width_ = 0;
-    }
-
-private:
-    bool shown_;
-    std::size_t width_ = 0;
-};
-
 bool writeReport(const std::string& bytes) {
     std::fflush(stdout);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
@@ -69,6 +40,7 @@ bool writeReport(const std::string& bytes) {
 
 bool standardOutputIsData(std::string_view commandString) {
     const CommandWordSplit split = splitCommandWord(commandString);
+    if (commandOf(split.word) == Command::importUploads) return importWantsJson(split.rest);
     return commandOf(split.word) == Command::check && checkWords(split.rest).json;
 }
 
@@ -92,7 +64,7 @@ int runCheckCommand(Environment& env, std::string_view rest) {
 
     std::optional<CheckReport> report;
     {
-        Progress progress;
+        TerminalProgress progress("Checking area");
         report = checkAreas(env, options, [&](int n, int total) { progress.show(n, total); });
     }
     if (!report) {

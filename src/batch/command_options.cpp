@@ -80,6 +80,7 @@ Command commandOf(std::string_view word) {
     if (platform::equalsIgnoreCase(word, "FileList")) return Command::fileList;
     if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
     if (platform::equalsIgnoreCase(word, "Check")) return Command::check;
+    if (platform::equalsIgnoreCase(word, "Import")) return Command::importUploads;
     return Command::none;
 }
 

@@ -82,6 +82,12 @@ std::string formatFileList(const FileTable& table, int last, std::string_view no
 
 SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
                         int last, std::string_view noDescription, const ListOnDisk* expected) {
+    const std::string text = formatFileList(table, last, noDescription);
+    return saveListText(drives, area, text, expected);
+}
+
+SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& area, std::string_view text,
+                        const ListOnDisk* expected) {
     const std::string listDos = listPathOf(area);
     const std::string backupDos = backupPathOf(area);
     const auto listHost = platform::hostPath(drives, listDos);
@@ -89,7 +95,6 @@ SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& ar
     const auto backupHost = platform::hostPath(drives, backupDos);
     if (!backupHost) return failure(unmappedText(backupDos), "");
 
-    const std::string text = formatFileList(table, last, noDescription);
     platform::ReplaceRequest request;
     request.hostPath = *listHost;
     request.backupName = *backupHost;

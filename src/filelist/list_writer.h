@@ -31,4 +31,9 @@ SaveResult saveFileList(const platform::DriveTable& drives, const AreaRecord& ar
                         const FileTable& table, int last, std::string_view noDescription,
                         const ListOnDisk* expected = nullptr);
 
+// The same save of a list's bytes made elsewhere (entries appended to what
+// the list held, its other bytes as they were).
+SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& area, std::string_view text,
+                        const ListOnDisk* expected = nullptr);
+
 }  // namespace bw

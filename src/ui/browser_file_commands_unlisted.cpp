@@ -1,9 +1,7 @@
-#include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
-#include "fileops/file_id_import.h"
-#include "fileops/picture_probe.h"
+#include "fileops/unlisted_files.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "ui/browser_file_commands.h"
@@ -15,25 +13,8 @@ namespace bw::ui {
 
 namespace {
 
-std::int64_t listedSize(std::int64_t size) { return size < 0 ? 0 : size; }
-
 bool isListFileName(const std::string& name) {
     return platform::equalsIgnoreCase(name, "FILES.BBS") || platform::equalsIgnoreCase(name, "FILES.BAK");
-}
-
-// The description of an entry just added: its FILE_ID.DIZ when the import
-// brought one, else the noDescription text with the picture size in front
-// when the file is a picture.
-void describeNewEntry(BrowserState& s, const fileops::Context& context, int position) {
-    FileRecord& entry = s.table[position];
-    std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
-    hideCursor(s);
-    if (imported != entry.name) {
-        entry.description = std::move(imported);
-        return;
-    }
-    entry.description = s.settings.noDescription;
-    entry.description = fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath);
 }
 
 }  // namespace
@@ -45,11 +26,7 @@ void addUnlistedFiles(BrowserState& s) {
     // current directory, and change nothing here.
     const platform::DirectoryIndex found = platform::DirectoryIndex::scan(*directory);
 
-    std::unordered_set<std::string> listed;
-    for (int position = 0; position <= s.last; ++position) {
-        const std::string& name = s.table[position].name;
-        if (!name.empty()) listed.insert(platform::upperAscii(name));
-    }
+    fileops::ListedNames listed(s.table, s.last);
 
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
@@ -57,8 +34,7 @@ void addUnlistedFiles(BrowserState& s) {
     int unfit = 0;
     for (const platform::FileInfo& file : found.files()) {
         if (isListFileName(file.name)) continue;
-        std::string name = platform::upperAscii(file.name);
-        if (listed.count(name) != 0) continue;
+        if (listed.contains(file.name)) continue;
         if (!platform::isPlainFileName(file.name)) {
             ++unfit;
             continue;
@@ -67,20 +43,10 @@ void addUnlistedFiles(BrowserState& s) {
             ++noRoom;
             continue;
         }
-        listed.insert(name);
+        listed.add(file.name);
         const int position = ++s.last;
-        FileRecord& entry = s.table[position];
-        entry.name = name;
-        entry.size = listedSize(file.size);
-        entry.date = file.fatDate;
-        entry.flags = 0;
-        entry.sortName.clear();
-        entry.sortSize = 0;
-        entry.sortDate = 0;
-        entry.sortOrigin = 0;
-        entry.moveFrom = 0;
-        entry.description = std::move(name);
-        describeNewEntry(s, context, position);
+        fileops::makeNewEntry(s.table[position], file);
+        fileops::describeNewEntry(context, s.table, position, s.area.downloadPath, [&] { hideCursor(s); });
         s.markChanged();
     }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The words of "Import": which areas (NoCD, CD, Group:), and how
+// (DryRun, Json, Settle:N, NoDupes).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/command_options.h"
+
+namespace bw::batch {
+
+constexpr long long kDefaultSettleSeconds = 60;
+
+struct ImportOptions {
+    bool cdAreas = false;  // "CD": only the CD-ROM areas; otherwise only the others
+    bool noCd = false;
+    GroupSet groups = GroupSet::all();
+    bool dryRun = false;
+    bool json = false;
+    long long settleSeconds = kDefaultSettleSeconds;
+    bool noDupes = false;
+};
+
+struct ImportWords {
+    ImportOptions options;
+    std::string error;  // what was not understood, in plain words; empty when all was
+};
+
+// Every word after "Import"; an empty word (two blanks in a row) is no word.
+ImportWords readImportWords(std::string_view rest);
+
+}  // namespace bw::batch

@@ -1,0 +1,25 @@
+#pragma once
+// A list's bytes exactly as they are on disk, with the identity of the
+// version read: for a change that keeps every byte of the list (entries
+// appended behind it) and must know what it replaces.
+#include <cstddef>
+#include <string>
+
+#include "filelist/list_on_disk.h"
+
+namespace bw {
+
+// More than any list that loads whole can hold; a larger file is not read.
+constexpr std::size_t kMostListBytes = 64u << 20;
+
+struct ListBytes {
+    std::string bytes;
+    ListOnDisk onDisk;  // existed false: there is no list (bytes empty)
+    std::string error;  // why a list that is there could not be read; empty when it was read or is absent
+};
+
+// Reads the list at `hostPath`. Only an ordinary file is opened for reading
+// (a FIFO or a device is told, never waited on); an absent one is no error.
+ListBytes readListBytes(const std::string& hostPath);
+
+}  // namespace bw
