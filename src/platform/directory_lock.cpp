@@ -38,7 +38,8 @@ void DirectoryLock::release() {
 Result<DirectoryLock> DirectoryLock::acquire(const std::string& hostDirectory, std::chrono::milliseconds patience) {
     const std::string directory = hostDirectory.empty() ? "." : hostDirectory;
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return failure("Cannot open the directory " + directory + ": " + std::strerror(errno));
+    // Nothing to take turns on: what the caller writes there fails by itself, and says why.
+    if (fd < 0) return DirectoryLock();
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return DirectoryLock(fd);

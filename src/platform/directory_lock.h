@@ -22,10 +22,11 @@ public:
     ~DirectoryLock();
 
     // Takes the lock on `hostDirectory` (empty: the current directory),
-    // waiting at most `patience` for another holder to let go. A failure with
-    // the reason when the directory cannot be opened or stays locked. On a
-    // file system without locks the result holds none (held() is false):
-    // the callers' own check of what they replace still stands.
+    // waiting at most `patience` for another holder to let go; a failure with
+    // the reason when it stays locked. A directory that cannot be opened, or
+    // a file system without locks, gives a lock that holds nothing (held()
+    // is false): writing there fails by itself, or the callers' own check
+    // of what they replace still stands.
     static Result<DirectoryLock> acquire(const std::string& hostDirectory, std::chrono::milliseconds patience);
 
     bool held() const { return fd_ >= 0; }

@@ -1,6 +1,9 @@
 #include "ui/browser_save.h"
 
+#include <chrono>
+
 #include "filelist/list_writer.h"
+#include "platform/directory_lock.h"
 #include "platform/dos_path.h"
 #include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
@@ -9,6 +12,9 @@
 namespace bw::ui {
 
 namespace {
+
+// Another run holds the lock only while it reads and writes one list.
+constexpr std::chrono::seconds kListLockPatience{10};
 
 // The list's own name, as the area record gives its path.
 std::string listFileName(const BrowserState& s) {
@@ -36,6 +42,17 @@ bool saveBrowserList(BrowserState& s) {
         showBrowserMessage(s, {"FILES.BBS will not be saved: it exists but could not be read (" + s.listUnreadable +
                                    "), and saving would write over it."});
         return false;
+    }
+    // Import adds to lists from the command line; it and this save take
+    // turns on the list's directory, so neither writes over the other.
+    platform::DirectoryLock lock;
+    if (const auto host = listHostOf(s)) {
+        auto locked = platform::DirectoryLock::acquire(platform::directoryPart(*host), kListLockPatience);
+        if (!locked) {
+            showBrowserMessage(s, {"FILES.BBS was not saved: " + locked.reason() + "."});
+            return false;
+        }
+        lock = std::move(*locked);
     }
     ListOnDisk expected;
     if (!reconcileWithDisk(s, expected)) return false;
