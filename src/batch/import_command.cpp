@@ -12,6 +12,7 @@
 #include "batch/import_scan.h"
 #include "batch/terminal_progress.h"
 #include "bbs/area_record.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/std_output.h"
 
@@ -85,9 +86,18 @@ int runImportCommand(Environment& env, std::string_view rest) {
         platform::flushOutput();
         return kImportFailed;
     }
+    // A SYSFILE.DAT that cannot be read is no BBS without areas.
+    auto unreadableAreas = [&](const std::string& where) {
+        platform::writeMessage("SYSFILE.DAT cannot be read" + where + ": " + records.readError() +
+                               "; nothing was imported.\n");
+        platform::flushOutput();
+        return kImportFailed;
+    };
+    if (!records.readError().empty()) return unreadableAreas("");
     std::vector<AreaImport> areas;
     for (int position = 1; position <= records.count(); ++position) {
         AreaRecord record = records.read(position);
+        if (!records.readError().empty()) return unreadableAreas(" at record " + std::to_string(position));
         if (!chosen(record, options)) continue;
         AreaImport area;
         area.ref = ImportAreaRef{position, record.number, record.name};
@@ -102,6 +112,9 @@ int runImportCommand(Environment& env, std::string_view rest) {
         for (std::size_t n = 0; n < areas.size(); ++n) {
             progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
             findNewFiles(env.settings, env.table, rules, areas[n]);
+            // What a run killed in the middle of a save left behind.
+            if (areas[n].strandedTemporaries && !options.dryRun)
+                platform::removeStrandedTemporaries(areas[n].directoryHost);
             anyNew |= !areas[n].files.empty();
         }
     }

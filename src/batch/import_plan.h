@@ -64,6 +64,7 @@ struct AreaImport {
     std::vector<LeftAlone> left;
     int added = 0;              // written (or, in a dry run, that would be)
     std::string savedWarning;   // written, but something after it failed (the backup, a sync)
+    bool strandedTemporaries = false;  // unfinished files of the program's lie in the directory
 };
 
 }  // namespace bw::batch

@@ -1,6 +1,10 @@
 #include "batch/import_save.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "batch/import_scan.h"
 #include "filelist/list_append.h"
@@ -67,8 +71,14 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         int room = table.capacity() - loaded.count;
         for (const NewFile& upload : area.files) {
             if (listed.contains(upload.entry.name)) continue;
-            if (!platform::isOrdinaryFile(upload.hostPath)) {
-                dropped.push_back({upload.entry.name, LeftReason::gone, "it left the directory before it was listed"});
+            struct stat st;
+            if (::stat(upload.hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                if (errno == ENOENT || errno == 0) {
+                    dropped.push_back({upload.entry.name, LeftReason::gone, "it left the directory before it was listed"});
+                } else {
+                    dropped.push_back({upload.entry.name, LeftReason::unreadable,
+                                       "cannot be examined: " + std::string(std::strerror(errno))});
+                }
                 continue;
             }
             if (room <= 0) {

@@ -1,9 +1,11 @@
 #include "batch/import_scan.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include "filelist/list_loader.h"
 #include "fileops/unlisted_files.h"
 #include "platform/dos_path.h"
+#include "platform/atomic_file.h"
 #include "platform/file_content.h"
+#include "platform/files.h"
 
 namespace bw::batch {
 
@@ -58,6 +62,47 @@ std::string secondsText(long long seconds) {
     return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
+struct UnlistedName {
+    std::string name;
+    std::string folded;
+};
+
+struct UnlistedNames {
+    std::vector<UnlistedName> names;  // in the order of their upper-case names
+    bool temporaries = false;         // the program's own unfinished files lie there
+};
+
+// The names in the directory that the list does not name, without a stat
+// for any of them: when nothing is new the directory costs one read. What
+// can be no ordinary file by its type in the listing is left out.
+platform::Result<> readUnlistedNames(const std::string& directory, const fileops::ListedNames& listed,
+                                     UnlistedNames& out) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return platform::failure(std::strerror(errno));
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(dir);
+        if (item == nullptr) {
+            const int error = errno;
+            ::closedir(dir);
+            if (error != 0) return platform::failure(std::strerror(error));
+            break;
+        }
+        const std::string_view name = item->d_name;
+        if (name.empty() || name.front() == '.') {
+            if (platform::isTemporaryName(name)) out.temporaries = true;
+            continue;
+        }
+        if (item->d_type != DT_REG && item->d_type != DT_LNK && item->d_type != DT_UNKNOWN) continue;
+        if (listed.contains(name)) continue;
+        out.names.push_back({std::string(name), platform::upperAscii(name)});
+    }
+    std::sort(out.names.begin(), out.names.end(), [](const UnlistedName& a, const UnlistedName& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+    });
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::string> listHostOf(const Settings& settings, const AreaRecord& record) {
@@ -96,33 +141,53 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
 
     const std::string listName = platform::fileNamePart(*listHost);
     const bool listBeside = sameDirectory(platform::directoryPart(*listHost), *directory);
+    UnlistedNames unlisted;
+    if (const platform::Result<> read = readUnlistedNames(*directory, listed, unlisted); !read) {
+        return leaveArea(area, LeftReason::noDirectory,
+                         "The directory " + record.downloadPath + " (" + *directory +
+                             ") cannot be read to its end: " + read.reason());
+    }
+    area.strandedTemporaries = unlisted.temporaries;
+
     int room = table.capacity() - loaded.count;
-    const platform::DirectoryIndex found = platform::DirectoryIndex::scan(*directory);
-    for (const platform::FileInfo& file : found.files()) {
-        if (isBookkeepingName(file.name, listBeside ? std::string_view(listName) : std::string_view(), record.number))
+    for (const UnlistedName& candidate : unlisted.names) {
+        const std::string& name = candidate.name;
+        if (isBookkeepingName(name, listBeside ? std::string_view(listName) : std::string_view(), record.number))
             continue;
-        if (listed.contains(file.name)) continue;
-        if (!platform::isPlainFileName(file.name)) {
-            area.left.push_back({file.name, LeftReason::badName,
+        // Two spellings of one name in the directory: the first is the upload.
+        if (listed.contains(name)) continue;
+        const std::string path = platform::joinHostPath(*directory, name);
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;  // gone since the directory was read
+            area.left.push_back({name, LeftReason::unreadable, "cannot be examined: " + std::string(std::strerror(errno))});
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) continue;
+        if (!platform::isPlainFileName(name)) {
+            area.left.push_back({name, LeftReason::badName,
                                  "a name with blanks or control characters cannot stand in a list"});
             continue;
         }
-        if (stillSettling(file.lastWrite, rules)) {
-            const long long age = std::max(0LL, static_cast<long long>(rules.now - file.lastWrite));
-            area.left.push_back({file.name, LeftReason::settling,
+        if (stillSettling(st.st_mtime, rules)) {
+            const long long age = std::max(0LL, static_cast<long long>(rules.now - st.st_mtime));
+            area.left.push_back({name, LeftReason::settling,
                                  "modified " + secondsText(age) + " ago; left for the next run"});
             continue;
         }
-        listed.add(file.name);
+        listed.add(name);
         if (room <= 0) {
-            area.left.push_back({file.name, LeftReason::full,
+            area.left.push_back({name, LeftReason::full,
                                  "the list holds " + std::to_string(table.capacity()) + " entries, its most"});
             continue;
         }
         --room;
         NewFile added;
-        added.file = file;
-        added.hostPath = platform::joinHostPath(*directory, file.name);
+        added.file.name = name;
+        added.file.size = static_cast<std::int64_t>(st.st_size);
+        added.file.lastWrite = st.st_mtime;
+        added.file.fatDate = platform::fatDateOf(st.st_mtime);
+        added.hostPath = path;
         area.files.push_back(std::move(added));
     }
 }

@@ -468,3 +468,102 @@ TEST_F(InterruptedWrites, AFileOrDirectoryThatCannotBeExaminedIsTold) {
 }
 
 }  // namespace
+
+// --- Import -----------------------------------------------------------------
+
+const std::string kImportedList = "OLD.ZIP       Listed before\r\n >its second line\r\n";
+const std::string kImportedBefore = "BEFORE.ZIP    The backup before\r\n";
+
+class ImportTree {
+public:
+    ImportTree() {
+        const bw::testbbs::AreaSpec uploads{"Uploads", 1, "C:\\FILES\\UP\\", "", 0, 0, 0};
+        bbs.writeAreas({uploads});
+        bbs.writeSettings();
+        writeFile(area() + "FILES.BBS", kImportedList);
+        writeFile(area() + "FILES.BAK", kImportedBefore);
+        const std::time_t old = bw::testbbs::localNoon(2024, 3, 1);
+        bbs.writeAreaFile(uploads, "OLD.ZIP", "old", old);
+        bbs.writeAreaFile(uploads, "NEW.TXT", "a new upload", old);
+        bbs.writeAreaFile(uploads, "ZZZ.TXT", "another new upload", old);
+    }
+    std::string area() const { return bbs.host("C:\\FILES\\UP\\"); }
+    bw::testbbs::TestBbs bbs;
+};
+
+// An Import that adds two entries to one area, killed at every file system
+// call once it has touched the area's directory, and with every call failing
+// in turn: the list is the old one or the old one with both entries, the
+// backup the one before or the old list; it says it added only what stands
+// in the list, and the next run leaves no temporary behind.
+TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    ImportTree reference;
+    options.workingDirectory = reference.bbs.runDirectory();
+    ASSERT_EQ(bw::test::runChild({BW_BINARY, "Import"}, options).exitCode, 0);
+    const std::string newList = readFile(reference.area() + "FILES.BBS");
+    ASSERT_EQ(newList, kImportedList + "NEW.TXT       <No description available>\r\n"
+                                       "ZZZ.TXT       <No description available>\r\n");
+
+    ImportTree traced;
+    const std::vector<Point> points = callsOf({BW_BINARY, "Import"}, traced.bbs.runDirectory(), {}, "/FILES/UP");
+    ASSERT_GE(points.size(), 10u);
+    std::vector<std::pair<Point, bool>> jobs;
+    for (const Point& point : points) {
+        jobs.push_back({point, false});
+        if (point.afterOutput) jobs.push_back({point, true});
+    }
+    const std::set<std::string> allowed = {"FILES.BBS old, FILES.BAK before", "FILES.BBS new, FILES.BAK before",
+                                           "FILES.BBS new, FILES.BAK old"};
+
+    std::mutex lock;
+    std::map<std::string, int> outcomes;
+    forEachPoint(jobs.size(), [&](std::size_t i) {
+        const Point& point = jobs[i].first;
+        const bool kill = jobs[i].second;
+        ImportTree tree;
+        bw::test::ChildOptions here = options;
+        here.workingDirectory = tree.bbs.runDirectory();
+        const auto run = bw::test::runChild(underStrace(point, kill, {BW_BINARY, "Import"}), here);
+        const std::string list = orNone(tree.area() + "FILES.BBS");
+        const std::string backup = orNone(tree.area() + "FILES.BAK");
+        const std::string oneOfThem = [&] {
+            for (const char* name : {"NEW.TXT", "ZZZ.TXT"}) {
+                if (list == kImportedList + std::string(name) + "       <No description available>\r\n") return "one";
+            }
+            return "BROKEN";
+        }();
+        const std::string state = std::string("FILES.BBS ") +
+                                  (list == kImportedList ? "old" : list == newList ? "new" : oneOfThem) +
+                                  ", FILES.BAK " +
+                                  (backup == kImportedBefore ? "before" : backup == kImportedList ? "old" : "BROKEN");
+        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string left = strangers(tree.area());
+        const std::size_t temporaries = hiddenIn(tree.area()).size();
+        const bool toldAdded = run.exitCode == 0 && run.output.find("2 files added to 1 area") != std::string::npos;
+        const bool cleaned = temporaries == 0 || (bw::test::runChild({BW_BINARY, "Import"}, here).exitCode == 0 &&
+                                                  hiddenIn(tree.area()).empty());
+        std::lock_guard<std::mutex> guard(lock);
+        // A file that could not be examined is named, and the run ends with 1;
+        // the other is added.
+        if (state == "FILES.BBS one, FILES.BAK old") {
+            EXPECT_TRUE(!kill && run.exitCode == 1 && run.output.find(": cannot be examined: ") != std::string::npos)
+                << where << "\n" << run.output;
+        } else {
+            EXPECT_TRUE(allowed.contains(state)) << where << ": " << state << "\n" << run.output;
+        }
+        // Nothing added is told as such, or the run ends with 1 and says why.
+        if (!kill && run.exitCode == 0 && state == "FILES.BBS old, FILES.BAK before") ADD_FAILURE() << where << "\n" << run.output;
+        if (toldAdded) {
+            EXPECT_EQ(state, "FILES.BBS new, FILES.BAK old") << where;
+        }
+        if (!kill && run.exitCode != 0 && run.exitCode != 1) ADD_FAILURE() << where << " ended with " << run.exitCode;
+        EXPECT_EQ(left, "") << where;
+        EXPECT_TRUE(cleaned) << where;
+        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + state +
+                 (temporaries ? ", a temporary file left (removed by the next run)" : "") +
+                 (!kill ? ", exit code " + std::to_string(run.exitCode) : "")]++;
+    });
+    report("import: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", outcomes);
+}
