@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "filelist/list_grammar.h"
 #include "filelist/list_loader.h"
-#include "filelist/list_writer.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -23,10 +23,9 @@ std::vector<std::pair<std::string, std::string>> loaded(const std::string& bytes
 // The old bytes stay where they were, and the loader reads the old entries
 // as before and the new one behind them.
 TEST(ListWithLinesAppended, KeepsEveryOldByteAndLoadsTheNewEntryLast) {
-    FileRecord added;
-    added.name = "NEW.ZIP";
-    added.description = lines({"First", "Second"});
-    const std::string fresh = formatListEntry(added, kNoDesc);
+    const std::string description = lines({"First", "Second"});
+    std::string fresh;
+    appendFileEntry(fresh, "NEW.ZIP", description);
     ASSERT_EQ(fresh, "NEW.ZIP       First\r\n >Second\r\n");
     const struct {
         const char* what;
@@ -48,7 +47,7 @@ TEST(ListWithLinesAppended, KeepsEveryOldByteAndLoadsTheNewEntryLast) {
         const std::string out = listWithLinesAppended(old, fresh);
         EXPECT_EQ(out, c.expected) << c.what;
         auto before = loaded(old);
-        before.emplace_back("NEW.ZIP", added.description);
+        before.emplace_back("NEW.ZIP", description);
         EXPECT_EQ(loaded(out), before) << c.what;
     }
 }
