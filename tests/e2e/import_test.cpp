@@ -16,7 +16,9 @@
 
 #include "support/child_process.h"
 #include "support/run_binary.h"
+#include "support/screen_capture.h"
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 
@@ -146,6 +148,9 @@ TEST_F(ImportRun, EachUploadGetsTheDescriptionOWouldGiveIt) {
     if (!bw::testbbs::writeJpeg(hostOf(uploads, "Photo.jpg"), 640, 480, bw::testbbs::JpegKind::Baseline, kOld))
         GTEST_SKIP() << "no JPEG encoder";
     bbs.writeAreaFile(uploads, "readme.txt", "plain text", kOld);
+    // The archivers work in a directory of the run's own: what lies in the
+    // directory cron starts it in is neither read nor removed.
+    writeFile(bbs.runDirectory() + "/FILE_ID.DIZ", "Not this one\r\n");
 
     const ImportResult run = import(bbs, {});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -156,7 +161,7 @@ TEST_F(ImportRun, EachUploadGetsTheDescriptionOWouldGiveIt) {
     EXPECT_EQ(listOf(bbs, uploads), old + added);
     EXPECT_EQ(readFile(hostOf(uploads, "FILES.BAK")), old);
     EXPECT_EQ(run.out, kBanner + kEntering + "    4 - Area 4: 7 files added\n7 files added to 1 area\n");
-    EXPECT_FALSE(fs::exists(bbs.runDirectory() + "/FILE_ID.DIZ"));
+    EXPECT_EQ(readFile(bbs.runDirectory() + "/FILE_ID.DIZ"), "Not this one\r\n");
 
     // Nothing is new the second time: nothing is written, the backup stays.
     const auto before = snapshot(bbs.root());
@@ -455,13 +460,25 @@ TEST_F(ImportRun, JsonGivesOnlyJsonOnStandardOutput) {
 }
 
 // Two runs started together (two cron jobs) on 300 new files: each file is
-// listed once, none is lost, and the two runs' counts add up to 300.
+// listed once, none is lost, and the two runs' counts add up to 300. Some
+// are archives whose FILE_ID.DIZ unzip extracts: each run's archivers work
+// in a directory of its own, so every archive gets its own description.
 TEST_F(ImportRun, TwoRunsAtOnceListEachFileOnce) {
+    const bool zips = bw::testbbs::toolAvailable("zip") && bw::testbbs::toolAvailable("unzip");
     std::vector<AreaSpec> areas = {areaSpec(1, "ONE"), areaSpec(2, "TWO"), areaSpec(3, "THREE")};
     bbs.writeAreas(areas);
-    bbs.writeSettings();
+    bbs.writeSettings({"unZIP unzip"});
     for (const AreaSpec& area : areas) {
-        for (int k = 0; k < 100; ++k) bbs.writeAreaFile(area, "UP" + std::to_string(k) + ".TXT", "upload", kOld);
+        for (int k = 0; k < 100; ++k) {
+            const std::string stem = "UP" + std::to_string(k);
+            if (zips && k % 10 == 0) {
+                ASSERT_TRUE(bw::testbbs::packZip(hostOf(area, stem + ".ZIP"),
+                                                 {{"FILE_ID.DIZ", stem + " of area " + std::to_string(area.number) + "\r\n"}},
+                                                 kOld));
+            } else {
+                bbs.writeAreaFile(area, stem + ".TXT", stem + " of " + area.downloadPath, kOld);
+            }
+        }
     }
     bw::test::TempDir outputs;
     // Both start before either has read anything: each waits at the same fence.
@@ -494,12 +511,45 @@ TEST_F(ImportRun, TwoRunsAtOnceListEachFileOnce) {
     for (const AreaSpec& area : areas) {
         const std::string list = listOf(bbs, area);
         for (int k = 0; k < 100; ++k) {
-            const std::string name = "UP" + std::to_string(k) + ".TXT";
-            EXPECT_EQ(count(list, "\n" + name + " ") + (list.rfind(name + " ", 0) == 0 ? 1 : 0), 1)
-                << area.number << " " << name;
+            const std::string stem = "UP" + std::to_string(k);
+            const bool zip = zips && k % 10 == 0;
+            const std::string line =
+                zip ? entry(stem + ".ZIP", stem + " of area " + std::to_string(area.number)) : entry(stem + ".TXT", kNoDesc);
+            EXPECT_EQ(count("\n" + list, "\n" + line + "\r\n"), 1) << area.number << " " << line;
         }
         EXPECT_EQ(count(list, "\r\n"), 100);
     }
+}
+
+// Import while the sysop has the same area open in the manager: Import only
+// appends, so the manager's F2 finds its entries behind the list it read,
+// takes them in and saves both its own change and them.
+TEST_F(ImportRun, TheManagersSaveTakesInWhatImportAddedMeanwhile) {
+    if (!bw::test::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    const AreaSpec utilities{"Utilities", 12, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
+    bbs.writeAreas({utilities});
+    bbs.writeSettings();
+    bbs.writeList(utilities, {entry("FOO.ZIP", "The foo"), entry("BAR.ZIP", "The bar")});
+    bw::test::TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("BAR.ZIP")) << tmux.capture();
+    tmux.sendKeys({"r"});
+    ASSERT_TRUE(tmux.waitFor("Remove FOO.ZIP")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    ASSERT_TRUE(bw::test::waitUntilGone(tmux, "FOO.ZIP")) << tmux.capture();
+
+    bbs.writeAreaFile(utilities, "NEW.ZIP", "just uploaded", kOld);
+    const ImportResult run = import(bbs, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(contains(run.out, "   12 - Utilities: 1 file added\n")) << run.out;
+
+    tmux.sendKeys({"F2"});
+    ASSERT_TRUE(tmux.waitFor("Another program added lines to FILES.BBS")) << tmux.capture();
+    tmux.sendKeys({"Space"});
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    EXPECT_EQ(listOf(bbs, utilities), crlf({entry("BAR.ZIP", "The bar"), entry("NEW.ZIP", kNoDesc)}));
 }
 
 }  // namespace
