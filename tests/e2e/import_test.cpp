@@ -48,13 +48,14 @@ struct ImportResult {
     std::string err;
 };
 
-ImportResult import(const TestBbs& bbs, const std::vector<std::string>& words) {
+ImportResult import(const TestBbs& bbs, const std::vector<std::string>& words, const std::string& tmpdir = {}) {
     bw::test::TempDir errors;
     std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" Import \"$@\" 2>\"$ERR\"", BW_BINARY};
     argv.insert(argv.end(), words.begin(), words.end());
     bw::test::ChildOptions options;
     options.workingDirectory = bbs.runDirectory();
     options.environment = {"ERR=" + errors.file("err"), "ASAN_OPTIONS=detect_leaks=0"};
+    if (!tmpdir.empty()) options.environment.push_back("TMPDIR=" + tmpdir);
     const bw::test::ChildResult child = bw::test::runChild(argv, options);
     ImportResult run;
     run.exitCode = child.exitCode;
@@ -151,8 +152,9 @@ TEST_F(ImportRun, EachUploadGetsTheDescriptionOWouldGiveIt) {
     // The archivers work in a directory of the run's own: what lies in the
     // directory cron starts it in is neither read nor removed.
     writeFile(bbs.runDirectory() + "/FILE_ID.DIZ", "Not this one\r\n");
+    bw::test::TempDir tmpdir;
 
-    const ImportResult run = import(bbs, {});
+    const ImportResult run = import(bbs, {}, tmpdir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string added =
         crlf({entry("HAND.LZH", "Made by jlha"), entry("NODIZ.ZIP", kNoDesc), entry("OLD.ARJ", "An ARJ upload"),
@@ -162,6 +164,7 @@ TEST_F(ImportRun, EachUploadGetsTheDescriptionOWouldGiveIt) {
     EXPECT_EQ(readFile(hostOf(uploads, "FILES.BAK")), old);
     EXPECT_EQ(run.out, kBanner + kEntering + "    4 - Area 4: 7 files added\n7 files added to 1 area\n");
     EXPECT_EQ(readFile(bbs.runDirectory() + "/FILE_ID.DIZ"), "Not this one\r\n");
+    EXPECT_TRUE(fs::is_empty(tmpdir.path())) << "the archivers' directory is removed at the end";
 
     // Nothing is new the second time: nothing is written, the backup stays.
     const auto before = snapshot(bbs.root());
