@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/command_options.h"
+#include "batch/import_options.h"
 #include "platform/decimal.h"
 #include "platform/dos_path.h"
 #include "platform/std_output.h"
@@ -75,6 +76,11 @@ std::string groupListProblem(std::string_view list) {
     return {};
 }
 
+std::string settleProblem(std::string_view seconds) {
+    if (readSettleSeconds(seconds)) return {};
+    return "expected a number of seconds, as in Settle:60";
+}
+
 std::string threadCountProblem(std::string_view count) {
     if (isPlainNumber(count)) return {};
     return "expected a number of threads, as in Threads:4";
@@ -119,6 +125,9 @@ const OptionWord kOptionWords[] = {
     {"Threads:", threadCountProblem},
     {"Archives"},
     {"Json"},
+    {"DryRun"},
+    {"Settle:", settleProblem},
+    {"NoDupes"},
 };
 
 // "Help" is the help request only as the whole line; the row makes it a
@@ -128,6 +137,7 @@ const CommandWords kCommandWords[] = {
     {"FileList", "CD NoCD Group: Compress: UTF8 Threads:"},
     {"BestDownload", "CD NoCD Group: Compress: Threads:"},
     {"Check", "CD NoCD Group: Archives Json"},
+    {"Import", "CD NoCD Group: DryRun Json Settle: NoDupes"},
 };
 
 // The words of a line between single blanks; an empty word (two blanks in a

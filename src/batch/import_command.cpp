@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/command_words.h"
 #include "batch/import_describe.h"
 #include "batch/import_duplicates.h"
 #include "batch/import_options.h"
@@ -72,12 +73,17 @@ int runImportCommand(Environment& env, std::string_view rest) {
     // A command line not understood writes nothing but its one line.
     const ImportWords words = readImportWords(rest);
     if (!words.error.empty()) {
-        tellOnStandardError("brindlewicket: " + words.error);
+        tellRefusal(words.error);
         return kImportUsageError;
     }
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
     const ImportOptions& options = words.options;
+    if (options.cdAreas && options.noCd) {
+        platform::writeMessage("\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
+        platform::flushOutput();
+        return kImportUsageError;
+    }
 
     AreaFile records(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
     if (!records.isOpen()) {

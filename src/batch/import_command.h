@@ -9,7 +9,7 @@ namespace bw::batch {
 
 constexpr int kImportDone = 0;
 constexpr int kImportFailed = 1;     // an area could not be read or written
-constexpr int kImportUsageError = 2;
+constexpr int kImportUsageError = 2;  // as kUsageErrorExit
 
 // Whether the words after "Import" ask for JSON on standard output.
 bool importWantsJson(std::string_view rest);

@@ -15,7 +15,9 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && platform::equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::optional<long long> readSeconds(std::string_view digits) {
+}  // namespace
+
+std::optional<long long> readSettleSeconds(std::string_view digits) {
     if (digits.empty() || digits.size() > kMostSettleDigits) return std::nullopt;
     long long value = 0;
     for (char c : digits) {
@@ -24,8 +26,6 @@ std::optional<long long> readSeconds(std::string_view digits) {
     }
     return value;
 }
-
-}  // namespace
 
 ImportWords readImportWords(std::string_view rest) {
     ImportWords words;
@@ -49,7 +49,7 @@ ImportWords readImportWords(std::string_view rest) {
             // As for the other commands: "Group:" with nothing behind it changes nothing.
             if (word.size() > kGroupPrefix.size()) options.groups = parseGroupList(word.substr(kGroupPrefix.size()));
         } else if (startsWithIgnoringCase(word, kSettlePrefix)) {
-            const auto seconds = readSeconds(word.substr(kSettlePrefix.size()));
+            const auto seconds = readSettleSeconds(word.substr(kSettlePrefix.size()));
             if (!seconds) {
                 words.error = "Import cannot read " + std::string(word) +
                               ": Settle: takes a number of seconds, as in Settle:60.";
@@ -61,8 +61,6 @@ ImportWords readImportWords(std::string_view rest) {
                           "; it takes NoCD, CD, Group:, DryRun, Json, Settle:N and NoDupes.";
         }
     }
-    if (words.error.empty() && options.cdAreas && options.noCd)
-        words.error = "You can't use the options 'CD' and 'NoCD' together.";
     return words;
 }
 

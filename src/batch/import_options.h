@@ -26,7 +26,12 @@ struct ImportWords {
     std::string error;  // what was not understood, in plain words; empty when all was
 };
 
+// The number of seconds after "Settle:": digits only; nullopt otherwise.
+std::optional<long long> readSettleSeconds(std::string_view digits);
+
 // Every word after "Import"; an empty word (two blanks in a row) is no word.
+// The command line has been refused before when a word is not understood;
+// `error` says so all the same for a caller that did not ask first.
 ImportWords readImportWords(std::string_view rest);
 
 }  // namespace bw::batch

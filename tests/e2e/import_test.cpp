@@ -274,7 +274,8 @@ TEST_F(ImportRun, WhichAreasAreImported) {
 }
 
 // A command line Import does not understand writes nothing but one line on
-// standard error, and ends with 2.
+// standard error that names the word, and ends with 2; CD with NoCD is the
+// usage error of the other commands.
 TEST_F(ImportRun, AWordItDoesNotUnderstandEndsWithTwoAndWritesNothing) {
     const AreaSpec area = areaSpec(1, "ONE");
     bbs.writeAreas({area});
@@ -285,21 +286,25 @@ TEST_F(ImportRun, AWordItDoesNotUnderstandEndsWithTwoAndWritesNothing) {
         std::vector<std::string> words;
         const char* told;
     } cases[] = {
-        {{"Bogus"}, "Bogus"},          {{"Settle:x"}, "Settle:x"}, {{"Settle:"}, "Settle:"},
-        {{"Settle:-5"}, "Settle:-5"},  {{"Json", "Dryrun2"}, "Dryrun2"}, {{"CD", "NoCD"}, "'CD' and 'NoCD'"},
+        {{"Bogus"}, "unknown word Bogus after Import; Import takes CD, NoCD, Group:, DryRun, Json, Settle: and NoDupes"},
+        {{"Settle:x"}, "Settle:x cannot be read: expected a number of seconds, as in Settle:60"},
+        {{"Settle:"}, "Settle: cannot be read: expected a number of seconds, as in Settle:60"},
+        {{"Settle:-5"}, "Settle:-5 cannot be read"},
+        {{"Json", "Dryrun2"}, "unknown word Dryrun2 after Import"},
+        {{"Archives"}, "Import does not take the word Archives"},
+        {{"Group:abc"}, "Group:abc cannot be read"},
     };
     for (const auto& c : cases) {
         const ImportResult run = import(bbs, c.words);
         EXPECT_EQ(run.exitCode, 2) << c.told;
-        // The banner goes where the messages go: with Json, to standard error.
-        const bool json = c.words.front() == "Json";
-        EXPECT_EQ(run.out, json ? "" : kBanner) << c.told;
-        const std::string banner = json ? kBanner : "";
-        ASSERT_EQ(run.err.substr(0, banner.size()), banner) << run.err;
-        const std::string told = run.err.substr(banner.size());
-        EXPECT_EQ(count(told, "\n"), 1) << told;
-        EXPECT_TRUE(told.rfind("brindlewicket: ", 0) == 0 && contains(told, c.told)) << told;
+        EXPECT_EQ(run.out, "") << c.told;
+        EXPECT_EQ(count(run.err, "\n"), 1) << run.err;
+        EXPECT_EQ(run.err.rfind(c.told, 0), 0u) << run.err;
     }
+    const ImportResult both = import(bbs, {"CD", "NoCD"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.out,
+              kBanner + kEntering + "\aGeneral failure! You can't use the options 'CD' and 'NoCD' together.\n");
     EXPECT_EQ(snapshot(bbs.root()), before);
 }
 

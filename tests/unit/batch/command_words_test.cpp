@@ -10,6 +10,7 @@ namespace {
 
 const std::string kFileListTakes = "FileList takes CD, NoCD, Group:, Compress:, UTF8 and Threads:";
 const std::string kCheckTakes = "Check takes CD, NoCD, Group:, Archives and Json";
+const std::string kImportTakes = "Import takes CD, NoCD, Group:, DryRun, Json, Settle: and NoDupes";
 
 struct Case {
     std::string line;
@@ -24,7 +25,8 @@ TEST(CommandWords, UnderstoodLines) {
              "FileList Group:99", "FileList Group:70000", "FileList Group:2 Group:7", "FileList CD NoCD",
              "FileList  CD", "FileList ", "FileList Threads:0", "FileList threads:99999999999999999999",
              "FileList Compress:ZIP Compress:arj", "BestDownload Compress:ZIP NoCD Threads:1", "Check",
-             "check archives json NoCD Group:3", "Help", "help", "HELP",
+             "check archives json NoCD Group:3", "Import", "import cd dryrun json settle:0 nodupes group:2",
+             "Import NoCD Settle:3600", "Help", "help", "HELP",
              // No command word at all is the mode's own failure.
              "", " FileList",
          }) {
@@ -49,6 +51,13 @@ TEST(CommandWords, RefusedLines) {
         {"Check Threads:2", "Check does not take the word Threads:2; " + kCheckTakes},
         {"BestDownload UTF8",
          "BestDownload does not take the word UTF8; BestDownload takes CD, NoCD, Group:, Compress: and Threads:"},
+        {"Import Archives", "Import does not take the word Archives; " + kImportTakes},
+        {"Import Compress:ZIP", "Import does not take the word Compress:ZIP; " + kImportTakes},
+        {"Import DryRn", "unknown word DryRn after Import; " + kImportTakes},
+        {"Import Settle:x", "Settle:x cannot be read: expected a number of seconds, as in Settle:60"},
+        {"Import Settle:", "Settle: cannot be read: expected a number of seconds, as in Settle:60"},
+        {"Import Settle:1.5", "Settle:1.5 cannot be read: expected a number of seconds, as in Settle:60"},
+        {"FileList Settle:60", "FileList does not take the word Settle:60; " + kFileListTakes},
         {"FileList Group:abc", "Group:abc cannot be read: expected group numbers and ranges, as in Group:1,3-5"},
         {"FileList Group:", "Group: cannot be read: expected group numbers and ranges, as in Group:1,3-5"},
         {"FileList Group:1,,3", "Group:1,,3 cannot be read: expected group numbers and ranges, as in Group:1,3-5"},

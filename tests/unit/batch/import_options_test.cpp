@@ -22,7 +22,7 @@ TEST(ReadImportWords, TakesItsWordsInAnyCaseAndRefusesTheRest) {
         {"Settle:12s", false, false, false, false, false, 60, "Settle:12s"},
         {"Settle:9999999999", false, false, false, false, false, 60, "Settle:9999999999"},
         {"Json Compress:ZIP", false, false, false, true, false, 60, "Compress:ZIP"},
-        {"CD NoCD", true, true, false, false, false, 60, "'CD' and 'NoCD'"},
+        {"CD NoCD", true, true, false, false, false, 60, ""},  // the command refuses the pair itself
     };
     for (const auto& c : cases) {
         const ImportWords words = readImportWords(c.line);
