@@ -1,8 +1,10 @@
-// Opening one full area of 2048 entries, each with a description of 1535
-// characters, as the browser does (the loader with its "Reading line #" box),
-// beside the loader's floor: a plain program that reads the list and stats
-// every listed name. Then the manager itself in a terminal of its own (a
-// pseudo-terminal) opens that area, and its peak memory is read.
+// Opening one full area of 2048 entries as the browser does (the loader
+// with its "Reading line #" box), beside the loader's floor: a plain
+// program that reads the list, splits its lines and stats every listed
+// name. Twice: every description 1535 characters long (the most a list
+// holds), and every description one short line. Then the manager itself in
+// a terminal of its own (a pseudo-terminal) opens the long area, and its
+// peak memory is read.
 //
 //   bench_open [pairs=15] [path of the brindlewicket binary]
 #include <fcntl.h>
@@ -44,10 +46,15 @@ std::string fileName(int file) {
 }
 
 // Each description is a first line and continuation lines, 1535 characters
-// in all once joined (the separators count).
-std::vector<std::string> listLines() {
+// in all once joined (the separators count); or one line of 50 characters.
+std::vector<std::string> listLines(bool longDescriptions) {
     std::vector<std::string> lines;
-    for (int f = 0; f < kEntries; ++f) {
+    for (int f = 0; f < kEntries && !longDescriptions; ++f) {
+        std::string first = "Entry " + std::to_string(f) + " of a list of short ones ";
+        first.resize(50, 's');
+        lines.push_back(fileName(f) + " " + first);
+    }
+    for (int f = 0; f < kEntries && longDescriptions; ++f) {
         std::string first = "Entry " + std::to_string(f) + " ";
         first.resize(300, 'd');
         lines.push_back(fileName(f) + " " + first);
@@ -148,54 +155,74 @@ int main(int argc, char** argv) {
         std::free(absolute);
     }
 
+    // The area whose descriptions are long is the manager's first.
+    struct Area {
+        const char* name;
+        bool longDescriptions;
+        bw::testbbs::AreaSpec spec;
+        std::string directory;
+    };
+    std::vector<Area> opened = {{"2048 x 1535", true, {}, {}}, {"2048 x 50", false, {}, {}}};
     bw::testbbs::TestBbs bbs;
-    bw::testbbs::AreaSpec spec;
-    spec.name = "Synthetic full area";
-    spec.number = 1;
-    spec.downloadPath = "C:\\FILES\\FULL\\";
-    bbs.writeAreas({spec});
-    bbs.writeList(spec, listLines());
+    std::vector<bw::testbbs::AreaSpec> specs;
+    for (std::size_t k = 0; k < opened.size(); ++k) {
+        bw::testbbs::AreaSpec& spec = opened[k].spec;
+        spec.name = k == 0 ? "Synthetic full area" : "Synthetic area of short descriptions";
+        spec.number = static_cast<std::int16_t>(k + 1);
+        spec.downloadPath = k == 0 ? "C:\\FILES\\FULL\\" : "C:\\FILES\\SHORT\\";
+        specs.push_back(spec);
+    }
+    bbs.writeAreas(specs);
     const std::time_t now = std::time(nullptr);
-    for (int f = 0; f < kEntries; ++f)
-        bw::testbbs::writeSparseFile(bbs.host(spec.downloadPath) + fileName(f), 1000 + f, now - f * 3600);
+    for (Area& a : opened) {
+        bbs.writeList(a.spec, listLines(a.longDescriptions));
+        for (int f = 0; f < kEntries; ++f)
+            bw::testbbs::writeSparseFile(bbs.host(a.spec.downloadPath) + fileName(f), 1000 + f, now - f * 3600);
+        a.directory = bbs.host(a.spec.downloadPath);
+        a.directory.pop_back();
+    }
     bbs.writeSettings();
-    std::string directory = bbs.host(spec.downloadPath);
-    directory.pop_back();
 
     bw::platform::DriveTable drives;
     drives.set('C', bbs.driveC());
-    bw::AreaRecord area;
-    area.name = spec.name;
-    area.number = spec.number;
-    area.downloadPath = spec.downloadPath;
     bw::FileTable table;
     if (!table.allocate()) return 1;
     bw::platform::Console console;  // no device: the box is drawn, nothing is sent
     const std::string noDescription = "<No description available>";
 
-    auto open = [&] {
-        bw::ui::ReadingLineBox box(console, {15, 4}, bw::platform::monotonicMilliseconds);
-        const int count = bw::loadFileList(drives, area, noDescription, table, [&box](int line) { box(line); }).count;
-        box.finish();
-        return count;
-    };
-    volatile std::uint64_t sink = floorRun(directory) + static_cast<std::uint64_t>(open());
-    std::vector<double> floors, opens, ratios;
-    for (int p = 0; p < pairs; ++p) {
-        auto start = Clock::now();
-        sink = sink + floorRun(directory);
-        const double f = std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        sink = sink + static_cast<std::uint64_t>(open());
-        const double o = std::chrono::duration<double>(Clock::now() - start).count();
-        floors.push_back(f);
-        opens.push_back(o);
-        ratios.push_back(o / f);
+    for (const Area& a : opened) {
+        bw::AreaRecord area;
+        area.name = a.spec.name;
+        area.number = a.spec.number;
+        area.downloadPath = a.spec.downloadPath;
+        auto open = [&] {
+            bw::ui::ReadingLineBox box(console, {15, 4}, bw::platform::monotonicMilliseconds);
+            const int count =
+                bw::loadFileList(drives, area, noDescription, table, [&box](int line) { box(line); }).count;
+            box.finish();
+            return count;
+        };
+        volatile std::uint64_t sink = floorRun(a.directory) + static_cast<std::uint64_t>(open());
+        std::vector<double> floors, opens, ratios;
+        for (int p = 0; p < pairs; ++p) {
+            auto start = Clock::now();
+            sink = sink + floorRun(a.directory);
+            const double f = std::chrono::duration<double>(Clock::now() - start).count();
+            start = Clock::now();
+            sink = sink + static_cast<std::uint64_t>(open());
+            const double o = std::chrono::duration<double>(Clock::now() - start).count();
+            floors.push_back(f);
+            opens.push_back(o);
+            ratios.push_back(o / f);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("open %s: floor %.2f ms  open %.2f ms  ratio %.2f (pairs %.2f..%.2f, %d; goal <= 1.3)\n", a.name,
+                    median(floors) * 1e3, median(opens) * 1e3, median(opens) / median(floors), ratios.front(),
+                    ratios.back(), pairs);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("open 2048 x 1535: floor %.2f ms  open %.2f ms  ratio %.2f (pairs %.2f..%.2f, %d; goal <= 1.5)\n",
-                median(floors) * 1e3, median(opens) * 1e3, median(opens) / median(floors), ratios.front(),
-                ratios.back(), pairs);
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     if (!binary.empty()) {
         long atSelector = -1;
         const long peak = managerPeakKb(binary, bbs.runDirectory(), atSelector);

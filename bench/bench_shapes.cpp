@@ -7,7 +7,13 @@
 // alone, a floor that also writes the run's lists in place, so that what
 // the lists' bytes cost the file system is told apart from FileList's own,
 // and FileList with every area loaded on one thread (whose lists must be
-// those of the threaded run, byte for byte).
+// those of the threaded run, byte for byte). The floors that set the goals
+// do the same work on as many threads as FileList: read each list, stat
+// each listed name and write the same bytes, on FileList's default number
+// of threads and, beside Threads:1, on one. Check is set beside its own
+// floor (every list read, every area directory listed and every file in
+// it stated, the files whose size another shares read), on one thread,
+// with its peak memory.
 //
 //   bench_shapes AREAS FILES LAYOUT [pairs=9] [directory]
 //
@@ -23,7 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -32,13 +41,17 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "batch/check_command.h"
 #include "batch/command_line_mode.h"
 #include "bbs/area_record.h"
 #include "core/environment.h"
 #include "filelist/list_loader.h"
 #include "platform/path_resolver.h"
+#include "platform/processors.h"
 #include "testbbs/test_bbs.h"
 
 #include "bench_file_list_run.h"
@@ -127,13 +140,15 @@ void buildBbs(const std::string& root, const Shape& shape) {
     bw::testbbs::writeSysfile(root + "/" + spelled(shape, "LORA") + "/" + spelled(shape, "SYSFILE.DAT"), specs);
 }
 
-// The floor: every list read, every listed name stated, nothing else.
-std::uint64_t floorRun(const std::string& root, const Shape& shape) {
+// The floor: every list read, every listed name stated, nothing else; the
+// areas from `first` on, every `step`th (one thread's share of a floor on
+// `step` threads).
+std::uint64_t floorAreas(const std::string& root, const Shape& shape, std::atomic<int>& next) {
     std::uint64_t sink = 0;
     std::vector<char> buffer(1 << 16);
     std::string rest;
     std::string path;
-    for (int a = 1; a <= shape.areas; ++a) {
+    for (int a; (a = next.fetch_add(1, std::memory_order_relaxed)) <= shape.areas;) {
         const std::string directory = areaDirectory(root, shape, a) + "/";
         const int fd = ::open((directory + spelled(shape, "FILES.BBS")).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
@@ -154,6 +169,28 @@ std::uint64_t floorRun(const std::string& root, const Shape& shape) {
         ::close(fd);
     }
     return sink;
+}
+
+// The same on `threads` threads, this one among them, each taking the next
+// area no thread has taken.
+std::uint64_t floorRun(const std::string& root, const Shape& shape, int threads = 1) {
+    std::atomic<int> next{1};
+    std::vector<std::uint64_t> sinks(static_cast<std::size_t>(threads));
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back([&, t] { sinks[static_cast<std::size_t>(t)] = floorAreas(root, shape, next); });
+    sinks[0] = floorAreas(root, shape, next);
+    for (std::thread& other : others) other.join();
+    std::uint64_t sink = 0;
+    for (std::uint64_t s : sinks) sink += s;
+    return sink;
+}
+
+// FileList's default number of threads here: its own and up to three that
+// load ahead, leaving a processor free.
+int fileListThreads() {
+    const unsigned processors = bw::platform::processorsAvailable();
+    return processors <= 1 ? 1 : 1 + static_cast<int>(std::min(processors - 1, 3u));
 }
 
 // A second, wider floor: the floor's reading and stats, then the run's two
@@ -191,10 +228,61 @@ void writeInPlace(const std::string& directory, const ListBytes& list) {
     }
 }
 
-std::uint64_t writingFloorRun(const std::string& root, const Shape& shape, const std::vector<ListBytes>& lists) {
-    const std::uint64_t sink = floorRun(root, shape);
+std::uint64_t writingFloorRun(const std::string& root, const Shape& shape, const std::vector<ListBytes>& lists,
+                              int threads = 1) {
+    const std::uint64_t sink = floorRun(root, shape, threads);
     for (const ListBytes& list : lists) writeInPlace(root + "/writing-floor", list);
     return sink;
+}
+
+// Check's floor, by hand: every list read, every area directory listed and
+// every file in it stated, the bytes read of exactly those files whose size
+// another file shares.
+std::uint64_t checkFloorRun(const std::string& root, const Shape& shape) {
+    std::uint64_t sink = 0;
+    std::vector<char> buffer(1 << 16);
+    std::unordered_map<std::int64_t, std::vector<std::string>> bySize;
+    for (int a = 1; a <= shape.areas; ++a) {
+        const std::string directory = areaDirectory(root, shape, a);
+        const int fd = ::open((directory + "/" + spelled(shape, "FILES.BBS")).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) sink += static_cast<std::uint64_t>(n);
+            ::close(fd);
+        }
+        DIR* dir = ::opendir(directory.c_str());
+        if (dir == nullptr) continue;
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+            bySize[st.st_size].push_back(directory + "/" + entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    for (const auto& [size, paths] : bySize) {
+        if (paths.size() < 2 || size == 0) continue;
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) sink += static_cast<std::uint8_t>(buffer[0]);
+            ::close(fd);
+        }
+    }
+    return sink;
+}
+
+// Check with its report (text) sent to the null device; its exit code.
+int quietCheckRun(bw::Environment& app) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    const int code = bw::batch::runCheckCommand(app, "");
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    return code;
 }
 
 // The loader alone over every area (no lists written): the share of the run
@@ -247,8 +335,11 @@ int measureInChild(const char* what, const std::string& root, const Shape& shape
         bw::platform::ShellCommandRunner runner;
         bw::Environment app(runner);
         bench::configureFileList(app, root);
-        if (!app.table.allocate()) return 2;
-        bench::quietFileListRun(app, std::string(what) == "one-thread" ? kOneThread : "FileList");
+        app.table.allocateGrowing();  // as a command-line run has it
+        if (std::string(what) == "check")
+            quietCheckRun(app);
+        else
+            bench::quietFileListRun(app, std::string(what) == "one-thread" ? kOneThread : "FileList");
     }
     std::printf("%ld\n", bench::peakMemoryKb());
     return 0;
@@ -322,7 +413,8 @@ int main(int argc, char** argv) {
     bw::platform::ShellCommandRunner runner;
     bw::Environment app(runner);
     bench::configureFileList(app, root);
-    if (!app.table.allocate()) return 1;
+    app.table.allocateGrowing();  // as a command-line run has it
+    const int threads = fileListThreads();
 
     // One untimed pass of each warms the page cache and the dentry cache.
     volatile std::uint64_t sink = floorRun(root, shape);
@@ -331,6 +423,8 @@ int main(int argc, char** argv) {
     const long floorPeak = peakKbInChild("floor", root, shape);
     const long runPeak = peakKbInChild("run", root, shape);
     const long oneThreadPeak = peakKbInChild("one-thread", root, shape);
+    const long checkPeak = peakKbInChild("check", root, shape);
+    const int checkCode = quietCheckRun(app);
     std::vector<ListBytes> lists;
     for (const std::string& dosPath : {app.settings.allFilesList, app.settings.newFilesList}) {
         const auto host = bw::platform::hostPath(app.settings.drives, dosPath);
@@ -348,12 +442,22 @@ int main(int argc, char** argv) {
 
     std::vector<double> floorTimes, runTimes, loadTimes, pairRatios, writingTimes, oneThreadTimes;
     std::vector<double> floorUser, floorSystem, runUser, runSystem, loadUser, loadSystem;
+    std::vector<double> threadsFloorTimes, threadsRatios, oneFloorRatios, checkTimes, checkFloorTimes, checkRatios;
     for (int p = 0; p < pairs; ++p) {
         const Timing f = timed([&] { sink = sink + floorRun(root, shape); });
         const Timing r = timed([&] { bench::quietFileListRun(app); });
+        const Timing t = timed([&] { sink = sink + writingFloorRun(root, shape, lists, threads); });
         const Timing l = timed([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         const Timing w = timed([&] { sink = sink + writingFloorRun(root, shape, lists); });
         const Timing o = timed([&] { bench::quietFileListRun(app, kOneThread); });
+        const Timing cf = timed([&] { sink = sink + checkFloorRun(root, shape); });
+        const Timing c = timed([&] { quietCheckRun(app); });
+        threadsFloorTimes.push_back(t.wall);
+        threadsRatios.push_back(r.wall / t.wall);
+        oneFloorRatios.push_back(o.wall / w.wall);
+        checkFloorTimes.push_back(cf.wall);
+        checkTimes.push_back(c.wall);
+        checkRatios.push_back(c.wall / cf.wall);
         oneThreadTimes.push_back(o.wall);
         writingTimes.push_back(w.wall);
         floorTimes.push_back(f.wall);
@@ -381,10 +485,26 @@ int main(int argc, char** argv) {
     std::printf("%19s on one thread (%s): %.2f ms, ratio %.2f, peak %ld KiB; lists %s\n", "", kOneThread,
                 median(oneThreadTimes) * 1e3, median(oneThreadTimes) / floorMedian, oneThreadPeak,
                 sameAsOneThread ? "identical" : "DIFFERENT FROM THE THREADS' RUN");
+    std::sort(threadsRatios.begin(), threadsRatios.end());
+    std::sort(oneFloorRatios.begin(), oneFloorRatios.end());
+    std::sort(checkRatios.begin(), checkRatios.end());
+    std::printf("%19s against floors on as many threads (goal <= 1.20): %d threads %.2f ms, FileList ratio %.2f "
+                "(pairs %.2f..%.2f); 1 thread %.2f ms, Threads:1 ratio %.2f (pairs %.2f..%.2f)\n",
+                "", threads, median(threadsFloorTimes) * 1e3, runMedian / median(threadsFloorTimes),
+                threadsRatios.front(), threadsRatios.back(), median(writingTimes) * 1e3,
+                median(oneThreadTimes) / median(writingTimes), oneFloorRatios.front(), oneFloorRatios.back());
+    std::printf("%19s Check (exit code %d): floor %.2f ms, Check %.2f ms, ratio %.2f (pairs %.2f..%.2f; goal <= 1.30),"
+                " peak %ld KiB\n",
+                "", checkCode, median(checkFloorTimes) * 1e3, median(checkTimes) * 1e3,
+                median(checkTimes) / median(checkFloorTimes), checkRatios.front(), checkRatios.back(), checkPeak);
     std::printf("%19s processor time: floor %.1f user + %.1f system ms, FileList %.1f + %.1f ms, loader alone "
                 "%.1f + %.1f ms\n",
                 "", median(floorUser) * 1e3, median(floorSystem) * 1e3, median(runUser) * 1e3,
                 median(runSystem) * 1e3, median(loadUser) * 1e3, median(loadSystem) * 1e3);
+
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("%19s load average %.2f %.2f %.2f\n", "", load[0], load[1], load[2]);
 
     if (!keep) {
         std::error_code ignored;

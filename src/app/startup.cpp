@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ namespace bw {
 namespace {
 
 constexpr char kExitingMessage[] = "Exiting with error-level 1...\n";
+// As the table's own allocation says it.
+constexpr char kOutOfMemoryMessage[] = "Niet genoeg geheugen voor file-description\n";
 constexpr char kHelpFileName[] = "BRINDLEW.HLP";
 constexpr int kClosingTopic = 91;
 // The scratch strings hold this much, the terminating zero of the BBS world included.
@@ -218,6 +221,21 @@ int runProgram(int argc, char** argv) {
     const std::string commandString = joinArguments(argc, argv);
     env.helpFilePath = locateHelpFile();
 
+    if (argc > 1) {
+        // The lists and the report are made from the areas' lists and never
+        // edit one: the table's buffers grow with what the areas hold, and
+        // a run over a few small areas does not first touch the megabytes
+        // that editing the longest descriptions would need.
+        try {
+            env.table.allocateGrowing();
+            return runCommandLine(env, commandString);
+        } catch (const std::bad_alloc&) {
+            // The lists written so far keep their previous versions.
+            platform::writeMessage(kOutOfMemoryMessage);
+            return fatalEnd();
+        }
+    }
+
     // The scratch strings of the BBS world are set aside with the table, so a
     // machine short of memory fails here and not in the middle of an area.
     std::string scratchLine, scratchPath, scratchText;
@@ -225,8 +243,6 @@ int runProgram(int argc, char** argv) {
     scratchPath.reserve(kScratchSize);
     scratchText.reserve(kScratchSize);
     if (!env.table.allocate()) return fatalEnd();
-
-    if (argc > 1) return runCommandLine(env, commandString);
     return runInteractiveManager(env, runner);
 }
 

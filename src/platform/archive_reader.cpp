@@ -1,10 +1,13 @@
 #include "platform/archive_reader.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/archive_library.h"
 #include "platform/dos_path.h"
 
 namespace bw::platform {
@@ -18,8 +21,63 @@ constexpr std::size_t kBlockSize = 16384;
 
 using ArchiveHandle = std::unique_ptr<struct archive, int (*)(struct archive*)>;
 
+// The library's words for a file that is no archive of the kinds asked for.
+constexpr char kUnrecognized[] = "Unrecognized archive format";
+// How far before its end the library looks for a ZIP archive's end record
+// (the one kind it may find anywhere but at the start: behind a
+// self-extractor or other leading bytes).
+constexpr std::size_t kZipEndWindow = 16384;
+
+bool beginsWith(std::string_view bytes, std::string_view start) { return bytes.substr(0, start.size()) == start; }
+
+// False only for a file the library would certainly refuse as no archive:
+// its first bytes are no archive's, no self-extractor's (whose archive the
+// library seeks inside), and no ZIP end record lies in its last bytes.
+// Handing such a file to the library costs its whole setup and a scan of
+// the file's start, for every file of a tree full of them. Whatever cannot
+// be told here (a file that cannot be opened or read) goes to the library,
+// which gives its own reason.
+bool mayBeArchive(const std::string& hostPath) {
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return true;
+    struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    char leading[16];
+    const ssize_t got = ::pread(fd, leading, sizeof leading, 0);
+    if (got < 0) return true;
+    const std::string_view head(leading, static_cast<std::size_t>(got));
+    if (looksLikeReadableArchive(head) || beginsWith(head, "PK") || beginsWith(head, "MZ") ||
+        beginsWith(head, "\x7F" "ELF"))
+        return true;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    const std::size_t window = std::min(size, kZipEndWindow);
+    std::string tail(window, '\0');
+    if (::pread(fd, tail.data(), window, static_cast<off_t>(size - window)) != static_cast<ssize_t>(window))
+        return true;
+    return tail.find(std::string_view("PK\x05\x06", 4)) != std::string::npos;
+}
+
+// The library's entry points; only reached once openReader() has loaded them.
+const ArchiveLibrary& loaded() { return *archiveLibrary(); }
+
+int freeNothing(struct archive*) { return ARCHIVE_OK; }
+
 ArchiveHandle openReader(const std::string& hostPath, std::string& error) {
-    ArchiveHandle handle(archive_read_new(), &archive_read_free);
+    if (!mayBeArchive(hostPath)) {
+        error = kUnrecognized;
+        return ArchiveHandle(nullptr, &freeNothing);
+    }
+    const Result<ArchiveLibrary>& library = archiveLibrary();
+    if (!library) {
+        error = library.reason();
+        return ArchiveHandle(nullptr, &freeNothing);
+    }
+    const ArchiveLibrary& la = *library;
+    ArchiveHandle handle(la.archive_read_new(), la.archive_read_free);
     if (!handle) {
         error = "out of memory";
         return handle;
@@ -27,14 +85,14 @@ ArchiveHandle openReader(const std::string& hostPath, std::string& error) {
     struct archive* a = handle.get();
     // Only the kinds a BBS carries; the bidding on the file's first bytes
     // picks one, so neither the name nor a settings row has a say.
-    archive_read_support_format_zip(a);
-    archive_read_support_format_lha(a);
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
-    archive_read_support_format_7zip(a);
-    archive_read_support_format_cab(a);
-    if (archive_read_open_filename(a, hostPath.c_str(), kBlockSize) != ARCHIVE_OK) {
-        const char* why = archive_error_string(a);
+    la.archive_read_support_format_zip(a);
+    la.archive_read_support_format_lha(a);
+    la.archive_read_support_format_rar(a);
+    la.archive_read_support_format_rar5(a);
+    la.archive_read_support_format_7zip(a);
+    la.archive_read_support_format_cab(a);
+    if (la.archive_read_open_filename(a, hostPath.c_str(), kBlockSize) != ARCHIVE_OK) {
+        const char* why = la.archive_error_string(a);
         error = why != nullptr ? why : "not an archive of a kind this program reads";
         handle.reset();
     }
@@ -42,15 +100,17 @@ ArchiveHandle openReader(const std::string& hostPath, std::string& error) {
 }
 
 std::string errorOf(struct archive* a, const char* fallback) {
-    const char* why = archive_error_string(a);
+    const ArchiveLibrary& la = loaded();
+    const char* why = la.archive_error_string(a);
     return why != nullptr && *why != '\0' ? why : fallback;
 }
 
 // The next header; false at the end or on a failure (error set then).
 bool nextHeader(struct archive* a, struct archive_entry*& entry, bool& failed, std::string& error) {
+    const ArchiveLibrary& la = loaded();
     failed = false;
     for (int attempt = 0; attempt < kMaxRetries; ++attempt) {
-        const int status = archive_read_next_header(a, &entry);
+        const int status = la.archive_read_next_header(a, &entry);
         if (status == ARCHIVE_OK || status == ARCHIVE_WARN) return true;
         if (status == ARCHIVE_EOF) return false;
         if (status == ARCHIVE_RETRY) continue;
@@ -62,8 +122,9 @@ bool nextHeader(struct archive* a, struct archive_entry*& entry, bool& failed, s
 }
 
 std::string entryName(struct archive_entry* entry) {
-    if (const char* name = archive_entry_pathname(entry)) return name;
-    if (const char* name = archive_entry_pathname_utf8(entry)) return name;
+    const ArchiveLibrary& la = loaded();
+    if (const char* name = la.archive_entry_pathname(entry)) return name;
+    if (const char* name = la.archive_entry_pathname_utf8(entry)) return name;
     return {};
 }
 
@@ -75,16 +136,18 @@ std::string_view topLevelName(std::string_view name) {
 }
 
 bool isPlainFileMember(struct archive_entry* entry) {
-    return archive_entry_filetype(entry) == AE_IFREG && archive_entry_hardlink(entry) == nullptr &&
-           archive_entry_symlink(entry) == nullptr;
+    const ArchiveLibrary& la = loaded();
+    return la.archive_entry_filetype(entry) == AE_IFREG && la.archive_entry_hardlink(entry) == nullptr &&
+           la.archive_entry_symlink(entry) == nullptr;
 }
 
 bool readData(struct archive* a, std::size_t maxBytes, std::string& out, std::string& error) {
+    const ArchiveLibrary& la = loaded();
     out.clear();
     char block[kBlockSize];
     while (out.size() < maxBytes) {
         const std::size_t want = std::min(sizeof block, maxBytes - out.size());
-        const la_ssize_t got = archive_read_data(a, block, want);
+        const la_ssize_t got = la.archive_read_data(a, block, want);
         if (got < 0) {
             error = errorOf(a, "the member cannot be read");
             return false;
@@ -98,9 +161,10 @@ bool readData(struct archive* a, std::size_t maxBytes, std::string& out, std::st
 // Reads a member's contents to their end, which checks them as the archive
 // kind allows (CRCs, lengths).
 bool readThrough(struct archive* a, std::string& error) {
+    const ArchiveLibrary& la = loaded();
     char block[kBlockSize];
     for (;;) {
-        const la_ssize_t got = archive_read_data(a, block, sizeof block);
+        const la_ssize_t got = la.archive_read_data(a, block, sizeof block);
         if (got == 0) return true;
         if (got < 0) {
             error = errorOf(a, "a member cannot be read");
@@ -115,6 +179,7 @@ ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std:
     ArchiveListing listing;
     ArchiveHandle handle = openReader(hostPath, listing.error);
     if (!handle) return listing;
+    const ArchiveLibrary& la = loaded();
     struct archive* a = handle.get();
     struct archive_entry* entry = nullptr;
     bool failed = false;
@@ -125,9 +190,9 @@ ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std:
         }
         ArchiveMember member;
         member.name = entryName(entry);
-        member.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-        member.modified = archive_entry_mtime_is_set(entry) ? archive_entry_mtime(entry) : 0;
-        member.directory = archive_entry_filetype(entry) == AE_IFDIR;
+        member.size = la.archive_entry_size_is_set(entry) ? la.archive_entry_size(entry) : -1;
+        member.modified = la.archive_entry_mtime_is_set(entry) ? la.archive_entry_mtime(entry) : 0;
+        member.directory = la.archive_entry_filetype(entry) == AE_IFDIR;
         listing.members.push_back(std::move(member));
         if (check == ArchiveCheck::contents && !readThrough(a, listing.error)) {
             failed = true;

@@ -1,7 +1,6 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -18,18 +17,21 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/curses_library.h"
 #include "platform/interruption.h"
 #include "platform/terminal_restore.h"
-
-// term.h names every capability as a macro; only the functions are wanted here.
-extern "C" {
-char* tigetstr(const char*);
-char* tiparm(const char*, ...);
-}
 
 namespace bw::platform {
 
 namespace {
+
+// The terminal library, once the first device has started: every call
+// below is made while a device runs.
+const CursesLibrary* nc = nullptr;
+
+// The line-drawing set as the library holds it.
+#undef NCURSES_WACS
+#define NCURSES_WACS(c) (&(*nc->_nc_wacs)[static_cast<unsigned char>(c)])
 
 // The PC's colour numbers in the order of the ANSI colours a terminal knows.
 constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -41,7 +43,7 @@ std::int64_t nowMs() {
 }
 
 const char* capability(const char* name) {
-    char* value = tigetstr(name);
+    char* value = nc->tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
     return value;
 }
@@ -140,6 +142,12 @@ bool TerminalDevice::start() {
         error_ = "not a terminal";
         return false;
     }
+    const Result<CursesLibrary>& library = cursesLibrary();
+    if (!library) {
+        error_ = library.reason();
+        return false;
+    }
+    nc = &*library;
     // Only the character type: numbers and collation stay as the program expects them.
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -179,7 +187,7 @@ bool TerminalDevice::start() {
 
     std::fflush(stdout);
     const char* type = options_.terminalType.empty() ? nullptr : options_.terminalType.c_str();
-    screen_ = ::newterm(type, out_.get(), in_.get());
+    screen_ = nc->newterm(type, out_.get(), in_.get());
     if (screen_ == nullptr) {
         terminal_restore::popTo(restoreMark_, true);
         in_.close();
@@ -188,12 +196,12 @@ bool TerminalDevice::start() {
         if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
         return false;
     }
-    ::set_term(screen_);
+    nc->set_term(screen_);
     // Without cursor addressing every cell after the first row would land in
     // the wrong place while keys still act: refuse it as an unknown type is.
     if (capability("cup") == nullptr) {
-        ::endwin();
-        ::delscreen(screen_);
+        nc->endwin();
+        nc->delscreen(screen_);
         screen_ = nullptr;
         terminal_restore::popTo(restoreMark_, true);
         in_.close();
@@ -204,43 +212,43 @@ bool TerminalDevice::start() {
         return false;
     }
     // raw: Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C reach the program as keys.
-    ::raw();
-    ::noecho();
-    ::nonl();
-    ::intrflush(stdscr, FALSE);
-    ::keypad(stdscr, FALSE);  // the key decoder reads the terminal's own bytes
-    ::meta(stdscr, TRUE);
-    ::idlok(stdscr, FALSE);
-    ::scrollok(stdscr, FALSE);
+    nc->raw();
+    nc->noecho();
+    nc->nonl();
+    nc->intrflush(*nc->stdscr, FALSE);
+    nc->keypad(*nc->stdscr, FALSE);  // the key decoder reads the terminal's own bytes
+    nc->meta(*nc->stdscr, TRUE);
+    nc->idlok(*nc->stdscr, FALSE);
+    nc->scrollok(*nc->stdscr, FALSE);
 
     // Until the screen has once been suspended and resumed, ncurses takes
     // itself for a low-level caller and sends its output at every cursor
     // motion, tearing a frame into dozens of small writes. One suspension
     // now, before anything is drawn or coloured, lets each update leave in
     // one write (up to ncurses' buffer of a screenful; a page fits in it).
-    ::endwin();
-    ::doupdate();
+    nc->endwin();
+    nc->doupdate();
 
     colours_ = Colours::None;
-    if (::has_colors() && ::start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+    if (nc->has_colors() && nc->start_color() == OK) {
+        if (*nc->COLORS >= 16 && *nc->COLOR_PAIRS >= 129) {
             colours_ = Colours::Sixteen;
             for (short bg = 0; bg < 8; ++bg) {
                 for (short fg = 0; fg < 16; ++fg) {
                     const short ansiFg = static_cast<short>(kAnsiOfPc[fg & 7] + (fg & 8));
-                    ::init_pair(static_cast<short>(1 + bg * 16 + fg), ansiFg, kAnsiOfPc[bg]);
+                    nc->init_pair(static_cast<short>(1 + bg * 16 + fg), ansiFg, kAnsiOfPc[bg]);
                 }
             }
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        } else if (*nc->COLORS >= 8 && *nc->COLOR_PAIRS >= 64) {
             colours_ = Colours::Eight;
             // Pair 0 cannot be chosen freely: it is made light grey on black,
             // and black on black takes the place that light grey would have.
-            ::assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            nc->assume_default_colors(COLOR_WHITE, COLOR_BLACK);
             for (short bg = 0; bg < 8; ++bg) {
                 for (short fg = 0; fg < 8; ++fg) {
                     const short index = static_cast<short>(bg * 8 + fg);
                     if (index == 7) continue;
-                    ::init_pair(index == 0 ? 7 : index, kAnsiOfPc[fg], kAnsiOfPc[bg]);
+                    nc->init_pair(index == 0 ? 7 : index, kAnsiOfPc[fg], kAnsiOfPc[bg]);
                 }
             }
         }
@@ -290,14 +298,14 @@ void TerminalDevice::leave(bool writeScreenOut) {
     // Without an alternate screen the terminal keeps what was painted last:
     // that must be the final screen, which may not have been presented yet.
     if (writeScreenOut && !alternateScreen_ && !suspended_) paint();
-    if (!suspended_) ::endwin();
+    if (!suspended_) nc->endwin();
     // endwin has done what the signal path would do; only the settings the
     // terminal was found with are still to be put back.
     if (restoreBytesPushed_) terminal_restore::popTo(restoreMark_ + 1, false);
     restoreBytesPushed_ = false;
     if (writeScreenOut) writeAll(options_.outputFd, screenDump());
     terminal_restore::popTo(restoreMark_, true);
-    ::delscreen(screen_);
+    nc->delscreen(screen_);
     screen_ = nullptr;
     in_.close();
     out_.close();
@@ -331,7 +339,7 @@ std::string TerminalDevice::screenDump() const {
             int lastColumn = kScreenColumns;
             while (lastColumn > 0 && isPlain(cells[static_cast<std::size_t>(lastColumn - 1)])) --lastColumn;
             if (lastColumn == 0) continue;
-            out += tiparm(cup, row - 1, 0);
+            out += nc->tiparm(cup, row - 1, 0);
             int attribute = -1;
             for (int column = 1; column <= lastColumn; ++column) {
                 const Cell& c = cells[static_cast<std::size_t>(column - 1)];
@@ -343,8 +351,8 @@ std::string TerminalDevice::screenDump() const {
                         const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
                         if (setaf && setab) {
                             const int ansiFg = kAnsiOfPc[fg & 7] + (colours_ == Colours::Sixteen ? (fg & 8) : 0);
-                            out += tiparm(setaf, ansiFg);
-                            out += tiparm(setab, kAnsiOfPc[bg]);
+                            out += nc->tiparm(setaf, ansiFg);
+                            out += nc->tiparm(setab, kAnsiOfPc[bg]);
                         } else if (bg != 0 && reverse) {
                             out += reverse;
                         }
@@ -361,13 +369,13 @@ std::string TerminalDevice::screenDump() const {
             if (sgr0) out += sgr0;
         }
     }
-    out += tiparm(cup, p.cursorY - 1, p.cursorX - 1);
+    out += nc->tiparm(cup, p.cursorY - 1, p.cursorX - 1);
     return out;
 }
 
 void TerminalDevice::suspend() {
     if (!running() || suspended_) return;
-    ::endwin();
+    nc->endwin();
     if (const char* form = capability("Se")) writeAll(options_.outputFd, form);
     if (restoreBytesPushed_) terminal_restore::popTo(restoreMark_ + 1, false);
     restoreBytesPushed_ = false;
@@ -381,7 +389,7 @@ void TerminalDevice::resume() {
     pushScreenRestore();
     shownValid_ = false;
     shownShape_ = -1;
-    ::clearok(curscr, TRUE);
+    nc->clearok(*nc->curscr, TRUE);
     paint();
 }
 
@@ -408,28 +416,29 @@ void TerminalDevice::present(const Console& console) {
 void TerminalDevice::followTerminalSize() {
     struct winsize size {};
     if (::ioctl(options_.outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-    if (size.ws_row == LINES && size.ws_col == COLS) return;
-    ::resizeterm(size.ws_row, size.ws_col);
+    if (size.ws_row == *nc->LINES && size.ws_col == *nc->COLS) return;
+    nc->resizeterm(size.ws_row, size.ws_col);
     shownValid_ = false;
-    ::clearok(curscr, TRUE);
+    nc->clearok(*nc->curscr, TRUE);
     paint();
 }
 
-bool TerminalDevice::tooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+bool TerminalDevice::tooSmall() const { return *nc->LINES < kScreenRows || *nc->COLS < kScreenColumns; }
 
 void TerminalDevice::paintTooSmall() {
-    ::curs_set(1);
+    nc->curs_set(1);
     shownShape_ = -1;
-    ::wattrset(stdscr, A_NORMAL);
-    ::werase(stdscr);
-    std::string line = "Brindlewicket needs 80 x 25 or more; this is " + std::to_string(COLS) +
-                       " x " + std::to_string(LINES) + ".";
-    if (static_cast<int>(line.size()) > COLS) line.resize(static_cast<std::size_t>(COLS > 0 ? COLS : 0));
-    mvwaddnstr(stdscr, 0, 0, line.c_str(), static_cast<int>(line.size()));
-    ::leaveok(stdscr, FALSE);
-    ::wmove(stdscr, 0, 0);
-    ::wnoutrefresh(stdscr);
-    ::doupdate();
+    nc->wattrset(*nc->stdscr, A_NORMAL);
+    nc->werase(*nc->stdscr);
+    std::string line = "Brindlewicket needs 80 x 25 or more; this is " + std::to_string(*nc->COLS) +
+                       " x " + std::to_string(*nc->LINES) + ".";
+    if (static_cast<int>(line.size()) > *nc->COLS) line.resize(static_cast<std::size_t>(*nc->COLS > 0 ? *nc->COLS : 0));
+    nc->wmove(*nc->stdscr, 0, 0);
+    nc->waddnstr(*nc->stdscr, line.c_str(), static_cast<int>(line.size()));
+    nc->leaveok(*nc->stdscr, FALSE);
+    nc->wmove(*nc->stdscr, 0, 0);
+    nc->wnoutrefresh(*nc->stdscr);
+    nc->doupdate();
     showingTooSmall_ = true;
     shownValid_ = false;
 }
@@ -472,20 +481,22 @@ void TerminalDevice::putCell(int row, int column, const Cell& cell) {
         wchar_t text[CCHARW_MAX + 1] = {};
         attr_t specialAttributes = 0;
         short ignored = 0;
-        ::getcchar(special, text, &specialAttributes, &ignored, nullptr);
-        ::setcchar(&shown, text, attributes | (specialAttributes & A_ALTCHARSET), pair, nullptr);
+        nc->getcchar(special, text, &specialAttributes, &ignored, nullptr);
+        nc->setcchar(&shown, text, attributes | (specialAttributes & A_ALTCHARSET), pair, nullptr);
     } else {
         wchar_t text[2] = {0, 0};
         text[0] = utf8_ ? static_cast<wchar_t>(cp437::glyph(cell.ch)) : static_cast<wchar_t>(asciiStandIn(cell.ch));
         if (text[0] == 0) text[0] = L' ';
-        ::setcchar(&shown, text, attributes, pair, nullptr);
+        nc->setcchar(&shown, text, attributes, pair, nullptr);
     }
     // The bottom right cell of a terminal of exactly 80 x 25 cannot be written
     // without the cursor wrapping; ncurses places it with insert mode.
-    if (row == LINES - 1 && column == COLS - 1) {
-        mvwins_wch(stdscr, row, column, &shown);
+    if (row == *nc->LINES - 1 && column == *nc->COLS - 1) {
+        nc->wmove(*nc->stdscr, row, column);
+        nc->wins_wch(*nc->stdscr, &shown);
     } else {
-        mvwadd_wch(stdscr, row, column, &shown);
+        nc->wmove(*nc->stdscr, row, column);
+        nc->wadd_wch(*nc->stdscr, &shown);
     }
 }
 
@@ -496,8 +507,8 @@ void TerminalDevice::paint() {
         return;
     }
     if (showingTooSmall_) {
-        ::werase(stdscr);
-        ::clearok(curscr, TRUE);
+        nc->werase(*nc->stdscr);
+        nc->clearok(*nc->curscr, TRUE);
         showingTooSmall_ = false;
         shownValid_ = false;
     }
@@ -516,23 +527,23 @@ void TerminalDevice::paint() {
     const int shape = wanted_.shape == CursorShape::None ? 0 : wanted_.shape == CursorShape::Block ? 2 : 1;
     const bool newShape = shape != shownShape_;
     if (newShape) {
-        ::curs_set(shape);
+        nc->curs_set(shape);
         shownShape_ = shape;
     }
     if (shape == 0) {
         // A hidden cursor stays wherever the last change left it: nothing is sent for it.
-        ::leaveok(stdscr, TRUE);
+        nc->leaveok(*nc->stdscr, TRUE);
     } else {
-        ::leaveok(stdscr, FALSE);
-        ::wmove(stdscr, wanted_.cursorY - 1, wanted_.cursorX - 1);
+        nc->leaveok(*nc->stdscr, FALSE);
+        nc->wmove(*nc->stdscr, wanted_.cursorY - 1, wanted_.cursorX - 1);
     }
-    ::wnoutrefresh(stdscr);
-    ::doupdate();
+    nc->wnoutrefresh(*nc->stdscr);
+    nc->doupdate();
     // Where the terminal can set the cursor's form, make it the PC's: a steady
     // block, or the underline of the normal cursor. ncurses has sent all its
     // output by now, so this goes straight to the terminal.
     if (const char* form = capability("Ss"); newShape && form != nullptr && shape != 0) {
-        writeAll(options_.outputFd, tiparm(form, shape == 2 ? 2 : 4));
+        writeAll(options_.outputFd, nc->tiparm(form, shape == 2 ? 2 : 4));
     }
 }
 
@@ -557,11 +568,11 @@ int TerminalDevice::waitForByte(int waitMs) {
         return -1;
     }
     if (!(watched[0].revents & POLLIN)) return -1;
-    ::wtimeout(stdscr, 0);
-    const int ch = ::wgetch(stdscr);
+    nc->wtimeout(*nc->stdscr, 0);
+    const int ch = nc->wgetch(*nc->stdscr);
     if (ch == KEY_RESIZE) {
         shownValid_ = false;
-        ::clearok(curscr, TRUE);
+        nc->clearok(*nc->curscr, TRUE);
         paint();
         return -1;
     }
@@ -617,7 +628,7 @@ int TerminalDevice::readKey() {
 }
 
 void TerminalDevice::beep() {
-    if (running() && !suspended_) ::beep();
+    if (running() && !suspended_) nc->beep();
 }
 
 }  // namespace bw::platform

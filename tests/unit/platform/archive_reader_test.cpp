@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/archive_library.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -157,6 +158,80 @@ TEST_F(ArchiveReaderTest, ALinkMemberIsNoMatch) {
     EXPECT_TRUE(read.opened) << read.error;
     EXPECT_EQ(read.found, -1);
     EXPECT_EQ(read.bytes, "");
+}
+
+// What the library itself says of a file, asked for the same kinds.
+struct LibraryVerdict {
+    bool opened = false;
+    std::string error;
+};
+
+LibraryVerdict libraryVerdict(const std::string& path) {
+    const Result<ArchiveLibrary>& library = archiveLibrary();
+    if (!library) return {false, library.reason()};
+    const ArchiveLibrary& la = *library;
+    struct archive* a = la.archive_read_new();
+    la.archive_read_support_format_zip(a);
+    la.archive_read_support_format_lha(a);
+    la.archive_read_support_format_rar(a);
+    la.archive_read_support_format_rar5(a);
+    la.archive_read_support_format_7zip(a);
+    la.archive_read_support_format_cab(a);
+    LibraryVerdict verdict;
+    verdict.opened = la.archive_read_open_filename(a, path.c_str(), 16384) == ARCHIVE_OK;
+    if (!verdict.opened && la.archive_error_string(a) != nullptr) verdict.error = la.archive_error_string(a);
+    la.archive_read_free(a);
+    return verdict;
+}
+
+// Bytes with none of the letters an archive's or self-extractor's
+// signature starts with.
+std::string junk(std::size_t size) {
+    std::string bytes;
+    for (unsigned x = 7; bytes.size() < size; x = x * 1103515245u + 12345u) {
+        const char c = static_cast<char>(0x20 + (x >> 24) % 0x40);
+        if (std::string_view("PMR7-ELF").find(c) == std::string_view::npos) bytes += c;
+    }
+    return bytes;
+}
+
+TEST_F(ArchiveReaderTest, AFileTheLibraryWouldRefuseIsRefusedInItsWordsFromItsFirstAndLastBytes) {
+    ASSERT_TRUE(testbbs::packZip(dir.file("REAL.ZIP"), {{"FILE_ID.DIZ", "A tool"}}));
+    const std::string zip = testbbs::readFile(dir.file("REAL.ZIP"));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"zero-filled", std::string(100000, '\0')},
+        {"text", junk(100000)},
+        {"empty", ""},
+        {"one byte", "x"},
+        {"PK alone", "PK"},
+        {"an archive", zip},
+        {"an archive behind other bytes", junk(5000) + zip},
+        {"its end record 16000 bytes before the end", junk(5000) + zip + std::string(16000, '\0')},
+        {"its end record 17000 bytes before the end", junk(5000) + zip + std::string(17000, '\0')},
+        {"its end record far before the end", junk(5000) + zip + std::string(200000, '\0')},
+        {"a self-extractor's start alone", "MZ" + std::string(5000, '\0')},
+        {"a self-extractor", "MZ" + junk(3000) + zip},
+        {"a Linux self-extractor's start alone", "\x7F" "ELF" + std::string(5000, '\0')},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = dir.file("CASE" + std::to_string(n++) + ".ZIP");
+        testbbs::writeFile(path, c.bytes);
+        const LibraryVerdict library = libraryVerdict(path);
+        const ArchiveListing listing = listArchive(path);
+        EXPECT_EQ(listing.opened, library.opened) << c.name << ": " << listing.error;
+        if (!library.opened) {
+            EXPECT_EQ(listing.error, library.error) << c.name;
+        }
+        const MemberRead read = readTopLevelMember(path, kDescriptionNames, 100);
+        EXPECT_EQ(read.opened, library.opened) << c.name << ": " << read.error;
+        if (!library.opened) {
+            EXPECT_EQ(read.error, library.error) << c.name;
+        }
+    }
 }
 
 TEST(ArchiveSignatures, TellTheKindsThisReaderKnows) {
