@@ -45,7 +45,9 @@ public:
     void end(const std::string& text) {
         if (terminal_) platform::moveToColumn(kCountColumn);
         platform::writeMessage(text);
-        platform::flushOutput();
+        // Someone watches a terminal; a log or a pipe gets the lines in
+        // the stream's own pieces, not one write an area.
+        if (terminal_) platform::flushOutput();
     }
 
 private:
@@ -69,41 +71,13 @@ int loadingThreads(const CommandLineOptions& options) {
 
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
 
-void writeArea(const AreaRecord& area, int entries, const NewFileTest& test, FileTable& table, ListFile& allFiles,
-               ListFile& newFiles, ListTotals& totals) {
-    const std::string header = areaHeader(area.number, area.name);
-    allFiles.write(header);
-    bool newHeaderWritten = false;
-    ListTotals areaTotals;
-    for (int position = 0; position < entries; ++position) {
-        std::string& allText = allFiles.appendTarget();
-        std::string& newText = newFiles.appendTarget();
-        const std::size_t newFrom = newText.size();
-        const ListEntryFacts entry = appendListEntry(table[position], area.cdRom(), test, allText, newText);
-        const auto size = static_cast<std::uint64_t>(entry.size > 0 ? entry.size : 0);
-        if (entry.onLine) {
-            ++areaTotals.listedCount;
-            areaTotals.listedSize += size;
-        }
-        if (entry.isNew) {
-            ++areaTotals.newCount;
-            areaTotals.newSize += size;
-            if (!area.cdRom() && !newHeaderWritten) {
-                // Whether the area has a new entry is known at its first one.
-                newText.insert(newFrom, header);
-                newHeaderWritten = true;
-            }
-        }
-        allFiles.appended();
-        newFiles.appended();
-    }
-    allFiles.write(allFilesAreaFooter(areaTotals.listedCount, areaTotals.listedSize));
-    if (newHeaderWritten) newFiles.write(newFilesAreaFooter(areaTotals.newCount, areaTotals.newSize));
-
-    totals.listedCount += areaTotals.listedCount;
-    totals.listedSize += areaTotals.listedSize;
-    totals.newCount += areaTotals.newCount;
-    totals.newSize += areaTotals.newSize;
+void writeArea(const AreaLines& lines, ListFile& allFiles, ListFile& newFiles, ListTotals& totals) {
+    allFiles.write(lines.allFiles);
+    newFiles.write(lines.newFiles);
+    totals.listedCount += lines.totals.listedCount;
+    totals.listedSize += lines.totals.listedSize;
+    totals.newCount += lines.totals.newCount;
+    totals.newSize += lines.totals.newSize;
 }
 
 }  // namespace
@@ -140,7 +114,14 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     AreaConsoleLine console;
     // Areas lie side by side below a few directories: each is read once.
     platform::PathResolver paths(env.settings.drives);
-    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options), &env.table);
+    // Each area's lines are made where it was loaded, on the threads too.
+    AfterLoad formatLines;
+    if (writeLists) {
+        formatLines = [&test](const AreaRecord& area, const LoadResult& loaded, FileTable& table, AreaLines& lines) {
+            formatArea(area, loaded.count, test, table, lines);
+        };
+    }
+    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options), &env.table, std::move(formatLines));
 
     // The records are read ahead of the console as far as there is room for
     // their loads; the areas are still told and listed in their order.
@@ -205,7 +186,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             platform::flushOutput();
         }
         if (writeLists) {
-            writeArea(area, loaded.result.count, test, loaded.table, *allFiles, *newFiles, result.totals);
+            writeArea(loaded.lines, *allFiles, *newFiles, result.totals);
         }
         entriesLoaded += loaded.result.count;
         loads.release();

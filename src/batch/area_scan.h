@@ -4,19 +4,13 @@
 #include <cstdint>
 
 #include "core/environment.h"
+#include "batch/area_lines.h"
 #include "batch/command_options.h"
 #include "batch/list_entry.h"
 #include "batch/list_file.h"
 #include "bbs/area_record.h"
 
 namespace bw::batch {
-
-struct ListTotals {
-    std::uint64_t listedCount = 0;
-    std::uint64_t listedSize = 0;
-    std::uint64_t newCount = 0;  // CD-ROM areas included
-    std::uint64_t newSize = 0;
-};
 
 struct ScanResult {
     ListTotals totals;

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <utility>
 
-#include "batch/duplicate_finder.h"
+#include "batch/duplicate_pool.h"
 #include "bbs/area_record.h"
 #include "filelist/list_grammar.h"
 #include "filelist/list_loader.h"
@@ -14,6 +16,7 @@
 #include "platform/file_handle.h"
 #include "platform/file_content.h"
 #include "platform/files.h"
+#include "platform/path_resolver.h"
 
 namespace bw::batch {
 namespace {
@@ -50,9 +53,16 @@ void forEachListedName(std::string_view text, OnName onName) {
     }
 }
 
-bool isDirectory(const std::string& hostPath) {
+// The directory's identity, when it is one.
+std::optional<platform::FileNode> directoryNode(const std::string& hostPath) {
     struct stat st;
-    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return platform::FileNode{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return path;
 }
 
 // Whether a list exists at all; "cannot tell" is no answer of absence.
@@ -74,7 +84,7 @@ Presence presenceOf(const std::string& hostPath, std::string& reason) {
 class AreaChecker {
 public:
     AreaChecker(Environment& env, const CheckOptions& options, CheckReport& report)
-        : env_(env), options_(options), report_(report) {}
+        : env_(env), options_(options), report_(report), paths_(env.settings.drives) {}
 
     void check(const AreaRecord& area, int record) {
         AreaSummary summary;
@@ -82,15 +92,15 @@ public:
         const std::size_t before = report_.findings.size();
 
         const std::string listDos = listPathOf(area);
-        const auto directory = area.downloadPath.empty()
-                                   ? std::optional<std::string>(".")
-                                   : platform::hostPath(env_.settings.drives, area.downloadPath);
-        const bool haveDirectory = directory && isDirectory(directory->empty() ? "." : *directory);
+        const auto directory =
+            area.downloadPath.empty() ? std::optional<std::string>(".") : paths_.hostPath(area.downloadPath);
+        const auto node = directory ? directoryNode(directory->empty() ? "." : *directory) : std::nullopt;
+        const bool haveDirectory = node.has_value();
         if (!haveDirectory) add(FindingKind::noDirectory, summary.area, {}, area.downloadPath, {});
 
         std::string text;
         bool haveList = false;
-        const auto listHost = platform::hostPath(env_.settings.drives, listDos);
+        const auto listHost = listHostPath(listDos);
         std::string reason;
         const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
         if (presence == Presence::absent) {
@@ -145,8 +155,10 @@ public:
         }
 
         const std::string listName = platform::fileNamePart(listDos);
-        const bool listBeside = listHost && haveDirectory && sameDirectory(*listHost, *directory);
-        const bool newDirectory = haveDirectory && firstVisit(*directory);
+        const bool listBeside = listHost && haveDirectory && sameDirectory(*listHost, *directory, *node);
+        const bool newDirectory = haveDirectory && directories_.insert({node->device, node->inode}).second;
+        const std::uint32_t pooled =
+            newDirectory ? duplicates_.addDirectory(*directory, summary.area) : std::uint32_t{0};
         // An unreadable list names files nobody can tell; a missing one names none.
         const bool namesKnown = haveList || presence == Presence::absent;
         for (std::size_t k = 0; k < files.size(); ++k) {
@@ -155,14 +167,14 @@ public:
                 continue;
             ++summary.onDisk;
             if (!listed_[k] && namesKnown) add(FindingKind::unlisted, summary.area, file.name, {}, {});
-            const std::string path = platform::joinHostPath(*directory, file.name);
             if (file.size == 0) {
                 add(FindingKind::empty, summary.area, file.name, {}, {});
             } else if (newDirectory) {
-                candidates_.push_back(DuplicateCandidate{path, file.size});
-                owners_.push_back(DuplicateFile{summary.area, file.name});
+                duplicates_.addFile(pooled, file.name, file.size);
             }
-            if (options_.archives && file.size > 0 && looksLikeArchive(path, file.name)) {
+            if (!options_.archives || file.size == 0) continue;
+            const std::string path = platform::joinHostPath(*directory, file.name);
+            if (looksLikeArchive(path, file.name)) {
                 const platform::ArchiveListing listing = platform::listArchive(path, platform::ArchiveCheck::contents);
                 if (!listing.opened) add(FindingKind::badArchive, summary.area, file.name, {}, listing.error);
             }
@@ -172,13 +184,7 @@ public:
     }
 
     void reportDuplicates() {
-        for (const std::vector<std::size_t>& group : findDuplicateGroups(candidates_)) {
-            Finding finding;
-            finding.kind = FindingKind::duplicate;
-            finding.size = candidates_[group.front()].size;
-            for (std::size_t index : group) finding.files.push_back(owners_[index]);
-            report_.findings.push_back(std::move(finding));
-        }
+        for (Finding& finding : duplicates_.duplicates()) report_.findings.push_back(std::move(finding));
     }
 
 private:
@@ -192,32 +198,39 @@ private:
         report_.findings.push_back(std::move(finding));
     }
 
-    static bool sameDirectory(const std::string& listHost, const std::string& directory) {
-        const std::string listDirectory = platform::directoryPart(listHost);
-        const auto a = platform::nodeOf(listDirectory.empty() ? "." : listDirectory);
-        const auto b = platform::nodeOf(directory.empty() ? "." : directory);
-        return a && b && *a == *b;
+    // The list's host path. Its directory comes through the run's resolver,
+    // which reads each directory above the areas once for all of them;
+    // the list's own name is looked up in its directory as any path's is
+    // (that directory's listing is not kept: it is an area's own).
+    std::optional<std::string> listHostPath(const std::string& listDos) {
+        const std::string folder = platform::directoryPart(listDos);
+        const std::string name = platform::fileNamePart(listDos);
+        if (folder.empty() || name.empty()) return platform::hostPath(env_.settings.drives, listDos);
+        const auto host = paths_.hostPath(folder);
+        if (!host) return std::nullopt;
+        return platform::hostPath(env_.settings.drives, platform::joinHostPath(*host, name));
     }
 
-    // Two areas may share a directory; its files are candidates once.
-    bool firstVisit(const std::string& directory) {
-        const auto identity = platform::nodeOf(directory.empty() ? "." : directory);
-        if (!identity) return false;
-        for (const platform::FileNode& seen : directories_) {
-            if (seen == *identity) return false;
-        }
-        directories_.push_back(*identity);
-        return true;
+    static bool sameDirectory(const std::string& listHost, const std::string& directory,
+                              const platform::FileNode& directoryIdentity) {
+        const std::string listDirectory = platform::directoryPart(listHost);
+        if (!listDirectory.empty() && !directory.empty() &&
+            withoutTrailingSlashes(listDirectory) == withoutTrailingSlashes(directory))
+            return true;
+        const auto a = platform::nodeOf(listDirectory.empty() ? "." : listDirectory);
+        return a && *a == directoryIdentity;
     }
 
     Environment& env_;
     const CheckOptions& options_;
     CheckReport& report_;
+    // The directories above the areas, read once for the whole walk.
+    platform::PathResolver paths_;
     platform::DirectoryIndex index_;
     std::vector<bool> listed_;
-    std::vector<DuplicateCandidate> candidates_;
-    std::vector<DuplicateFile> owners_;
-    std::vector<platform::FileNode> directories_;
+    DuplicatePool duplicates_;
+    // Two areas may share a directory; its files are candidates once.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> directories_;
 };
 
 }  // namespace

@@ -77,6 +77,12 @@ void ListFile::write(std::string_view bytes) {
         bytes = converted_;
     }
     if (atomic_) {
+        if (bytes.size() >= kPendingSize) {
+            // A big area's lines go out as they are, after what waits.
+            if (!flush()) return;
+            if (const platform::Result<> written = atomic_->write(bytes); !written) fail("write", written.reason());
+            return;
+        }
         pending_.append(bytes);
         if (pending_.size() >= kPendingSize) flush();
         return;
@@ -84,21 +90,6 @@ void ListFile::write(std::string_view bytes) {
     if (!file_) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failFromErrno("write");
-}
-
-std::string& ListFile::appendTarget() {
-    direct_ = atomic_ && !utf8_ && !failed_;
-    if (direct_) return pending_;
-    staged_.clear();
-    return staged_;
-}
-
-void ListFile::appended() {
-    if (!direct_) {
-        write(staged_);
-        return;
-    }
-    if (pending_.size() >= kPendingSize) flush();
 }
 
 bool ListFile::flush() {

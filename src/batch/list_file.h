@@ -32,11 +32,6 @@ public:
     // Goes on with the created list (starts an empty one if none was created).
     bool openForAppend();
     void write(std::string_view bytes);
-    // For a caller that makes the list in many small pieces: list text
-    // appended to the string given counts as written once appended() is
-    // called. It is the list's own buffer where nothing has to be converted.
-    std::string& appendTarget();
-    void appended();
     // From now on the bytes written are CP437 list text to be stored in UTF-8.
     void writeInUtf8() { utf8_ = true; }
     // Pushes buffered bytes to the file so that a failure shows now.
@@ -73,8 +68,6 @@ private:
     platform::FileHandle file_;
     std::unique_ptr<platform::AtomicFile> atomic_;
     std::string pending_;  // bytes for atomic_ not yet written
-    std::string staged_;   // appended text that goes through write()
-    bool direct_ = false;  // appendTarget() gave pending_
 };
 
 }  // namespace bw::batch

@@ -33,8 +33,12 @@ int slotsFor(int threads) { return threads <= 0 ? 1 : 4 * threads; }
 }  // namespace
 
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
-                       FileTable* firstTable)
-    : paths_(paths), noDescription_(noDescription), threads_(threads < 0 ? 0 : threads), firstTable_(firstTable) {
+                       FileTable* firstTable, AfterLoad afterLoad)
+    : paths_(paths),
+      noDescription_(noDescription),
+      threads_(threads < 0 ? 0 : threads),
+      firstTable_(firstTable),
+      afterLoad_(std::move(afterLoad)) {
     workers_.reserve(static_cast<std::size_t>(threads_));
     slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
 }
@@ -83,7 +87,11 @@ void LoadsAhead::release() {
     releasedBytes_ += slot.bytes;
     // A slot that held a big area does not keep its memory for the rest of
     // the run.
-    if (slot.bytes > kKeptPerSlot && slot.table == &slot.own) slot.own.dropBuffers();
+    if (slot.bytes > kKeptPerSlot) {
+        if (slot.table == &slot.own) slot.own.dropBuffers();
+        std::string().swap(slot.lines.allFiles);
+        std::string().swap(slot.lines.newFiles);
+    }
     slot.bytes = 0;
     ++released_;
 }
@@ -122,11 +130,12 @@ void LoadsAhead::loadInto(Slot& slot) {
     try {
         // The lists are made from the areas' lists; none is written back.
         slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
+        if (afterLoad_) afterLoad_(slot.area, slot.result, *slot.table, slot.lines);
     } catch (...) {
         slot.result = LoadResult{};
         slot.failure = std::current_exception();
     }
-    slot.bytes = textBytes(*slot.table, slot.result.count);
+    slot.bytes = textBytes(*slot.table, slot.result.count) + slot.lines.allFiles.size() + slot.lines.newFiles.size();
 }
 
 void LoadsAhead::work() {
@@ -163,7 +172,7 @@ LoadsAhead::Loaded LoadsAhead::oldest() {
     }
     lock.unlock();
     if (slot.failure) std::rethrow_exception(slot.failure);
-    return {slot.result, *slot.table};
+    return {slot.result, *slot.table, slot.lines};
 }
 
 }  // namespace bw::batch

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/area_lines.h"
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "filelist/list_loader.h"
@@ -27,13 +29,18 @@
 
 namespace bw::batch {
 
+// What the thread that loaded an area makes of it before the area is handed
+// on (FileList: the area's lines), into the slot's own lines.
+using AfterLoad = std::function<void(const AreaRecord& area, const LoadResult& result, FileTable& table,
+                                     AreaLines& lines)>;
+
 class LoadsAhead {
 public:
     // `threads` loading threads besides the caller's (0: the caller loads
     // everything). They are started by the first call to start(), not here.
     // An allocated `firstTable` (the run's own) is used for the first slot.
     LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
-               FileTable* firstTable = nullptr);
+               FileTable* firstTable = nullptr, AfterLoad afterLoad = {});
     ~LoadsAhead();
     LoadsAhead(const LoadsAhead&) = delete;
     LoadsAhead& operator=(const LoadsAhead&) = delete;
@@ -59,6 +66,7 @@ public:
     struct Loaded {
         LoadResult& result;
         FileTable& table;
+        AreaLines& lines;  // what the AfterLoad made
     };
     Loaded oldest();
     // The oldest load's slot may be used again.
@@ -70,8 +78,9 @@ private:
         FileTable own;
         FileTable* table = &own;
         LoadResult result;
+        AreaLines lines;
         std::exception_ptr failure;
-        std::size_t bytes = 0;  // what the table's texts hold once loaded
+        std::size_t bytes = 0;  // what the table's texts and the lines hold once loaded
         bool done = false;
     };
 
@@ -88,6 +97,7 @@ private:
     const std::string noDescription_;
     const int threads_;
     FileTable* firstTable_;  // not yet given to a slot
+    const AfterLoad afterLoad_;
     // Made as they come into use: a small BBS never needs more than one.
     std::vector<std::unique_ptr<Slot>> slots_;
     std::uint64_t firstTicket_ = 0;  // the ticket in the first slot
