@@ -9,6 +9,17 @@ void formatArea(const AreaRecord& area, int entries, const NewFileTest& test, Fi
     lines.newFiles.clear();
     lines.totals = ListTotals{};
     const std::string header = areaHeader(area.number, area.name);
+    // Room for every line at once, so that a big area's lines are not
+    // copied again and again as they grow: each line adds at most its
+    // indent and line end to its text, and an ordinary line holds some 40
+    // characters of it (a description of many short lines only makes the
+    // text grow once more).
+    std::size_t room = 2 * header.size() + 256;
+    for (int position = 0; position < entries; ++position) {
+        const std::size_t text = table[position].description.size();
+        room += table[position].name.size() + 33 + text + (text / 40 + 1) * 33;
+    }
+    lines.allFiles.reserve(room);
     lines.allFiles.append(header);
     bool newHeaderWritten = false;
     ListTotals& totals = lines.totals;

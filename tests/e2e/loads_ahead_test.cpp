@@ -114,6 +114,24 @@ protected:
             if (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") != std::string::npos) ++clones;
         return clones;
     }
+
+    // How many writes a FileList run makes (to the lists and the console).
+    int writesMade(TestBbs& bbs) {
+        bw::test::TempDir traceDir;
+        const std::string trace = traceDir.file("trace");
+        bw::test::ChildOptions child;
+        child.workingDirectory = bbs.runDirectory();
+        child.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        EXPECT_EQ(
+            bw::test::runChild({kStrace, "-f", "-qq", "-o", trace, "-e", "trace=write", BW_BINARY, "FileList"}, child)
+                .exitCode,
+            0);
+        std::ifstream in(trace);
+        int writes = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("write(") != std::string::npos) ++writes;
+        return writes;
+    }
 };
 
 TEST_F(LoadsAhead, TheListsAndTheConsoleAreThoseOfOneThread) {
@@ -212,10 +230,19 @@ TEST_F(LoadsAhead, AThreadedRunKilledAnywhereLeavesThePreviousListsOrTheWholeNew
     ASSERT_NE(next.allFiles, previous.allFiles);
     const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT"), news = bbs.host("C:\\LISTS\\NEWFILES.TXT");
     // Killed while the threads load (their stats), while the lists are
-    // written, and while they are put in place.
-    const std::vector<std::string> points = {"newfstatat:when=40",  "newfstatat:when=700", "newfstatat:when=2500",
-                                             "write:when=3",        "write:when=60",       "fsync:when=1",
-                                             "rename:when=1",       "rename:when=2"};
+    // written (early, halfway and at the last write), and while they are
+    // put in place.
+    const int writes = writesMade(bbs);
+    ASSERT_GT(writes, 6);
+    const std::vector<std::string> points = {"newfstatat:when=40",
+                                             "newfstatat:when=700",
+                                             "newfstatat:when=2500",
+                                             "write:when=3",
+                                             "write:when=" + std::to_string(writes / 2),
+                                             "write:when=" + std::to_string(writes),
+                                             "fsync:when=1",
+                                             "rename:when=1",
+                                             "rename:when=2"};
     for (const std::string& point : points) {
         bw::testbbs::writeFile(all, previous.allFiles);
         bw::testbbs::writeFile(news, previous.newFiles);
