@@ -230,8 +230,9 @@ TEST_F(LoadsAhead, AThreadedRunKilledAnywhereLeavesThePreviousListsOrTheWholeNew
     ASSERT_NE(next.allFiles, previous.allFiles);
     const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT"), news = bbs.host("C:\\LISTS\\NEWFILES.TXT");
     // Killed while the threads load (their stats), while the lists are
-    // written (early, halfway and at the last write), and while they are
-    // put in place.
+    // written (early, halfway and late: the count of a run under the
+    // sanitizers varies a little with the writes of their own), and while
+    // they are put in place.
     const int writes = writesMade(bbs);
     ASSERT_GT(writes, 6);
     const std::vector<std::string> points = {"newfstatat:when=40",
@@ -239,7 +240,7 @@ TEST_F(LoadsAhead, AThreadedRunKilledAnywhereLeavesThePreviousListsOrTheWholeNew
                                              "newfstatat:when=2500",
                                              "write:when=3",
                                              "write:when=" + std::to_string(writes / 2),
-                                             "write:when=" + std::to_string(writes),
+                                             "write:when=" + std::to_string(writes * 3 / 4),
                                              "fsync:when=1",
                                              "rename:when=1",
                                              "rename:when=2"};
