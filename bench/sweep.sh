@@ -17,7 +17,8 @@ if [ ! -x "$bench" ]; then
 fi
 mkdir -p "$data"
 
-echo "FileList beside its floor (read every list, stat every listed name); medians of $pairs interleaved pairs"
+echo "FileList beside its floors (read every list, stat every listed name, write the lists; on one thread and on"
+echo "as many as FileList), Check beside its floor; medians of $pairs interleaved pairs"
 for shape in 150x1000 1000x100 3000x100 20x2048 2000x50; do
     areas=${shape%x*}
     files=${shape#*x}
