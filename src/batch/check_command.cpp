@@ -8,6 +8,7 @@
 #include "batch/command_options.h"
 #include "batch/import_command.h"
 #include "batch/terminal_progress.h"
+#include "batch/find_command.h"
 #include "platform/dos_path.h"
 #include "platform/std_output.h"
 
@@ -41,6 +42,7 @@ bool writeReport(const std::string& bytes) {
 bool standardOutputIsData(std::string_view commandString) {
     const CommandWordSplit split = splitCommandWord(commandString);
     if (commandOf(split.word) == Command::importUploads) return importWantsJson(split.rest);
+    if (commandOf(split.word) == Command::find) return findWritesJson(commandString);
     return commandOf(split.word) == Command::check && checkWords(split.rest).json;
 }
 

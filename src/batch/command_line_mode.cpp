@@ -5,6 +5,7 @@
 #include "batch/command_options.h"
 #include "batch/command_words.h"
 #include "batch/import_command.h"
+#include "batch/find_command.h"
 #include "batch/list_blocks.h"
 #include "batch/list_compression.h"
 #include "batch/list_entry.h"
@@ -39,6 +40,7 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     const CommandWordSplit split = splitCommandWord(commandString);
     if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
     if (commandOf(split.word) == Command::importUploads) return runImportCommand(env, split.rest);
+    if (commandOf(split.word) == Command::find) return runFindCommand(env, split.rest);
 
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();

@@ -81,6 +81,7 @@ Command commandOf(std::string_view word) {
     if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
     if (platform::equalsIgnoreCase(word, "Check")) return Command::check;
     if (platform::equalsIgnoreCase(word, "Import")) return Command::importUploads;
+    if (platform::equalsIgnoreCase(word, "Find")) return Command::find;
     return Command::none;
 }
 

@@ -11,7 +11,7 @@
 
 namespace bw::batch {
 
-enum class Command { none, fileList, bestDownload, check, importUploads };
+enum class Command { none, fileList, bestDownload, check, importUploads, find };
 
 // A set of area groups over every value of the 16-bit group field.
 class GroupSet {

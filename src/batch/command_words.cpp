@@ -138,6 +138,7 @@ const CommandWords kCommandWords[] = {
     {"BestDownload", "CD NoCD Group: Compress: Threads:"},
     {"Check", "CD NoCD Group: Archives Json"},
     {"Import", "CD NoCD Group: DryRun Json Settle: NoDupes"},
+    {"Find", "CD NoCD Group: Json", "PATTERN"},
 };
 
 // The words of a line between single blanks; an empty word (two blanks in a
