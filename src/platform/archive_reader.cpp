@@ -239,6 +239,30 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
     return result;
 }
 
+MemberRead readMemberAt(const std::string& hostPath, std::size_t index, std::size_t maxBytes) {
+    MemberRead result;
+    ArchiveHandle handle = openReader(hostPath, result.error);
+    if (!handle) return result;
+    struct archive* a = handle.get();
+    struct archive_entry* entry = nullptr;
+    bool failed = false;
+    for (std::size_t at = 0; at <= index && at < kMaxHeaders; ++at) {
+        if (!nextHeader(a, entry, failed, result.error)) {
+            result.opened = !failed;
+            if (!failed) result.error = "the archive has no such member";
+            return result;
+        }
+    }
+    result.opened = true;
+    if (!isPlainFileMember(entry)) {
+        result.error = "it is no plain file";
+        return result;
+    }
+    if (!readData(a, maxBytes, result.bytes, result.error)) return result;
+    result.found = 0;
+    return result;
+}
+
 bool looksLikeReadableArchive(std::string_view b) {
     auto at = [&](std::size_t offset, std::string_view signature) {
         return b.size() >= offset + signature.size() && b.substr(offset, signature.size()) == signature;

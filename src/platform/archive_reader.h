@@ -49,6 +49,11 @@ struct MemberRead {
 MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std::string_view>& wantedNames,
                               std::size_t maxBytes);
 
+// Reads the first `maxBytes` of the member at `index` of the archive's
+// headers, as listArchive counts them; `found` is 0 when it was read, -1
+// when the archive has no such member or it is no plain file.
+MemberRead readMemberAt(const std::string& hostPath, std::size_t index, std::size_t maxBytes);
+
 // Whether the bytes a file begins with look like an archive this reader knows.
 bool looksLikeReadableArchive(std::string_view leadingBytes);
 

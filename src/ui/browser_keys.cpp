@@ -6,6 +6,7 @@
 #include "ui/browser_delete.h"
 #include "ui/browser_edit.h"
 #include "ui/browser_file_commands.h"
+#include "ui/browser_file_viewer.h"
 #include "ui/browser_find.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_navigation.h"
@@ -29,6 +30,7 @@ using platform::ordinaryKey;
 constexpr auto kKeyTable = std::to_array<BrowserKeyBinding>({
     {extendedKey(scan::F1), showBrowserHelp},
     {extendedKey(scan::F2), saveList},
+    {extendedKey(scan::F3), viewEntryFile},
     {extendedKey(scan::Up), moveUp},
     {extendedKey(scan::Down), moveDown},
     {extendedKey(scan::PgUp), pageUp},

@@ -116,6 +116,12 @@ std::string TmuxSession::capture(bool withColours) const {
     return result.output;
 }
 
+std::string TmuxSession::paneTitle() const {
+    std::string title = tmux(socket_, {"display-message", "-p", "-t", kSession, "#{pane_title}"}).output;
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
 bool TmuxSession::waitFor(const std::string& text, int timeoutMs) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -23,6 +23,8 @@ public:
     void sendLiteral(const std::string& text);
     // The screen as UTF-8 lines (capture-pane -p), or with colour escapes (-e).
     std::string capture(bool withColours = false) const;
+    // The pane's title as the terminal's programs have set it (an OSC 0 or 2 sequence sets it).
+    std::string paneTitle() const;
     // Waits until the screen holds `text` (UTF-8), up to timeoutMs; true when it did.
     // The waits allow a minute: the machine running the tests may be loaded,
     // and a wait whose condition comes returns at once.
