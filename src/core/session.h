@@ -13,6 +13,8 @@ struct Session {
     // Told on standard output once the terminal is given back: what an
     // interrupted run did with the edits it held.
     std::string closingNote{};
+    // What / in the area selector looked for last: it is proposed again.
+    std::string lastAreaSearch{};
 };
 
 }  // namespace bw

@@ -2,8 +2,10 @@
 
 #include "filelist/list_loader.h"
 #include "platform/clock.h"
+#include "platform/dos_path.h"
 #include "ui/popup.h"
 #include "ui/area_selector.h"
+#include "ui/browser_find.h"
 #include "ui/browser_keys.h"
 #include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
@@ -75,10 +77,30 @@ void runBrowserLoop(BrowserState& s) {
     }
 }
 
-VisitEnd browseArea(Session& session, int recordPosition) {
+namespace {
+
+void placeBarOn(BrowserState& s, const EntryToShow& show) {
+    int found = -1;
+    if (show.position >= 0 && show.position <= s.last && s.table[show.position].name == show.name) {
+        found = show.position;
+    }
+    for (int k = 0; found < 0 && k <= s.last; ++k) {
+        if (platform::equalsIgnoreCase(s.table[k].name, show.name)) found = k;
+    }
+    if (found < 0) {
+        s.tell(show.name + " is no longer in this list");
+        return;
+    }
+    showPosition(s, found);
+}
+
+}  // namespace
+
+VisitEnd browseArea(Session& session, int recordPosition, const std::optional<EntryToShow>& show) {
     BrowserState state(session, recordPosition);
     openArea(state);
     offerRecovery(state);
+    if (show) placeBarOn(state, *show);
     while (!state.leave) {
         try {
             runBrowserLoop(state);

@@ -1,6 +1,9 @@
 #pragma once
 // The area browser: one area's FILES.BBS as a scrolling list with a selection
 // bar, its movement, tagging and commands.
+#include <optional>
+#include <string>
+
 #include "core/session.h"
 #include "ui/browser_state.h"
 
@@ -11,8 +14,17 @@ namespace bw::ui {
 // end with exit code 1.
 enum class VisitEnd { Left, AreaFileMissing };
 
-// Opens the area at recordPosition and runs the key loop until a command leaves.
-VisitEnd browseArea(Session& session, int recordPosition);
+// A file the bar starts on: the entry at `position` while it still has
+// `name` (the list may have changed since it was searched), else the first
+// entry of that name.
+struct EntryToShow {
+    int position = 0;
+    std::string name;
+};
+
+// Opens the area at recordPosition and runs the key loop until a command
+// leaves; with `show`, the bar starts on that file.
+VisitEnd browseArea(Session& session, int recordPosition, const std::optional<EntryToShow>& show = std::nullopt);
 
 // The steps before the key loop: the header, the list loaded with the
 // "Reading line #" box, the bar on the first entry, the placeholder for an

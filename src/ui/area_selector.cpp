@@ -10,9 +10,11 @@
 #include "platform/keys.h"
 #include "ui/popup.h"
 #include "ui/help_viewer.h"
+#include "ui/hits_window.h"
 #include "ui/list_window.h"
 #include "ui/main_frame.h"
 #include "ui/screen_layout.h"
+#include "ui/status_line.h"
 
 namespace bw::ui {
 
@@ -144,11 +146,17 @@ AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, st
     page.showFrom(window.top + 1);
 
     const bool headed = mode == SelectorMode::Destination && !purpose.empty();
+    bool noteShown = false;
     for (;;) {
         // The help viewer may have drawn the frame again.
         if (headed) drawPurpose(console, settings, purpose);
         paint(console, settings, page, window.row);
         const platform::KeyPress key = console.readKey().upperCase();
+        // What the search told stands until the next key.
+        if (noteShown) {
+            drawStatusLine(console, settings, {});
+            noteShown = false;
+        }
         if (key.extended) {
             switch (key.code) {
                 case platform::scan::Up: window.up(); break;
@@ -167,7 +175,14 @@ AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, st
             continue;
         }
 
-        if (key.code == platform::key::Enter) {
+        if (key.code == '/' && mode == SelectorMode::Interactive) {
+            const AreaSearchEnd searched = runAreaSearch(session);
+            if (searched.areaFileMissing) return AreaChoice::areaFileMissing();
+            drawMainFrame(console, settings, false);
+            console.clearWindow();
+            drawStatusLine(console, settings, searched.note);
+            noteShown = !searched.note.empty();
+        } else if (key.code == platform::key::Enter) {
             if (count > 0) return AreaChoice::area(window.barPosition() + 1);
         } else if (key.code == platform::key::Esc || key.code == 'Q') {
             if (mode == SelectorMode::Destination) return AreaChoice::none();
