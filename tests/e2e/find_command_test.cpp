@@ -59,6 +59,19 @@ protected:
         return bw::test::runBinary(arguments, options);
     }
 
+    // Both streams, standard error after standard output.
+    bw::test::ChildResult findWithErrors(const std::vector<std::string>& words) {
+        std::string command = std::string("exec '") + BW_BINARY + "' Find";
+        for (const std::string& word : words) command += " '" + word + "'";
+        command += " 2>'" + bbs.root() + "/stderr.txt'";
+        bw::test::ChildOptions options;
+        options.workingDirectory = bbs.runDirectory();
+        options.environment = {"LC_ALL=C.UTF-8"};
+        bw::test::ChildResult run = bw::test::runChild({"/bin/sh", "-c", command}, options);
+        run.output += bw::testbbs::readFile(bbs.root() + "/stderr.txt");
+        return run;
+    }
+
     TestBbs bbs;
 };
 
@@ -88,15 +101,18 @@ TEST_F(FindRun, ExitCodesAndWhatEachRunFinds) {
         {{"foo", "CD"}, 0, {"  FOOBAR.ZIP ", "\n1 file found.\n"}},
         {{"nowhere", "Group:0-2"}, 3, {"\n0 files found.\n"}},
         {{"foo"}, 1, {"(FILES.BBS of area 3 Broken cannot be read: ", "\n3 files found.\n"}},
-        {{}, 2, {"General failure! Find needs a pattern"}},
-        {{"foo", "Archives"}, 2, {"Find does not take the word 'Archives'"}},
+        {{"NoCD", "foo", "Group:0-2"}, 0, {"  FOO.ZIP ", "\n2 files found.\n"}},  // options before the pattern
+        {{}, 2, {"Find needs a PATTERN"}},
+        {{"NoCD", "Json"}, 2, {"Find needs a PATTERN"}},
+        {{"foo", "Archives"}, 2, {"Find does not take the word Archives; Find takes PATTERN, CD, NoCD, Group: and Json"}},
+        {{"foo", "bar"}, 2, {"unknown word bar after Find"}},
         {{"foo", "CD", "NoCD"}, 2, {"'CD' and 'NoCD' together"}},
         {{"\xE2\x82\xAC"}, 2, {"The pattern holds the character U+20AC, which code page 437 has not"}},
     };
     for (const auto& c : cases) {
         std::string words;
         for (const std::string& w : c.words) words += " " + w;
-        const bw::test::RunResult run = find(c.words);
+        const bw::test::ChildResult run = findWithErrors(c.words);
         EXPECT_EQ(run.exitCode, c.exitCode) << words << "\n" << run.output;
         for (const std::string& text : c.shown) {
             EXPECT_NE(run.output.find(text), std::string::npos) << words << ": " << text << "\n" << run.output;
