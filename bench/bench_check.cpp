@@ -1,4 +1,5 @@
-// The health report beside its floor, and the in-program FILE_ID.DIZ read
+// The health report beside its floor (and with Archives over a tree whose
+// archives are all zero-filled), and the in-program FILE_ID.DIZ read
 // beside the external unzip, each pair timed in the same run, interleaved,
 // medians reported as ratios.
 //
@@ -129,13 +130,13 @@ std::uint64_t floorPass(const Tree& tree) {
     return sink;
 }
 
-int checkPass(bw::Environment& env) {
+int checkPass(bw::Environment& env, const char* options = "") {
     std::fflush(stdout);
     const int saved = ::dup(STDOUT_FILENO);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::close(null);
-    const int code = bw::batch::runCheckCommand(env, "");
+    const int code = bw::batch::runCheckCommand(env, options);
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
@@ -192,7 +193,21 @@ int main(int argc, char** argv) {
     }
     std::printf("floor (lists read, files stat'ed, colliding sizes read): median %.3f s\n", median(floorWall));
     std::printf("Check:                                                  median %.3f s\n", median(checkWall));
-    std::printf("ratio Check / floor: %.2f (goal <= 1.5)\n", median(checkWall) / median(floorWall));
+    std::printf("ratio Check / floor: %.2f (goal <= 1.3)\n", median(checkWall) / median(floorWall));
+
+    // Every .ZIP of the tree is zero-filled: Archives must tell each from
+    // its first and last bytes, not hand it to the archive library.
+    std::vector<double> archivesWall;
+    for (int r = 0; r < repeats; ++r) {
+        const auto start = Clock::now();
+        checkPass(env, "Archives");
+        archivesWall.push_back(seconds(Clock::now() - start));
+    }
+    std::printf("Check Archives (every .ZIP zero-filled):                median %.3f s, %.2f times Check\n",
+                median(archivesWall), median(archivesWall) / median(checkWall));
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 
     // One FILE_ID.DIZ: read in the program, or extracted by unzip as configured.
     const std::string area = root + "/IMPORT/";

@@ -55,10 +55,9 @@ bool mayBeArchive(const std::string& hostPath) {
         return true;
     const auto size = static_cast<std::size_t>(st.st_size);
     const std::size_t window = std::min(size, kZipEndWindow);
-    std::string tail(window, '\0');
-    if (::pread(fd, tail.data(), window, static_cast<off_t>(size - window)) != static_cast<ssize_t>(window))
-        return true;
-    return tail.find(std::string_view("PK\x05\x06", 4)) != std::string::npos;
+    char tail[kZipEndWindow];
+    if (::pread(fd, tail, window, static_cast<off_t>(size - window)) != static_cast<ssize_t>(window)) return true;
+    return std::string_view(tail, window).find(std::string_view("PK\x05\x06", 4)) != std::string_view::npos;
 }
 
 // The library's entry points; only reached once openReader() has loaded them.
