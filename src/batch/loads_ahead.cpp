@@ -10,10 +10,12 @@ namespace bw::batch {
 
 namespace {
 
-// The loads under way hold about this much text at most, by the mean of
-// the areas loaded so far; a slot keeps its buffers up to the second figure.
-constexpr std::size_t kHeldAhead = 8 << 20;
-constexpr std::size_t kKeptPerSlot = 256 << 10;
+// The loads under way hold about this much text, the lines made of it
+// included, at most, by the mean of the areas loaded so far; a slot keeps
+// its buffers up to the second figure (an area's lines take about twice
+// its texts).
+constexpr std::size_t kHeldAhead = 4 << 20;
+constexpr std::size_t kKeptPerSlot = 768 << 10;
 
 // What a text needs beyond the string itself. By its length, not by the
 // room its buffer has: the run's own table has every buffer reserved whole.
