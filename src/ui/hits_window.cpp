@@ -11,6 +11,7 @@
 #include "ui/main_frame.h"
 #include "ui/popup.h"
 #include "ui/screen_layout.h"
+#include "ui/search_progress_box.h"
 #include "ui/status_line.h"
 #include "ui/text_prompt.h"
 
@@ -23,7 +24,6 @@ constexpr std::size_t kPatternLength = 40;
 constexpr std::size_t kAreaNameWidth = 14;
 constexpr std::size_t kNameWidth = 12;
 constexpr std::size_t kDescriptionWidth = 26;
-constexpr std::int64_t kProgressDelay = 100;  // ms: a small BBS is searched before any box would show
 constexpr char kMoreMarker = '\xAF';
 constexpr std::string_view kKeys = "Enter opens the area at the file   Esc returns to the areas";
 
@@ -33,34 +33,6 @@ std::string fitted(std::string_view text, std::size_t width) {
     out.resize(width, ' ');
     return out;
 }
-
-// "Searching area n of N" while a big BBS is searched: drawn once the search
-// has taken a moment, brought to the terminal at most every so often.
-class SearchProgressBox {
-public:
-    SearchProgressBox(platform::Console& console, const Settings& settings)
-        : console_(console), settings_(settings), started_(platform::monotonicMilliseconds()) {}
-
-    void operator()(int searched, int total) {
-        const std::int64_t now = platform::monotonicMilliseconds();
-        if (now - started_ < kProgressDelay || (drawn_ && now - shownAt_ < kProgressDelay)) return;
-        const std::string text = "Searching area " + std::to_string(searched + 1 > total ? total : searched + 1) +
-                                 " of " + std::to_string(total);
-        const std::vector<std::string> box = boxLines({fitted(text, 30)});
-        drawPopup(console_, 24, 9, box, settings_.popupColor);
-        console_.setColors(settings_.defaultColor);
-        console_.present();
-        drawn_ = true;
-        shownAt_ = now;
-    }
-
-private:
-    platform::Console& console_;
-    const Settings& settings_;
-    std::int64_t started_;
-    std::int64_t shownAt_ = 0;
-    bool drawn_ = false;
-};
 
 std::string countText(const AreaSearchResult& result) {
     std::string text = countOf(static_cast<long long>(result.hits.size()), "file", "files");
@@ -126,7 +98,7 @@ AreaSearchEnd runAreaSearch(Session& session) {
 
     AreaSearchResult result;
     {
-        SearchProgressBox box(console, settings);
+        SearchProgressBox box(console, settings, platform::monotonicMilliseconds);
         result = searchEveryArea(session, EntrySearch(pattern), std::ref(box));
     }
     if (result.areaFileMissing) return {true, {}};
