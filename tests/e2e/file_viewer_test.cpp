@@ -130,6 +130,29 @@ TEST_F(ViewerTerminal, AnArchivesMembersAreReadInTheProgram) {
     leaveAndQuit(tmux);
 }
 
+TEST_F(ViewerTerminal, AMemberOfAnySizeShowsItsFirstMegabytes) {
+    ASSERT_TRUE(testbbs::toolAvailable("zip"));
+    std::string big;
+    for (int k = 0; big.size() < (5u << 20); ++k) big += "row " + std::to_string(k) + " of a big member\r\n";
+    ASSERT_TRUE(testbbs::packZip(bbs.host(area.downloadPath) + "BIG.ZIP", {{"BIG.TXT", big}, {"SMALL.TXT", "small"}}));
+    bbs.writeList(area, {"BIG.ZIP       Big"});
+    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    openUtilities(tmux, "BIG.ZIP");
+    tmux.sendKeys({"F3"});
+    ASSERT_TRUE(tmux.waitFor("BIG.ZIP: 2 members")) << tmux.capture();
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("[ BIG.ZIP: BIG.TXT, the first 4 MB of " + std::to_string(big.size() / 1000000) + ","))
+        << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 3, "row 0 of a big member")) << tmux.capture();
+    tmux.sendKeys({"End"});
+    ASSERT_TRUE(tmux.waitFor("[ Column 1, 100% ]")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("BIG.ZIP: 2 members")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+    leaveAndQuit(tmux);
+}
+
 TEST_F(ViewerTerminal, WhereNothingCanBeShownTheStatusRowSaysWhy) {
     bbs.writeAreaFile(area, "FAKE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
     bbs.writeAreaFile(area, "LOCKED.TXT", "secret");
