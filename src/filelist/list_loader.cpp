@@ -14,6 +14,7 @@
 #include "filelist/list_line_reader.h"
 #include "platform/directory_lookup.h"
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace bw {
 
@@ -162,7 +163,7 @@ std::optional<std::string> existingList(platform::PathResolver& paths, const Are
         return std::nullopt;
     }
     if (S_ISREG(st.st_mode)) return host;
-    unreadable = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : "It is not an ordinary file";
+    unreadable = platform::notAFileText(st.st_mode);
     return std::nullopt;
 }
 
@@ -224,26 +225,28 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         if (!existing) return result;
         place = ListPlace{std::move(*existing), {}};
     }
-    const int fd = place->nameInDirectory.empty()
-                       ? ::open(place->hostPath.c_str(), O_RDONLY | O_CLOEXEC)
-                       // Found by the listing's type, not by a stat: whatever might
-                       // have taken the name since cannot hold the open up.
-                       : ::openat(files.descriptor(), place->nameInDirectory.c_str(),
-                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT) result.unreadable = std::strerror(errno);
+    // Whatever might have taken the name since it was found (a FIFO, a
+    // device) cannot hold the open up, and is told as no file.
+    auto opened = place->nameInDirectory.empty()
+                      ? platform::openRegularFile(place->hostPath)
+                      : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory);
+    if (!opened) {
+        if (errno != ENOENT) result.unreadable = opened.reason();
         return result;
     }
+    const int fd = opened->get();
     const bool learn = content == DiskContent::learn;
     const auto identity = learn ? platform::identityOf(fd) : std::nullopt;
     ListLineReader reader(fd, buffer);
     ContentHasher hasher;
     if (learn) reader.hashInto(&hasher);
     result = parseLines(reader, noDescription, table, progress);
-    ::close(fd);
+    opened->reset();
     if (reader.failed()) {
         result.unreadable = "It could not be read to its end (an input/output error)";
         result.count = 0;
+        // Not a list too long for the table: nothing of it is kept at all.
+        result.cut = false;
         return result;
     }
     if (identity) {

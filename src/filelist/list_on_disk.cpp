@@ -1,6 +1,7 @@
 #include "filelist/list_on_disk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "filelist/list_grammar.h"
+#include "platform/regular_file.h"
 
 namespace bw {
 
@@ -70,14 +72,30 @@ ListOnDisk listOnDiskOf(const platform::FileIdentity& identity, std::string_view
 
 namespace {
 
-// Reads the whole file behind `fd`; false on a read error (errno tells).
-bool readAll(int fd, std::string& bytes) {
+std::string tooLongText() {
+    return "It is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
+           " MB, more than any list that can be read whole";
+}
+
+// The whole file behind `fd`, up to kMostListBytes; false on a read error
+// (errno tells) or when there is more (then `tooLong`).
+bool readAll(int fd, std::string& bytes, bool& tooLong) {
+    tooLong = false;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMostListBytes) {
+        tooLong = true;
+        return false;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMostListBytes) {
+            tooLong = true;
+            return false;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -86,12 +104,12 @@ bool readAll(int fd, std::string& bytes) {
 
 void learnListContent(const std::string& hostPath, ListOnDisk& disk) {
     if (!disk.existed || disk.contentKnown) return;
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    auto opened = platform::openRegularFile(hostPath);
+    if (!opened) return;
     std::string bytes;
-    const auto identity = platform::identityOf(fd);
-    const bool read = readAll(fd, bytes);
-    ::close(fd);
+    const auto identity = platform::identityOf(opened->get());
+    bool tooLong = false;
+    const bool read = readAll(opened->get(), bytes, tooLong);
     if (!read || !identity || *identity != disk.identity ||
         bytes.size() != static_cast<std::size_t>(disk.identity.size))
         return;
@@ -100,25 +118,30 @@ void learnListContent(const std::string& hostPath, ListOnDisk& disk) {
 
 DiskCheck checkListOnDisk(const std::string& hostPath, const ListOnDisk& loaded) {
     DiskCheck check;
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    auto opened = platform::openRegularFile(hostPath);
+    if (!opened) {
         if (errno == ENOENT) {
             check.change = loaded.existed ? DiskChange::Rewritten : DiskChange::Unchanged;
             return check;
         }
         check.change = DiskChange::Unreadable;
-        check.reason = std::strerror(errno);
+        check.reason = opened.reason();
         return check;
     }
+    return checkOpenList(opened->get(), loaded);
+}
+
+DiskCheck checkOpenList(int fd, const ListOnDisk& loaded) {
+    DiskCheck check;
     check.existsNow = true;
     std::string bytes;
     const auto identity = platform::identityOf(fd);
-    const bool readFailed = !identity || !readAll(fd, bytes);
+    bool tooLong = false;
+    const bool readFailed = !identity || !readAll(fd, bytes, tooLong);
     const int savedErrno = errno;
-    ::close(fd);
     if (readFailed) {
         check.change = DiskChange::Unreadable;
-        check.reason = std::strerror(savedErrno);
+        check.reason = tooLong ? tooLongText() : std::string(std::strerror(savedErrno));
         return check;
     }
     check.current = *identity;

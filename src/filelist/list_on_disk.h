@@ -62,7 +62,16 @@ struct DiskCheck {
     std::string reason;             // for Unreadable
 };
 
-// Compares the file at `hostPath` with what was read.
+// No list that loads whole comes near this size (2048 entries of the longest
+// lines the loader keeps): a list on disk is never read past it.
+constexpr std::uint64_t kMostListBytes = std::uint64_t{64} * 1024 * 1024;
+
+// Compares the file at `hostPath` with what was read. A file that is no
+// ordinary file, or longer than kMostListBytes, is Unreadable with the reason.
 DiskCheck checkListOnDisk(const std::string& hostPath, const ListOnDisk& loaded);
+
+// The same for a list already open (the file a save replaced, at hand as
+// its backup), read from where its descriptor stands.
+DiskCheck checkOpenList(int fd, const ListOnDisk& loaded);
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "platform/state_directory.h"
 
 namespace bw {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::string_view kBackupExtension = ".BAK";
 constexpr std::string_view kRecoveryExtension = ".REC";
+constexpr std::string_view kKeptEditsExtension = ".kept";
 
 // A comment line to the loader (it begins with a blank), so the file still
 // reads as a list if a sysop looks at it with anything else.
@@ -48,7 +50,9 @@ std::string_view firstLineOf(std::string_view bytes, std::string_view& rest) {
 }
 
 std::optional<std::string> recoveryHost(const platform::DriveTable& drives, const AreaRecord& area) {
-    return platform::hostPath(drives, recoveryPathOf(area));
+    auto path = keptEditsPathOf(drives, area);
+    if (!path) return std::nullopt;
+    return std::move(*path);
 }
 
 // The whole recovery file when it is an ordinary file of a sane size.
@@ -61,6 +65,15 @@ std::optional<std::string> readKeptBytes(const std::string& host) {
 }
 
 }  // namespace
+
+platform::Result<std::string> keptEditsPathOf(const platform::DriveTable& drives, const AreaRecord& area) {
+    const std::string listDos = listPathOf(area);
+    const auto list = platform::hostPath(drives, listDos);
+    if (!list) return platform::failure(listDos + " is on a drive without a Drive line in BRINDLEW.CFG");
+    auto directory = platform::stateDirectory();
+    if (!directory) return directory;
+    return *directory + "/" + platform::stateFileNameFor(*list, kKeptEditsExtension);
+}
 
 std::string recoveryPathOf(const AreaRecord& area) {
     std::string path = backupPathOf(area);
@@ -105,10 +118,13 @@ std::optional<ListOnDisk> baseOfKeptEdits(std::string_view line) {
 SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
                              int last, std::string_view noDescription, const ListOnDisk& base) {
     SaveResult result;
-    const std::string dosPath = recoveryPathOf(area);
-    const auto host = platform::hostPath(drives, dosPath);
+    const auto host = keptEditsPathOf(drives, area);
     if (!host) {
-        result.error = "Cannot find the place of " + dosPath;
+        result.error = "Cannot tell where to keep them: " + host.reason();
+        return result;
+    }
+    if (const auto made = platform::makeStateDirectory(); !made) {
+        result.error = "Cannot make the state directory: " + made.reason();
         return result;
     }
     platform::AtomicFile file(*host);
@@ -116,11 +132,13 @@ SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecor
     if (written) written = file.write(keptEditsMark(base) + "\r\n");
     if (written) written = file.write(formatFileList(table, last, noDescription));
     if (written) written = file.commit();
-    if (!written) {
-        result.error = "Cannot write " + dosPath + (written.reason().empty() ? "" : ": " + written.reason());
+    if (!written && !file.committed()) {
+        result.error = "Cannot write " + *host + (written.reason().empty() ? "" : ": " + written.reason());
         return result;
     }
+    // In place, though its directory's sync failed: it is there to be offered.
     result.ok = true;
+    result.error = written.reason();
     return result;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Edits kept when a run ends before the operator could save them (a hang-up,
 // a termination, a terminal that went away): the table in the list's own
-// format, in a file of its own beside the list's backup, never over the list.
-// The next visit of the area offers it back.
+// format, in a file of its own in the operator's state directory, named
+// after the list's host path. The next visit of the area offers it back.
+// The area's directory is where uploads land: nothing there is ever taken
+// for kept edits, removed as them or in their way.
 //
 // Its first line marks it as kept edits (an upload that happens to bear the
 // name is never taken for them) and records the list on disk the edits were
@@ -22,13 +24,20 @@
 
 namespace bw {
 
-// The recovery file's DOS path: FILES.REC beside FILES.BBS, or FA<number>.REC
-// beside a fileListPath (where the backup lies, with REC for BAK).
+// Where earlier versions kept them: FILES.REC beside FILES.BBS, or
+// FA<number>.REC beside a fileListPath (where the backup lies, with REC for
+// BAK). Such a file is only ever an ordinary file of the area now.
 std::string recoveryPathOf(const AreaRecord& area);
+
+// The kept edits' host path for the area's list:
+// <state directory>/<the list's host path, escaped>.kept.
+platform::Result<std::string> keptEditsPathOf(const platform::DriveTable& drives, const AreaRecord& area);
 
 // Writes the mark with `base` (the list on disk as the edits knew it) and
 // entries 0..last under a temporary name, syncs it and renames it onto the
-// recovery file, so that it is complete or absent.
+// recovery file, so that it is complete or absent. The state directory is
+// made when missing. ok with an error: in place, but its directory's sync
+// failed.
 SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
                              int last, std::string_view noDescription, const ListOnDisk& base);
 

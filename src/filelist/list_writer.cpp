@@ -114,6 +114,13 @@ SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& ar
     if (replaced.replaced) {
         result.onDisk = listOnDiskOf(replaced.written, text);
     }
+    if (replaced.changedAfterCheck && expected != nullptr) {
+        // What another program did to the list while it was being replaced
+        // is in the file that became the backup.
+        const DiskCheck late = checkOpenList(replaced.replacedFile.get(), *expected);
+        result.changedDuringSave = late.change == DiskChange::Unchanged ? DiskChange::Rewritten : late.change;
+        result.appendedDuringSave = late.appended;
+    }
     return result;
 }
 

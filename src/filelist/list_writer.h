@@ -17,6 +17,12 @@ struct SaveResult {
     bool written = false;       // the new list stands on disk (also when !ok: then only its backup failed)
     bool changedOnDisk = false; // the list was not the `expected` one: nothing was written
     ListOnDisk onDisk;          // the list as written, when written
+    // Another program changed the list after it was checked and before the
+    // new one took its place: Appended (with the lines it added, which the
+    // caller takes in and saves again) or Rewritten; Unchanged otherwise.
+    // Either way the changed version is the backup now.
+    DiskChange changedDuringSave = DiskChange::Unchanged;
+    std::string appendedDuringSave;
 };
 
 // The backup's DOS path: FILES.BAK beside the list, or FA<number>.BAK beside a fileListPath.

@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace bw::platform {
 namespace {
@@ -77,6 +81,85 @@ const std::string& thisHost() {
     return host;
 }
 
+constexpr std::size_t kBootLength = 8;
+
+// The first hex digits of this boot's id: process ids begin again at every boot.
+const std::string& thisBoot() {
+    static const std::string boot = [] {
+        std::string kept;
+        const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char text[64] = {};
+            const ssize_t got = ::read(fd, text, sizeof text - 1);
+            ::close(fd);
+            for (ssize_t i = 0; i < got && kept.size() < kBootLength; ++i) {
+                const char c = text[i];
+                if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) kept += c;
+            }
+        }
+        if (kept.size() < kBootLength) kept.assign(kBootLength, '0');
+        return kept;
+    }();
+    return boot;
+}
+
+// When a process started, in clock ticks after the boot (the 22nd field of
+// its stat line); nullopt when that cannot be read.
+std::optional<std::uint64_t> startTimeOf(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[1024];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return std::nullopt;
+    const std::string_view line(text, static_cast<std::size_t>(got));
+    // The command's name, in parentheses, may hold blanks and parentheses.
+    const auto close = line.rfind(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view rest = line.substr(close + 1);
+    for (int field = 3; field <= 22; ++field) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        const auto end = std::min(rest.find(' '), rest.size());
+        if (field == 22) {
+            std::uint64_t value = 0;
+            for (const char c : rest.substr(0, end)) {
+                if (c < '0' || c > '9') return std::nullopt;
+                value = value * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            return end == 0 ? std::nullopt : std::optional<std::uint64_t>(value);
+        }
+        rest.remove_prefix(end);
+    }
+    return std::nullopt;
+}
+
+std::uint64_t ownStartTime() {
+    static const std::uint64_t started = startTimeOf(::getpid()).value_or(0);
+    return started;
+}
+
+bool isAlphanumeric(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isSuffixDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isLowerHex(char c) { return (c >= 'a' && c <= 'f') || (c >= '0' && c <= '9'); }
+
+template <class Test>
+bool allOf(std::string_view text, Test test) {
+    for (const char c : text)
+        if (!test(c)) return false;
+    return true;
+}
+
+std::optional<std::uint64_t> decimalField(std::string_view text, std::uint64_t most) {
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > most) return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string temporaryNameFor(const std::string& hostDirectory, std::string_view name, pid_t writer) {
@@ -93,50 +176,99 @@ std::string temporaryNameFor(const std::string& hostDirectory, std::string_view 
     if (!path.empty() && path.back() != '/') path += '/';
     // A leading dot keeps the file out of every directory search. The host's
     // name tells, in a directory that several machines share, whose process
-    // id it is.
-    return path + "." + std::string(name) + std::string(kMarker) + std::to_string(writer) + "-" + thisHost() + "-" +
-           suffix;
+    // id it is; the boot and the writer's start time tell that process from
+    // a later one that was given the same id.
+    const std::uint64_t started = writer == ::getpid() ? ownStartTime() : startTimeOf(writer).value_or(0);
+    return path + "." + std::string(name) + std::string(kMarker) + std::to_string(writer) + "-" +
+           std::to_string(started) + "-" + thisBoot() + "-" + thisHost() + "-" + suffix;
+}
+
+std::optional<TemporaryName> parseTemporaryName(std::string_view name) {
+    if (name.empty() || name.front() != '.') return std::nullopt;
+    const auto marker = name.rfind(kMarker);
+    if (marker == std::string_view::npos || marker == 0) return std::nullopt;
+    std::string_view rest = name.substr(marker + kMarker.size());
+    std::vector<std::string_view> fields;
+    while (fields.size() < 6) {
+        const auto dash = rest.find('-');
+        fields.push_back(rest.substr(0, dash));
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
+    }
+    // pid-host-suffix as earlier versions wrote them, pid-start-boot-host-suffix now.
+    if (fields.size() != 3 && fields.size() != 5) return std::nullopt;
+    const bool withStart = fields.size() == 5;
+    const auto pid = decimalField(fields[0], 100000000);
+    if (!pid || *pid == 0) return std::nullopt;
+    const std::string_view host = fields[withStart ? 3 : 1];
+    const std::string_view suffix = fields.back();
+    if (host.empty() || !allOf(host, isAlphanumeric)) return std::nullopt;
+    if (suffix.size() != 6 || !allOf(suffix, isSuffixDigit)) return std::nullopt;
+    TemporaryName parsed;
+    parsed.writer = static_cast<pid_t>(*pid);
+    parsed.host = std::string(host);
+    if (withStart) {
+        const auto started = decimalField(fields[1], UINT64_MAX / 10);
+        const std::string_view boot = fields[2];
+        if (!started || boot.size() != kBootLength || !allOf(boot, isLowerHex)) return std::nullopt;
+        parsed.startTime = *started;
+        parsed.boot = std::string(boot);
+    }
+    return parsed;
 }
 
 bool isTemporaryName(std::string_view name, pid_t* writer, std::string* host) {
-    if (name.empty() || name.front() != '.') return false;
-    const auto marker = name.rfind(kMarker);
-    if (marker == std::string_view::npos) return false;
-    std::string_view rest = name.substr(marker + kMarker.size());
-    const auto dash = rest.find('-');
-    const auto lastDash = rest.rfind('-');
-    if (dash == 0 || dash == std::string_view::npos || lastDash == dash || rest.size() - lastDash - 1 != 6) return false;
-    long long pid = 0;
-    for (char c : rest.substr(0, dash)) {
-        if (c < '0' || c > '9' || pid > 100000000) return false;
-        pid = pid * 10 + (c - '0');
-    }
-    if (writer != nullptr) *writer = static_cast<pid_t>(pid);
-    if (host != nullptr) *host = std::string(rest.substr(dash + 1, lastDash - dash - 1));
+    const auto parsed = parseTemporaryName(name);
+    if (!parsed) return false;
+    if (writer != nullptr) *writer = parsed->writer;
+    if (host != nullptr) *host = parsed->host;
     return true;
 }
 
-int removeStrandedTemporaries(const std::string& hostDirectory) {
+bool writerIsGone(const TemporaryName& name) {
+    // Another machine's process ids say nothing here.
+    if (name.host != thisHost()) return false;
+    if (name.writer == ::getpid()) return false;
+    // Every process of an earlier boot is gone.
+    if (!name.boot.empty() && name.boot != thisBoot()) return true;
+    if (::kill(name.writer, 0) != 0 && errno == ESRCH) return true;
+    // A process of that id runs: the writer only if it started when the
+    // writer did. A name without a start time, or a start that cannot be
+    // read, leaves the file to a later run.
+    if (name.boot.empty() || name.startTime == 0) return false;
+    const auto started = startTimeOf(name.writer);
+    return started && *started != name.startTime;
+}
+
+std::vector<std::string> strandedTemporaries(const std::string& hostDirectory) {
+    std::vector<std::string> found;
     const int dirFd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return 0;
+    if (dirFd < 0) return found;
     DIR* dir = ::fdopendir(dirFd);
     if (dir == nullptr) {
         ::close(dirFd);
-        return 0;
+        return found;
     }
-    int removed = 0;
     while (dirent* entry = ::readdir(dir)) {
-        pid_t writer = 0;
-        std::string host;
-        if (!isTemporaryName(entry->d_name, &writer, &host) || writer <= 0 || writer == ::getpid()) continue;
-        // Another machine's process ids say nothing here.
-        if (host != thisHost()) continue;
-        // Only a writer that is certainly gone: a live process, or one we may
-        // not signal, may still be writing.
-        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
-        if (::unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+        const auto parsed = parseTemporaryName(entry->d_name);
+        if (!parsed || !writerIsGone(*parsed)) continue;
+        // Only a file is one of ours: whatever else bears such a name stays.
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.emplace_back(entry->d_name);
     }
     ::closedir(dir);
+    return found;
+}
+
+int removeStrandedTemporaries(const std::string& hostDirectory) {
+    int removed = 0;
+    const std::string directory = openableDirectory(hostDirectory);
+    for (const std::string& name : strandedTemporaries(hostDirectory)) {
+        std::string path = directory;
+        if (path.back() != '/') path += '/';
+        if (::unlink((path + name).c_str()) == 0) ++removed;
+    }
     return removed;
 }
 
@@ -165,17 +297,15 @@ Result<> AtomicFile::open() {
         errno = EISDIR;
         return errnoFailure();
     }
-    mode_t mode = 0;
     struct stat st;
+    bool replacing = false;
     if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return errnoFailure();
         }
-        mode = st.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        mode = defaultCreationMode();
-    } else {
+        replacing = true;
+    } else if (errno != ENOENT) {
         return errnoFailure();
     }
 
@@ -195,9 +325,41 @@ Result<> AtomicFile::open() {
         return errnoFailure();
     }
     fd_ = fd;
-    // Best effort: a file we may not chmod is still a correct file.
-    (void)::fchmod(fd_, mode);
+    // The new file is the old one to everyone who used it: the BBS's own
+    // user must still read it and append uploads after a sysop saved it as
+    // root. A file whose owner or mode cannot be kept is not put in place.
+    if (const Result<> kept = replacing ? takeOwnerAndMode(st) : giveMode(defaultCreationMode()); !kept) {
+        discard();
+        return kept;
+    }
     return {};
+}
+
+Result<> AtomicFile::takeOwnerAndMode(const struct stat& old) {
+    struct stat own;
+    if (::fstat(fd_, &own) != 0) return errnoFailure();
+    if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+        return failure("it cannot be given the owner " + std::to_string(old.st_uid) + ":" +
+                       std::to_string(old.st_gid) + " of the file it replaces (" + std::strerror(errno) + ")");
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    return giveMode(old.st_mode & 07777);
+}
+
+Result<> AtomicFile::giveMode(mode_t mode) {
+    if (::fchmod(fd_, mode) != 0) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+        return failure("it cannot be given the mode " + std::string(octal) + " (" + std::strerror(errno) + ")");
+    }
+    return {};
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
 }
 
 Result<> AtomicFile::write(std::string_view bytes) {
@@ -281,7 +443,10 @@ Result<> AtomicFile::commit() {
     // by now and its data was synced.
     ::close(fd_);
     fd_ = -1;
-    (void)syncDirectory(directoryOf(target_));
+    // Until the directory is synced a power cut can still bring the old
+    // file back: the caller says the file is in place, but not for sure.
+    if (Result<> synced = syncDirectory(directoryOf(target_)); !synced)
+        return failure("its directory could not be synced (" + synced.reason() + ")");
     return {};
 }
 

@@ -3,9 +3,13 @@
 // unnamed where the file system allows it (a crash then leaves nothing), or
 // else under a hidden name that carries the writer's process id, so that a
 // later run can tell a file whose writer is gone from one still being written.
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,8 +25,9 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the unfinished file in the target's directory, with the
-    // target's permissions when it exists. A target that cannot be examined
-    // (any failure but "no such file") is a failure.
+    // target's owner, group and mode when it exists (a failure when they
+    // cannot be given). A target that cannot be examined (any failure but
+    // "no such file") is a failure.
     Result<> open();
     Result<> write(std::string_view bytes);
     // Syncs the data; the file stays open and unpublished.
@@ -30,13 +35,18 @@ public:
     // Sets the finished file's last-write time (before commit).
     Result<> setLastWrite(std::time_t t);
     // Puts the finished file in place of the target in one step and syncs
-    // the directory. When it fails the target is as it was.
+    // the directory. When it fails the target is as it was, unless
+    // committed() says the file is in place and only the sync failed.
     Result<> commit();
+    bool committed() const { return committed_; }
     // The temporary name, empty while the file is unnamed.
     const std::string& temporaryPath() const { return tempPath_; }
 
 private:
     Result<> giveTemporaryName();
+    Result<> takeOwnerAndMode(const struct stat& old);
+    Result<> giveMode(mode_t mode);
+    void discard();
 
     std::string target_;
     std::string tempPath_;
@@ -56,8 +66,24 @@ std::string temporaryNameFor(const std::string& hostDirectory, std::string_view 
 
 // Removes the temporary files of this program in `hostDirectory` whose
 // writer, a process of this machine, is no longer running. Returns how many
-// went.
+// went. Nothing else is ever removed.
 int removeStrandedTemporaries(const std::string& hostDirectory);
+
+// The names of those files, left where they are (for a check that reports them).
+std::vector<std::string> strandedTemporaries(const std::string& hostDirectory);
+
+// What a temporary name carries about its writer.
+struct TemporaryName {
+    pid_t writer = 0;
+    std::string host;
+    std::uint64_t startTime = 0;  // clock ticks after the boot; 0 in names of earlier versions
+    std::string boot;             // the boot's id, first digits; empty in names of earlier versions
+};
+std::optional<TemporaryName> parseTemporaryName(std::string_view name);
+
+// The writer of a temporary of this machine has ended: no process has its
+// id, or the one that has it started at another time or in another boot.
+bool writerIsGone(const TemporaryName& name);
 
 // Whether `name` is one of this program's temporary names; *writer and
 // *host get the process id and machine it carries.

@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "platform/dos_path.h"
+#include "platform/regular_file.h"
 
 namespace bw::platform {
 namespace {
@@ -22,6 +23,10 @@ Failure errnoFailure() { return failure(lastErrorText()); }
 std::string baseName(const std::string& hostPath) {
     auto slash = hostPath.find_last_of('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+std::string tooLargeText(std::size_t most) {
+    return "It is larger than " + std::to_string(most) + " bytes, more than it can hold";
 }
 
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
@@ -356,34 +361,38 @@ std::optional<std::string> findInDirectory(const std::string& hostDirectory, std
     return joinHostPath(hostDirectory, *best);
 }
 
-Result<std::string> readWholeFile(const std::string& hostPath) {
+Result<std::string> readWholeFile(const std::string& hostPath, std::size_t most) {
     std::string out;
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errnoFailure();
+    auto opened = openRegularFile(hostPath);
+    if (!opened) return failure(opened.reason());
+    const int fd = opened->get();
     // Read straight into `out`, sized one byte past the file so that the
     // usual case is one read for the bytes and one that sees the end.
     std::size_t room = 65536;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<std::uint64_t>(st.st_size) > most) return failure(tooLargeText(most));
         room = static_cast<std::size_t>(st.st_size) + 1;
     }
+    room = std::min(room, most == std::numeric_limits<std::size_t>::max() ? most : most + 1);
     std::size_t used = 0;
     out.resize(room);
     for (;;) {
-        if (used == out.size()) out.resize(out.size() * 2);
+        if (used == out.size()) {
+            // Grown since its stat: still held to the bound.
+            if (used > most) return failure(tooLargeText(most));
+            out.resize(std::min(out.size() * 2, most == std::numeric_limits<std::size_t>::max() ? most : most + 1));
+        }
         ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
             return errnoFailure();
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
+    if (used > most) return failure(tooLargeText(most));
     out.resize(used);
-    ::close(fd);
     return out;
 }
 

@@ -4,6 +4,7 @@
 // begin with a dot (hidden on this host) are never found.
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,8 +76,10 @@ private:
 // or nullopt. A name that is not a plain file name is never found.
 std::optional<std::string> findInDirectory(const std::string& hostDirectory, std::string_view name);
 
-// The whole file's bytes.
-Result<std::string> readWholeFile(const std::string& hostPath);
+// The whole file's bytes, when it is an ordinary file of at most `most`
+// bytes (a bigger one is a failure that says so, and is not read).
+Result<std::string> readWholeFile(const std::string& hostPath,
+                                  std::size_t most = std::numeric_limits<std::size_t>::max());
 
 Result<> removeFile(const std::string& hostPath);
 Result<> renameFile(const std::string& from, const std::string& to);

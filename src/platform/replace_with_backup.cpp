@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
+#include "platform/regular_file.h"
 
 namespace bw::platform {
 namespace {
@@ -139,13 +140,32 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
         }
     }
 
+    // The old file stays at hand through its second name: what another
+    // program adds to it from now until the rename is found there after.
+    OpenFile replaced;
+    if (held) {
+        auto opened = openRegularFile(*held);
+        if (opened) replaced = std::move(*opened);
+    }
+    std::string syncProblem;
     if (const Result<> committed = file.commit(); !committed) {
-        if (held) ::unlink(held->c_str());
-        return failedReplacement("Cannot replace " + request.shownName + ": " + committed.reason());
+        if (!file.committed()) {
+            if (held) ::unlink(held->c_str());
+            return failedReplacement("Cannot replace " + request.shownName + ": " + committed.reason());
+        }
+        syncProblem = committed.reason();
     }
     Replacement result;
     result.replaced = true;
     if (::stat(target->c_str(), &st) == 0) result.written = identityFrom(st);
+    auto noteLateChange = [&] {
+        if (!replaced || !request.expected) return;
+        const auto now = identityOf(replaced.get());
+        if (now && *now != *request.expected) {
+            result.changedAfterCheck = true;
+            result.replacedFile = std::move(replaced);
+        }
+    };
 
     if (held) {
         const std::string backup = backupPathIn(directory, leafOf(request.backupName));
@@ -158,13 +178,16 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
                                request.shownName + " is as it was");
             }
             ::unlink(held->c_str());
+            noteLateChange();
             result.error = request.shownName + " was saved, but the previous one could not become " +
                            request.shownBackup + ": " + text;
             return result;
         }
     }
-    if (const Result<> synced = syncDirectory(directory); !synced) {
-        result.error = request.shownName + " was saved, but its directory could not be synced: " + synced.reason();
+    noteLateChange();
+    if (const Result<> synced = syncDirectory(directory); !synced || !syncProblem.empty()) {
+        result.error = request.shownName + " was saved, but its directory could not be synced: " +
+                       (synced ? syncProblem : synced.reason());
         return result;
     }
     result.ok = true;

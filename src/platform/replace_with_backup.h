@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
+#include "platform/regular_file.h"
 #include "platform/result.h"
 
 namespace bw::platform {
@@ -18,6 +19,11 @@ struct Replacement {
     bool changedMeanwhile = false;  // the file on disk was not the `expected` one
     std::string error;      // plain words, when !ok
     FileIdentity written;   // the new file's identity, when replaced
+    // The replaced file changed after it was found to be `expected` and
+    // before the new one took its name (an upload processor appended to
+    // it): replacedFile, open, is that file, now the backup.
+    bool changedAfterCheck = false;
+    OpenFile replacedFile;
 };
 
 // Where a file really lies: the path itself, or for a symbolic link (also

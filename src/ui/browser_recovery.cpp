@@ -6,6 +6,7 @@
 
 #include "filelist/list_recovery.h"
 #include "platform/dos_path.h"
+#include "platform/state_directory.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
@@ -82,22 +83,18 @@ bool onlyTheUntouchedPlaceholder(const BrowserState& s) {
            first.description == s.settings.noDescription;
 }
 
-// An upload may bear the recovery file's name; a file the list names is the
-// sysop's and is never read as kept edits, removed or written over.
-bool listNames(const BrowserState& s, std::string_view fileName) {
-    for (int position = 0; position <= s.last; ++position) {
-        const FileRecord& entry = s.table[position];
-        if (!entry.comment() && platform::equalsIgnoreCase(entry.name, fileName)) return true;
-    }
-    return false;
-}
-
 void keepUnsavedEdits(BrowserState& s, Session& session) {
     if (!s.isChanged() || onlyTheUntouchedPlaceholder(s)) return;
-    const std::string where = recoveryPathOf(s.area);
     const std::string area = "area " + std::to_string(s.area.number);
-    // Whatever stands under that name now is not this run's to replace.
-    if (listNames(s, platform::fileNamePart(where)) || recoveryFileExists(s.settings.drives, s.area)) {
+    const auto place = keptEditsPathOf(s.settings.drives, s.area);
+    if (!place) {
+        session.closingNote = "Unsaved edits of " + area + " could not be kept: " + place.reason() + ".\n";
+        return;
+    }
+    const std::string& where = *place;
+    // Edits kept by another run for this list, not yet offered, are not
+    // this run's to replace.
+    if (recoveryFileExists(s.settings.drives, s.area)) {
         session.closingNote = "Unsaved edits of " + area + " could not be kept: " + where +
                               " exists already and is left as it is.\n";
         return;
@@ -114,6 +111,7 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
     if (written.ok) {
         session.closingNote = "Unsaved edits of " + area + " kept in " + where +
                               ".\nThe next visit of the area offers them back.\n";
+        if (!written.error.empty()) session.closingNote += "Its directory could not be synced: " + written.error + ".\n";
     } else {
         session.closingNote = "Unsaved edits of " + area + " could not be kept: " + written.error + ".\n";
     }
@@ -122,11 +120,10 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
 }  // namespace
 
 void offerRecovery(BrowserState& s) {
-    // A file of that name without the mark is not kept edits (an upload,
-    // say): it is not offered, and left as it is.
+    // Only the operator's state directory holds kept edits; a file there
+    // without the mark is left as it is.
     if (!keptEditsExist(s.settings.drives, s.area)) return;
-    const std::string fileName = platform::fileNamePart(recoveryPathOf(s.area));
-    if (listNames(s, fileName)) return;
+    const std::string fileName = platform::shownStateDirectory();
     redrawBrowser(s);
     if (askToRestore(s, fileName) && !restore(s, fileName)) return;
     if (const auto removed = removeRecoveryFile(s.settings.drives, s.area); !removed) {

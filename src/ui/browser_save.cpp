@@ -31,22 +31,26 @@ void keepWindowOnList(BrowserState& s) {
 
 }  // namespace
 
-bool saveBrowserList(BrowserState& s) {
+namespace {
+
+bool saveTakingInLateLines(BrowserState& s, int attempt) {
+    // A read that failed is told as such, whatever it had read by then.
+    if (!s.listUnreadable.empty()) {
+        showBrowserMessage(s, {"FILES.BBS will not be saved: it exists but could not be read (" + s.listUnreadable +
+                                   "), and saving would write over it."});
+        return false;
+    }
     if (s.listIncomplete) {
         showBrowserMessage(s, {"FILES.BBS cannot be saved: it did not fit in memory when it was read (more than "
                                "2048 entries, or a description longer than 1535 characters).",
                                "Saving it would lose what did not fit; the file on disk stays as it was."});
         return false;
     }
-    if (!s.listUnreadable.empty()) {
-        showBrowserMessage(s, {"FILES.BBS will not be saved: it exists but could not be read (" + s.listUnreadable +
-                                   "), and saving would write over it."});
-        return false;
-    }
     // Import adds to lists from the command line; it and this save take
-    // turns on the list's directory, so neither writes over the other.
+    // turns on the list's directory, so neither writes over the other. A
+    // second save, for lines appended during the first, holds it already.
     platform::DirectoryLock lock;
-    if (const auto host = listHostOf(s)) {
+    if (const auto host = listHostOf(s); host && attempt == 0) {
         auto locked = platform::DirectoryLock::acquire(platform::directoryPart(*host), kListLockPatience);
         if (!locked) {
             showBrowserMessage(s, {"FILES.BBS was not saved: " + locked.reason() + "."});
@@ -79,6 +83,20 @@ bool saveBrowserList(BrowserState& s) {
         return false;
     }
     if (result.written) s.listOnDisk = result.onDisk;
+    if (result.written && result.changedDuringSave == DiskChange::Appended) {
+        s.changed = 0;
+        // Lines another program appended while the list was being put in
+        // place went into the file that is now the backup: taken in and
+        // saved once more, they are not lost with the next save.
+        if (attempt < 3 && takeInAppendedLines(s, result.appendedDuringSave))
+            return saveTakingInLateLines(s, attempt + 1);
+        return false;
+    }
+    if (result.written && result.changedDuringSave == DiskChange::Rewritten) {
+        showBrowserMessage(s, {"FILES.BBS was changed by another program while it was being saved.",
+                               "The list is saved as it is shown here; the version that program left is now " +
+                                   platform::fileNamePart(backupPathOf(s.area)) + "."});
+    }
     if (!result.ok) {
         showBrowserMessage(s, {"Unable to save FILES.BBS: " + result.error});
         // The list itself was written; only its backup or the sync failed.
@@ -89,6 +107,10 @@ bool saveBrowserList(BrowserState& s) {
     s.tell(listFileName(s) + " saved: " + countOf(saved, "entry", "entries"));
     return true;
 }
+
+}  // namespace
+
+bool saveBrowserList(BrowserState& s) { return saveTakingInLateLines(s, 0); }
 
 void saveList(BrowserState& s) {
     // Writing an unchanged list again would only rotate the backup: the one

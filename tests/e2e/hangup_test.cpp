@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/state_directory.h"
 #include "support/kept_edits.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
@@ -47,6 +48,15 @@ protected:
         return fs::exists(hostOf(name)) ? testbbs::readFile(hostOf(name)) : "<none>";
     }
     std::string runFile(const std::string& name) const { return bbs.runDirectory() + "/" + name; }
+    // The kept edits of the area, in the state directory the sessions get.
+    std::string keptHost() const {
+        return bbs.root() + "/state/brindlewicket/" + platform::stateFileNameFor(hostOf("FILES.BBS"), ".kept");
+    }
+    std::string readKept() const { return fs::exists(keptHost()) ? testbbs::readFile(keptHost()) : "<none>"; }
+    void writeKept(const std::string& bytes) const {
+        fs::create_directories(fs::path(keptHost()).parent_path());
+        testbbs::writeFile(keptHost(), bytes);
+    }
 
     // The program, its process id left in the file "pid".
     std::string command() const {
@@ -95,7 +105,7 @@ protected:
 };
 
 // A hang-up or a termination in the middle of an edit: the text typed so far
-// and the rest of the table go to FILES.REC beside the list, the list stays
+// and the rest of the table go to the operator's state directory, the list stays
 // as it was, the run ends with 128 + the signal, and the next visit offers
 // the kept edits back; yes makes them the list, to be saved as usual.
 TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
@@ -113,12 +123,14 @@ TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
             typeIntoTheFirstDescription(tmux);
             ASSERT_EQ(::kill(programPid(), c.signal), 0);
             EXPECT_EQ(tmux.waitForExit(), c.exitCode);
-            EXPECT_TRUE(tmux.waitFor("Unsaved edits of area 12 kept in C:\\FILES\\UTIL\\FILES.REC.\n"
-                                     "The next visit of the area offers them back."))
+            // The path is longer than a row: the note wraps.
+            EXPECT_TRUE(tmux.waitFor("Unsaved edits of area 12 kept in " + keptHost().substr(0, 20))) << tmux.capture();
+            EXPECT_TRUE(tmux.waitFor("FILES.BBS.kept.\nThe next visit of the area offers them back."))
                 << tmux.capture();
         }
         EXPECT_EQ(read("FILES.BBS"), crlf(original));
-        EXPECT_EQ(read("FILES.REC"), bw::test::keptEditsFile(crlf(original), edited));
+        EXPECT_EQ(readKept(), bw::test::keptEditsFile(crlf(original), edited));
+        EXPECT_EQ(read("FILES.REC"), "<none>");
         EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
 
         TmuxSession tmux(command(), bbs.runDirectory());
@@ -126,7 +138,7 @@ TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
         ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
         tmux.sendKeys({"Enter"});
         ASSERT_TRUE(waitForRow(tmux, 3, "Old one plus")) << tmux.capture();
-        EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+        EXPECT_FALSE(fs::exists(keptHost()));
         tmux.sendKeys({"Escape"});
         ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << "the restored list counts as changed\n" << tmux.capture();
         tmux.sendKeys({"Enter"});
@@ -150,7 +162,7 @@ TEST_F(HangUp, LinesAddedAfterTheHangUpSurviveTheRestore) {
         ASSERT_EQ(::kill(programPid(), SIGHUP), 0);
         EXPECT_EQ(tmux.waitForExit(), 128 + SIGHUP);
     }
-    ASSERT_NE(read("FILES.REC"), "<none>");
+    ASSERT_NE(readKept(), "<none>");
     bbs.writeAreaFile(utilities, "NEW.ZIP", "333");
     {
         std::ofstream list(hostOf("FILES.BBS"), std::ios::binary | std::ios::app);
@@ -166,11 +178,44 @@ TEST_F(HangUp, LinesAddedAfterTheHangUpSurviveTheRestore) {
     EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "Old one plus")) << tmux.capture();
     saveLeaveAndQuit(tmux);
     EXPECT_EQ(read("FILES.BBS"), edited + "NEW.ZIP       Uploaded meanwhile\r\n");
-    EXPECT_EQ(read("FILES.REC"), "<none>");
+    EXPECT_EQ(readKept(), "<none>");
+}
+
+// Uploads land beside the list: one named as earlier versions kept edits,
+// with their mark even, or a link of that name to a file outside the BBS, is
+// never offered and never removed, and the hang-up keeps the edits all the
+// same. Where the state directory cannot be made, the closing note says so.
+TEST_F(HangUp, NothingBesideTheListIsOfferedOrInTheWayOfKeepingTheEdits) {
+    const std::string planted = bw::test::keptEditsFile(crlf(original), crlf({"EVIL.ZIP      planted"}));
+    bbs.writeAreaFile(utilities, "FILES.REC", planted);
+    testbbs::writeFile(bbs.root() + "/outside.txt", planted);
+    fs::create_symlink(bbs.root() + "/outside.txt", hostOf("FA12.REC"));
+    for (const bool stateWritable : {true, false}) {
+        SCOPED_TRACE(stateWritable ? "state directory writable" : "state directory is a file");
+        if (!stateWritable) testbbs::writeFile(bbs.root() + "/state", "in the way");
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        typeIntoTheFirstDescription(tmux);
+        EXPECT_FALSE(contains(tmux.capture(), kRestoreQuestion)) << tmux.capture();
+        ASSERT_EQ(::kill(programPid(), SIGHUP), 0);
+        EXPECT_EQ(tmux.waitForExit(), 128 + SIGHUP);
+        if (stateWritable) {
+            EXPECT_TRUE(tmux.waitFor("The next visit of the area offers them back.")) << tmux.capture();
+            EXPECT_EQ(readKept(), bw::test::keptEditsFile(crlf(original), edited));
+            fs::remove_all(bbs.root() + "/state");
+        } else {
+            EXPECT_TRUE(tmux.waitFor("Unsaved edits of area 12 could not be kept: Cannot make the state directory"))
+                << tmux.capture();
+        }
+        EXPECT_EQ(read("FILES.BBS"), crlf(original));
+        EXPECT_EQ(read("FILES.REC"), planted);
+        EXPECT_EQ(testbbs::readFile(bbs.root() + "/outside.txt"), planted);
+        EXPECT_TRUE(fs::is_symlink(hostOf("FA12.REC")));
+    }
 }
 
 TEST_F(HangUp, NoAtTheRestoreQuestionDropsTheKeptEdits) {
-    bbs.writeAreaFile(utilities, "FILES.REC", bw::test::keptEditsFile(crlf(original), edited));
+    writeKept(bw::test::keptEditsFile(crlf(original), edited));
     TmuxSession tmux(command(), bbs.runDirectory());
     openUtilities(tmux);
     ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
@@ -178,7 +223,7 @@ TEST_F(HangUp, NoAtTheRestoreQuestionDropsTheKeptEdits) {
     ASSERT_TRUE(waitUntilGone(tmux, kRestoreQuestion)) << tmux.capture();
     EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "Old one")) << tmux.capture();
     EXPECT_FALSE(contains(tmux.capture(), "Old one plus")) << tmux.capture();
-    EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+    EXPECT_FALSE(fs::exists(keptHost()));
     // Nothing changed: leaving asks nothing.
     leaveAndQuit(tmux);
     EXPECT_EQ(read("FILES.BBS"), crlf(original));
@@ -192,7 +237,7 @@ TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
     for (const bool withEdits : {true, false}) {
         SCOPED_TRACE(withEdits ? "with edits" : "without edits");
         fs::remove(runFile("code"));
-        fs::remove(hostOf("FILES.REC"));
+        fs::remove(keptHost());
         TmuxSession tmux(command() + "; echo $? > code", bbs.runDirectory(), 80, 25, TmuxSession::HangUps::Ignored);
         openUtilities(tmux);
         if (withEdits) {
@@ -204,7 +249,7 @@ TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
         tmux.closeTerminal();
         EXPECT_EQ(waitForFile(runFile("code")), "1\n");
         EXPECT_EQ(read("FILES.BBS"), crlf(original));
-        EXPECT_EQ(read("FILES.REC"),
+        EXPECT_EQ(readKept(),
                   withEdits ? bw::test::keptEditsFile(crlf(original), crlf({"TWO.ZIP       Old two"})) : "<none>");
     }
 }
@@ -241,7 +286,7 @@ TEST_F(HangUp, CtrlCInTheBrowserAsksTheLeaveQuestionFirst) {
         tmux.sendKeys({c.answer});
         EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
         EXPECT_EQ(read("FILES.BBS"), c.saved);
-        EXPECT_FALSE(fs::exists(hostOf("FILES.REC")));
+        EXPECT_FALSE(fs::exists(keptHost()));
     }
 }
 

@@ -87,7 +87,11 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& workingD
     // program to read it; a SIGCONT then leaves the check waiting for ever.
     // A leader that lives until the command has ended sends it too late to harm.
     const std::string ignoring = hangUps == HangUps::Ignored ? "trap '' HUP; " : "";
-    const std::string script = ignoring + "LANG=C.UTF-8; LC_ALL=C.UTF-8; export LANG LC_ALL; unset TMUX; cd " +
+    // Kept edits go to a state directory beside the run directory (a test
+    // BBS's own), never to the home of whoever runs the tests.
+    const std::string stateHome = std::filesystem::path(workingDirectory).parent_path().string() + "/state";
+    const std::string script = ignoring + "LANG=C.UTF-8; LC_ALL=C.UTF-8; XDG_STATE_HOME=" + shellQuote(stateHome) +
+                               "; export LANG LC_ALL XDG_STATE_HOME; unset TMUX; cd " +
                                shellQuote(workingDirectory) + " && (\n" + command + "\n)\ncode=$?\necho $code > " +
                                shellQuote(exitFile_ + ".tmp") + " && mv " + shellQuote(exitFile_ + ".tmp") + " " +
                                shellQuote(exitFile_) + "\n";

@@ -11,6 +11,7 @@ public:
     // server socket per session keeps tests apart. The pane has TERM as tmux
     // sets it and a UTF-8 locale; it stays on screen after the command ends.
     // The command runs in a subshell, so `exec` and `exit` in it are fine.
+    // XDG_STATE_HOME is the directory "state" beside the working directory.
     // With HangUps::Ignored the pane's shell and all it starts ignore SIGHUP,
     // as under nohup: closing the terminal then ends nothing by a signal.
     enum class HangUps { End, Ignored };

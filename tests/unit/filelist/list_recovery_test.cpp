@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/state_directory.h"
 #include "support/kept_edits.h"
+#include "support/state_home.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -40,11 +42,30 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(areaHost(""))) names.insert(e.path().filename().string());
         return names;
     }
+    std::set<std::string> namesInState() const {
+        std::set<std::string> names;
+        if (!std::filesystem::exists(state.directory())) return names;
+        for (const auto& e : std::filesystem::directory_iterator(state.directory()))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    std::string keptHost() const { return *keptEditsPathOf(drives, area); }
     FileTable& table = sharedTable();
+    test::StateHome state;
 };
 
+// The kept edits are named after the list's host path, in the operator's
+// state directory.
+TEST_F(ListRecovery, TheKeptEditsLieInTheStateDirectoryNamedAfterTheList) {
+    EXPECT_EQ(keptHost(), state.directory() + "/" + platform::stateFileNameFor(areaHost("FILES.BBS"), ".kept"));
+    area.fileListPath = "C:\\LISTS\\AREA12.LST";
+    EXPECT_EQ(keptHost(), state.directory() + "/" + platform::stateFileNameFor(host("LISTS/AREA12.LST"), ".kept"));
+    area.fileListPath = "Q:\\AREA12.LST";
+    EXPECT_FALSE(keptEditsPathOf(drives, area));
+}
+
 // Kept, read back and removed again; the list itself is never touched, and
-// nothing but the recovery file is left beside it.
+// nothing is left beside it: the kept edits are the operator's.
 TEST_F(ListRecovery, KeepsTheTableBesideTheListAndGivesItBack) {
     testbbs::writeFile(areaHost("FILES.BBS"), "A.ZIP old\r\n");
     testbbs::writeFile(areaHost("A.ZIP"), "12345");
@@ -56,10 +77,11 @@ TEST_F(ListRecovery, KeepsTheTableBesideTheListAndGivesItBack) {
     ASSERT_TRUE(written.ok) << written.error;
     EXPECT_TRUE(recoveryFileExists(drives, area));
     EXPECT_TRUE(keptEditsExist(drives, area));
-    EXPECT_EQ(testbbs::readFile(areaHost("FILES.REC")),
+    EXPECT_EQ(testbbs::readFile(keptHost()),
               test::keptEditsFile("A.ZIP old\r\n", formatFileList(table, last, kNoDesc)));
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "A.ZIP old\r\n");
-    EXPECT_EQ(namesInArea(), (std::set<std::string>{"A.ZIP", "FILES.BBS", "FILES.REC"}));
+    EXPECT_EQ(namesInArea(), (std::set<std::string>{"A.ZIP", "FILES.BBS"}));
+    EXPECT_EQ(namesInState(), (std::set<std::string>{std::filesystem::path(keptHost()).filename().string()}));
 
     fill(table, {file("OTHER.ZIP", "x"), file("MORE.ZIP", "y"), file("AND.ZIP", "z")});
     const KeptEdits back = loadRecoveryFile(drives, area, kNoDesc, table);
@@ -79,26 +101,34 @@ TEST_F(ListRecovery, KeepsTheTableBesideTheListAndGivesItBack) {
     EXPECT_TRUE(removeRecoveryFile(drives, area)) << "nothing left to remove is no failure";
 }
 
-TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItBesideThatList) {
+TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItUnderThatListsName) {
     testbbs::makeDirectories(host("LISTS"));
     area.fileListPath = "C:\\LISTS\\AREA12.LST";
     const int last = fill(table, {file("A.ZIP", "a")});
     ASSERT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}).ok);
-    EXPECT_TRUE(std::filesystem::exists(host("LISTS/FA12.REC")));
+    EXPECT_TRUE(std::filesystem::exists(keptHost()));
+    EXPECT_NE(keptHost().find("AREA12.LST"), std::string::npos) << keptHost();
+    EXPECT_FALSE(std::filesystem::exists(host("LISTS/FA12.REC")));
     EXPECT_EQ(namesInArea(), std::set<std::string>{});
 }
 
+// A state directory that cannot be made, or a list on a drive without a
+// mapping: the write says why, and nothing is left anywhere.
 TEST_F(ListRecovery, AFailedWriteSaysWhyAndLeavesNothing) {
     const int last = fill(table, {file("A.ZIP", "a")});
-    area.downloadPath = "C:\\NOWHERE\\";
+    testbbs::writeFile(state.home() + "/brindlewicket", "a file where the directory belongs");
     const SaveResult result = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("FILES.REC"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
-    EXPECT_FALSE(std::filesystem::exists(host("NOWHERE")));
+    EXPECT_NE(result.error.find("state directory"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("not a directory"), std::string::npos) << result.error;
+    EXPECT_EQ(namesInArea(), std::set<std::string>{});
 
+    std::filesystem::remove(state.home() + "/brindlewicket");
     area.downloadPath = "Q:\\FILES\\";
-    EXPECT_FALSE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}).ok);
+    const SaveResult unmapped = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
+    EXPECT_FALSE(unmapped.ok);
+    EXPECT_NE(unmapped.error.find("Drive line"), std::string::npos) << unmapped.error;
+    EXPECT_EQ(namesInState(), std::set<std::string>{});
 }
 
 // The mark says which list the edits were made to: none, one whose bytes
@@ -127,12 +157,34 @@ TEST(KeptEditsMark, ReadsBackWhatItWrites) {
     }
 }
 
-// An upload that bears the name is not kept edits: it is not read as them.
+// A file in the state directory without the mark is not kept edits: it is
+// not read as them.
 TEST_F(ListRecovery, AFileWithoutTheMarkIsNoKeptEdits) {
-    testbbs::writeFile(areaHost("FILES.REC"), "A.ZIP         An upload\r\n");
+    std::filesystem::create_directories(state.directory());
+    testbbs::writeFile(keptHost(), "A.ZIP         An upload\r\n");
     EXPECT_TRUE(recoveryFileExists(drives, area));
     EXPECT_FALSE(keptEditsExist(drives, area));
     EXPECT_FALSE(loadRecoveryFile(drives, area, kNoDesc, table).load.opened);
+}
+
+// Beside the list, where uploads land, nothing is kept edits: neither a
+// file of the old name with the mark, nor a link to kept edits elsewhere.
+// Such files are never read, removed or in the way of keeping edits.
+TEST_F(ListRecovery, NothingBesideTheListIsTakenForKeptEdits) {
+    testbbs::writeFile(areaHost("FILES.BBS"), "A.ZIP old\r\n");
+    const std::string planted = test::keptEditsFile("A.ZIP old\r\n", "EVIL.ZIP      planted\r\n");
+    testbbs::writeFile(areaHost("FILES.REC"), planted);
+    testbbs::writeFile(host("elsewhere.txt"), planted);
+    std::filesystem::create_symlink(host("elsewhere.txt"), areaHost("FA12.REC"));
+    EXPECT_FALSE(recoveryFileExists(drives, area));
+    EXPECT_FALSE(keptEditsExist(drives, area));
+    EXPECT_FALSE(loadRecoveryFile(drives, area, kNoDesc, table).load.opened);
+    EXPECT_TRUE(removeRecoveryFile(drives, area));
+    const int last = fill(table, {file("A.ZIP", "mine")});
+    EXPECT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, test::listWithBytes("A.ZIP old\r\n")).ok);
+    EXPECT_EQ(testbbs::readFile(areaHost("FILES.REC")), planted);
+    EXPECT_EQ(testbbs::readFile(host("elsewhere.txt")), planted);
+    EXPECT_TRUE(keptEditsExist(drives, area));
 }
 
 }  // namespace

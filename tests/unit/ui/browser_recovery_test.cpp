@@ -6,7 +6,10 @@
 
 #include <optional>
 
+#include <filesystem>
+
 #include "browser_commands_fixture.h"
+#include "filelist/list_recovery.h"
 #include "platform/interruption.h"
 #include "support/kept_edits.h"
 
@@ -33,6 +36,20 @@ protected:
         return std::nullopt;
     }
 
+    // Where the kept edits of the area lie, and a way to put some there.
+    std::string keptHost() const {
+        AreaRecord record;
+        record.number = area.number;
+        record.downloadPath = area.downloadPath;
+        record.fileListPath = area.fileListPath;
+        return *keptEditsPathOf(app.settings.drives, record);
+    }
+    void writeKept(const std::string& bytes) {
+        std::filesystem::create_directories(stateHome.directory());
+        testbbs::writeFile(keptHost(), bytes);
+    }
+    bool keptOnDisk() const { return ::access(keptHost().c_str(), F_OK) == 0; }
+
     const std::vector<std::string> original = {entryLine("ONE.ZIP", "Old one"), entryLine("TWO.ZIP", "Old two")};
 };
 
@@ -42,7 +59,7 @@ TEST_F(RecoveryTest, AnInterruptionKeepsTheUnsavedEditsOrAsksFirst) {
         const char* name;
         std::function<void(bw::test::ScriptedKeys&)> script;
         int exitCode;
-        std::string kept;  // FILES.REC, "<none>" when none
+        std::string kept;  // the kept edits, "<none>" when none
         std::string list;  // FILES.BBS afterwards
     } cases[] = {
         {"hang-up after a removal", [](auto& k) { k.pushText("RY"); k.pushInterruption(SIGHUP); }, 129, onlyTwo,
@@ -65,16 +82,17 @@ TEST_F(RecoveryTest, AnInterruptionKeepsTheUnsavedEditsOrAsksFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeArea(original);
-        ::unlink(areaHost("FILES.REC").c_str());
+        ::unlink(keptHost().c_str());
         session.closingNote.clear();
         c.script(keys);
         EXPECT_EQ(visit(), std::optional<int>(c.exitCode));
         EXPECT_TRUE(keys.empty());
-        EXPECT_EQ(readHost(areaHost("FILES.REC")),
+        EXPECT_EQ(readHost(keptHost()),
                   c.kept == "<none>" ? c.kept : bw::test::keptEditsFile(crlf(original), c.kept));
         EXPECT_EQ(readHost(listHost()), c.list);
-        EXPECT_EQ(contains(session.closingNote, "kept in C:\\FILES\\UTIL\\FILES.REC"), c.kept != "<none>")
+        EXPECT_EQ(contains(session.closingNote, "kept in " + keptHost() + "."), c.kept != "<none>")
             << session.closingNote;
+        EXPECT_FALSE(onDisk("FILES.REC")) << "nothing is kept beside the list";
     }
 }
 
@@ -84,14 +102,14 @@ TEST_F(RecoveryTest, TheUntouchedPlaceholderOfAnEmptyAreaIsNothingToKeep) {
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "edited" : "untouched");
         writeArea({});
-        ::unlink(areaHost("FILES.REC").c_str());
+        ::unlink(keptHost().c_str());
         if (edited) {
             keys.push(platform::key::Enter);
             keys.pushText("Soon ");
         }
         keys.pushInterruption(SIGHUP);
         EXPECT_EQ(visit(), std::optional<int>(129));
-        EXPECT_EQ(onDisk("FILES.REC"), edited);
+        EXPECT_EQ(keptOnDisk(), edited);
     }
 }
 
@@ -119,14 +137,14 @@ TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         writeArea(original);
-        bbs.writeAreaFile(area, "FILES.REC", bw::test::keptEditsFile(crlf(original), kept));
+        writeKept(bw::test::keptEditsFile(crlf(original), kept));
         keys.pushText(c.answer);
         open();
         offerRecovery(*state);
         EXPECT_TRUE(contains(windowLines(keys.last()), kRestoreLine)) << windowLines(keys.last());
         EXPECT_TRUE(contains(windowLines(keys.last()), "ONE.ZIP")) << "asked over the list as saved";
         EXPECT_EQ(names(), c.names);
-        EXPECT_FALSE(onDisk("FILES.REC"));
+        EXPECT_FALSE(keptOnDisk());
         EXPECT_EQ(state->isChanged(), c.list == kept);
         keys.push(platform::key::Esc);
         if (state->isChanged()) keys.push(platform::key::Enter);
@@ -135,46 +153,57 @@ TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
     }
 }
 
-// A file that the list names is the sysop's, even when an upload bears the
-// recovery file's name: it is never offered, removed or written over.
-TEST_F(RecoveryTest, AListedFileOfThatNameIsNeverTakenForKeptEdits) {
+// The area's directory is where uploads land: a file there that bears the
+// name earlier versions kept edits under, even with their mark, or a link
+// of that name to a file elsewhere, is never offered, removed or written
+// over, and never keeps a hang-up from keeping the edits.
+TEST_F(RecoveryTest, NothingBesideTheListIsTakenForKeptEdits) {
     const std::vector<std::string> listed = {entryLine("TWO.ZIP", "Old two"), entryLine("FILES.REC", "An upload")};
-    const std::string upload = "the uploader's own bytes\r\n";
+    const std::string planted = bw::test::keptEditsFile(crlf(listed), crlf({entryLine("EVIL.ZIP", "planted")}));
+    const std::string elsewhere = bbs.root() + "/outside.txt";
     const struct {
         const char* name;
         std::function<void(bw::test::ScriptedKeys&)> script;
         std::optional<int> exitCode;
+        std::string kept;  // the kept edits afterwards
     } cases[] = {
-        {"the next visit", [](auto& k) { k.push(platform::key::Esc); }, std::nullopt},
-        {"a hang-up after a removal", [](auto& k) { k.pushText("RY"); k.pushInterruption(SIGHUP); }, 129},
+        {"the next visit", [](auto& k) { k.push(platform::key::Esc); }, std::nullopt, "<none>"},
+        {"a hang-up after a removal", [](auto& k) { k.pushText("RY"); k.pushInterruption(SIGHUP); }, 129,
+         bw::test::keptEditsFile(crlf(listed), crlf({entryLine("FILES.REC", "An upload")}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeArea(listed);
-        bbs.writeAreaFile(area, "FILES.REC", upload);
+        ::unlink(keptHost().c_str());
+        ::unlink(areaHost("FA12.REC").c_str());
+        bbs.writeAreaFile(area, "FILES.REC", planted);
+        testbbs::writeFile(elsewhere, planted);
+        std::filesystem::create_symlink(elsewhere, areaHost("FA12.REC"));
         session.closingNote.clear();
         c.script(keys);
         EXPECT_EQ(visit(), c.exitCode);
         EXPECT_TRUE(keys.empty());
         EXPECT_FALSE(anyScreenShows(kRestoreLine));
-        EXPECT_EQ(readHost(areaHost("FILES.REC")), upload);
+        EXPECT_EQ(readHost(areaHost("FILES.REC")), planted);
+        EXPECT_EQ(readHost(elsewhere), planted);
         EXPECT_EQ(readHost(listHost()), crlf(listed));
+        EXPECT_EQ(readHost(keptHost()), c.kept);
     }
-    EXPECT_TRUE(contains(session.closingNote, "could not be kept")) << session.closingNote;
+    EXPECT_TRUE(contains(session.closingNote, "kept in " + keptHost())) << session.closingNote;
 }
 
-// An unlisted upload that bears the recovery file's name carries no mark:
-// it is not offered, and stays as it is.
+// A file in the state directory without the mark is not offered, and stays
+// as it is.
 TEST_F(RecoveryTest, AnUnmarkedFileOfThatNameIsNotOffered) {
     const std::string upload = entryLine("ONE.ZIP", "Looks like a list") + "\r\n";
     writeArea(original);
-    bbs.writeAreaFile(area, "FILES.REC", upload);
+    writeKept(upload);
     open();
     offerRecovery(*state);
     EXPECT_EQ(keyReads(), 0u);
     EXPECT_FALSE(state->isChanged());
     EXPECT_EQ(names(), (std::vector<std::string>{"ONE.ZIP", "TWO.ZIP"}));
-    EXPECT_EQ(readHost(areaHost("FILES.REC")), upload);
+    EXPECT_EQ(readHost(keptHost()), upload);
 }
 
 // Between the run that kept the edits and the next visit, an upload
@@ -204,14 +233,14 @@ TEST_F(RecoveryTest, WhatBecameOfTheListSinceTheEditsWereKeptIsTakenInOrAsked) {
         SCOPED_TRACE(c.name);
         writeArea(c.listNow);
         writeFile("NEW.ZIP", 3);
-        bbs.writeAreaFile(area, "FILES.REC", bw::test::keptEditsFile(crlf(original), crlf(keptLines)));
+        writeKept(bw::test::keptEditsFile(crlf(original), crlf(keptLines)));
         keys.pushText("y");
         if (!c.told.empty()) keys.push(platform::key::Enter);  // the box that tells it
         open();
         offerRecovery(*state);
         EXPECT_EQ(names(), c.names);
         EXPECT_EQ(anyScreenShows(c.told.empty() ? "since" : c.told), !c.told.empty());
-        EXPECT_FALSE(onDisk("FILES.REC"));
+        EXPECT_FALSE(keptOnDisk());
         keys.push(platform::key::Esc);
         keys.pushText(c.answer);
         run();

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "support/recording_command_runner.h"
 #include "support/screen_recorder.h"
+#include "support/state_home.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::ui::test {
@@ -85,6 +86,8 @@ protected:
     }
 
     testbbs::TestBbs bbs;
+    // Kept edits of an interrupted visit go here, never to a real home.
+    bw::test::StateHome stateHome;
     PluggableRunner commands;
     Environment app{commands};
     platform::Console console;
