@@ -107,7 +107,7 @@ public:
             add(FindingKind::noList, summary.area, {}, listDos, {});
         } else if (presence == Presence::unknown) {
             add(FindingKind::unreadableList, summary.area, {}, listDos, reason);
-        } else if (auto read = platform::readWholeFile(*listHost); !read) {
+        } else if (auto read = platform::readWholeFile(*listHost, kMostListBytes); !read) {
             add(FindingKind::unreadableList, summary.area, {}, listDos, read.reason());
         } else {
             text = std::move(*read);

@@ -114,6 +114,20 @@ bool ListFile::close() {
     if (atomic_) {
         if (!flush()) return false;
         const platform::Result<> done = atomic_->commit();
+        if (!done && atomic_->committed()) {
+            // In place, but a power cut could still bring the previous one back.
+            failed_ = true;
+            atomic_.reset();
+            platform::writeMessage("The ");
+            platform::writeMessage(name_.role);
+            platform::writeMessage(" ");
+            platform::writeGlyphs(dosPath_);
+            platform::writeMessage(" was written, but its directory could not be synced: ");
+            platform::writeGlyphs(done.reason());
+            platform::writeMessage("\n");
+            platform::flushOutput();
+            return false;
+        }
         if (!done) fail("write", done.reason());
         atomic_.reset();
         return done.ok();

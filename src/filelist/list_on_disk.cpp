@@ -147,6 +147,7 @@ DiskCheck checkOpenList(int fd, const ListOnDisk& loaded) {
     check.current = *identity;
     // The identity of what is checked must be that of what is read.
     check.current.size = static_cast<std::int64_t>(bytes.size());
+    check.now = listOnDiskOf(check.current, bytes);
     if (!loaded.existed) {
         check.change = DiskChange::Rewritten;
         return check;

@@ -58,6 +58,7 @@ struct DiskCheck {
     DiskChange change = DiskChange::Unchanged;
     std::string appended;           // the added bytes, for Appended
     platform::FileIdentity current; // the version on disk now
+    ListOnDisk now;                 // the same with its content, when it was read
     bool existsNow = false;
     std::string reason;             // for Unreadable
 };

@@ -10,10 +10,15 @@ namespace bw::fileops {
 
 bool readableInProgram(std::string_view leadingBytes) { return platform::looksLikeReadableArchive(leadingBytes); }
 
-std::optional<std::string> readArchiveDescription(const std::string& hostPath) {
+std::optional<std::string> readArchiveDescription(const std::string& hostPath, std::string* problem) {
     static const std::vector<std::string_view> kNames = {kFileIdDiz, kDescSdi};
     const platform::MemberRead read = platform::readTopLevelMember(hostPath, kNames, kMaxDescriptionMemberBytes);
-    if (read.found < 0) return std::nullopt;
+    if (read.found < 0) {
+        // An archive without a description says nothing; one that could not
+        // be read (encrypted, cut short, damaged, too much to unpack) says why.
+        if (problem != nullptr) *problem = read.error;
+        return std::nullopt;
+    }
     return descriptionFromDiz(read.bytes);
 }
 

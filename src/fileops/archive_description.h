@@ -19,7 +19,9 @@ bool readableInProgram(std::string_view leadingBytes);
 
 // The description from the archive at `hostPath` (FILE_ID.DIZ first, then
 // DESC.SDI, names compared without regard to case, members in folders not
-// counted), or nullopt when it has neither or cannot be read.
-std::optional<std::string> readArchiveDescription(const std::string& hostPath);
+// counted), or nullopt when it has neither or cannot be read; then
+// `problem`, when given, gets why it could not be read (empty when the
+// archive simply has no description).
+std::optional<std::string> readArchiveDescription(const std::string& hostPath, std::string* problem = nullptr);
 
 }  // namespace bw::fileops

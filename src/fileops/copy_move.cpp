@@ -95,7 +95,7 @@ platform::Result<> appendToList(const std::string& hostPath, const std::string& 
 // Writes the copy unnamed (or under a temporary name) and puts it in place
 // of `target` only when every byte has been written, synced and dated.
 platform::Result<> copyContents(const Context& context, std::FILE* source, const std::string& target,
-                                std::time_t lastWrite) {
+                                std::time_t lastWrite, std::string& syncProblem) {
     // What a copy killed halfway left in this directory goes first.
     const auto slash = target.find_last_of('/');
     platform::removeStrandedTemporaries(slash == std::string::npos ? "." : target.substr(0, slash + 1));
@@ -116,7 +116,9 @@ platform::Result<> copyContents(const Context& context, std::FILE* source, const
     if (auto finished = out.finish(); !finished) return finished;
     // A copy that lost its date is still a whole copy; the date is kept where the host allows.
     (void)out.setLastWrite(lastWrite);
-    return out.commit();
+    const platform::Result<> committed = out.commit();
+    if (!committed && out.committed()) syncProblem = committed.reason();
+    return out.committed() ? platform::Result<>() : committed;
 }
 
 }  // namespace
@@ -202,8 +204,11 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
 
     theOperator.showTransferStarted(request.operation, record.name, record.size);
     const std::string copyPath = existing ? *existing : platform::joinHostPath(*directory, record.name);
+    // A copy in place whose directory could not be synced is listed all the
+    // same (unlisted, it would be lost to the BBS), and told.
+    std::string syncProblem;
     if (copyFile) {
-        if (const auto copied = copyContents(context, sourceFile.get(), copyPath, lastWrite); !copied)
+        if (const auto copied = copyContents(context, sourceFile.get(), copyPath, lastWrite, syncProblem); !copied)
             return fail("Writing the copy failed: " + copied.reason() + ".");
     }
     sourceFile.close();  // a read stream: nothing to lose in its close
@@ -217,6 +222,10 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
         // A new copy without its entry would lie unlisted in the area.
         if (copyFile && !existing) (void)platform::removeFile(copyPath);
         return fail("Adding its entry to " + listDos + " failed: " + entered.reason() + ".");
+    }
+    if (!syncProblem.empty()) {
+        theOperator.tellFailure({"The copy of " + record.name + " is in place, but its directory could not be synced: " +
+                                 syncProblem + "."});
     }
     return chosen;
 }

@@ -12,12 +12,21 @@
 #include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/text_end.h"
+#include "platform/private_directory.h"
 
 namespace bw::fileops {
 
 namespace {
 
 constexpr std::size_t kMaxLength = static_cast<std::size_t>(kMaxDescriptionLength);
+
+// The archiver's command line names the archive from another directory.
+std::string absolutePath(const std::string& hostPath) {
+    if (!hostPath.empty() && hostPath.front() == '/') return hostPath;
+    std::error_code error;
+    const auto here = std::filesystem::current_path(error);
+    return error ? hostPath : (here / hostPath).string();
+}
 
 // Builds the description line by line as the bytes arrive, so that a huge
 // FILE_ID.DIZ is read only as far as the description can hold.
@@ -131,38 +140,75 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
     const auto archive = locateAreaFile(context.settings, downloadPath, record.name);
     const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
     const bool inProgram = !leading.empty() && readableInProgram(leading);
+    std::string problem;  // why the archive's description could not be had, told at the end
     auto readInProgram = [&] {
         if (!inProgram) return false;
-        std::optional<std::string> description = readArchiveDescription(*archive);
-        if (!description) return false;
+        std::string why;
+        std::optional<std::string> description = readArchiveDescription(*archive, &why);
+        if (!description) {
+            if (problem.empty() && !why.empty()) problem = "unreadable: " + why;
+            return false;
+        }
         result = std::move(*description);
+        problem.clear();
         return true;
+    };
+    auto tellProblem = [&] {
+        if (!problem.empty())
+            context.theOperator.noteFailure(record.name + ": FILE_ID.DIZ " + problem + ".");
     };
     if (context.settings.internalArchives && readInProgram()) return result;
 
-    const bool clean = removeFileIdDiz(context.workDirectory);
+    // A FILE_ID.DIZ left in a work directory by anything before is never
+    // taken for this archive's.
+    if (!context.workDirectory.empty() && !removeFileIdDiz(context.workDirectory)) return result;
     const int archiverRow = leading.empty() ? -1 : matchArchiverRow(context.settings, leading, kRowUnzip);
-
     // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
     bool imported = false;
-    if (archiverRow >= 0 && archiverRow != kRowZip && clean) {
-        context.theOperator.showReadingFileId(record.name);
-        const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
-        context.commands.runUnattended(fileIdDizCommand(archiver.program, archiverRow, *archive));
-
-        if (auto diz = platform::findInDirectory(context.workDirectory, kFileIdDiz)) {
-            std::string text;
-            if (readDizFile(*diz, text)) {
-                result = std::move(text);
-                imported = true;
+    bool stoppedAtBound = false;
+    if (archiverRow >= 0 && archiverRow != kRowZip) {
+        // The archiver extracts into a directory of the program's own, never
+        // into the run's, and no file it writes grows past the bound.
+        std::optional<platform::PrivateDirectory> own;
+        std::string place = context.workDirectory;
+        if (place.empty()) {
+            auto made = platform::PrivateDirectory::make();
+            if (!made) {
+                context.theOperator.tellFailure({"FILE_ID.DIZ cannot be extracted from " + record.name + ": " +
+                                                 made.reason() + "."});
+                return result;
             }
+            own.emplace(std::move(*made));
+            place = own->path();
         }
-        removeFileIdDiz(context.workDirectory);
+        if (removeFileIdDiz(place)) {
+            context.theOperator.showReadingFileId(record.name);
+            const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
+            const int status = context.commands.runConfined(
+                fileIdDizCommand(archiver.program, archiverRow, absolutePath(*archive)),
+                {place, kMostExtractedBytes});
+            if (auto diz = platform::findInDirectory(place, kFileIdDiz)) {
+                const auto info = platform::statFile(*diz);
+                if (status != 0 && info && static_cast<std::uint64_t>(info->size) >= kMostExtractedBytes) {
+                    stoppedAtBound = true;
+                    problem = "over " + std::to_string(kMostExtractedBytes / (1024 * 1024)) +
+                              " MB; the archiver was stopped";
+                } else {
+                    std::string text;
+                    if (readDizFile(*diz, text)) {
+                        result = std::move(text);
+                        imported = true;
+                    }
+                }
+            }
+            removeFileIdDiz(place);
+        }
     }
     // Without a program for the type, or when the program left nothing (an
     // LZH made on DOS, whose names lhasa gives in lower case), the program
     // reads the archive itself; the internal first choice has been tried.
-    if (!imported && !context.settings.internalArchives) readInProgram();
+    if (!imported && !stoppedAtBound && !context.settings.internalArchives) readInProgram();
+    if (!imported) tellProblem();
     return result;
 }
 

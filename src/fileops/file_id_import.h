@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 #include "fileops/context.h"
 
 namespace bw::fileops {
+
+// No file an archiver extracts for the import may grow past this: a
+// FILE_ID.DIZ that unpacks to gigabytes stops the archiver, told.
+constexpr std::uint64_t kMostExtractedBytes = std::uint64_t{4} * 1024 * 1024;
 
 // The description a FILE_ID.DIZ's bytes give: its lines in order, each
 // without its line end, joined by 0xA7 (none before the first or after the
@@ -31,10 +37,14 @@ bool removeFileIdDiz(const std::string& hostDirectory);
 // is not changed; the caller compares and stores.
 //
 // On a match it tells the operator that it reads the file's FILE_ID.DIZ,
-// runs the command and waits. A ZIP archive is extracted only by the unZIP
-// row: with only a ZIP packer configured it is left alone. Any FILE_ID.DIZ in
-// the work directory is removed before and after; when an old one cannot be
-// removed nothing is run, so a stale one is never read.
+// runs the command confined to the work directory (without one, a private
+// directory made for the run and removed after it) and to
+// kMostExtractedBytes per file, and waits. A ZIP archive is extracted only
+// by the unZIP row: with only a ZIP packer configured it is left alone. Any
+// FILE_ID.DIZ in the work directory is removed before and after; when an old
+// one cannot be removed nothing is run, so a stale one is never read. An
+// archive whose description cannot be read (encrypted, cut short, damaged,
+// past a bound) is told to the operator with the cause.
 std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
                             std::string_view downloadPath);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "filelist/list_grammar.h"
+#include "filelist/list_on_disk.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 
@@ -17,7 +18,7 @@ platform::Result<ListedEntry> replaceListedEntry(const std::string& listHostPath
         if (errno == ENOENT) return ListedEntry::NotListed;
         return platform::failure(platform::lastErrorText());
     }
-    auto read = platform::readWholeFile(listHostPath);
+    auto read = platform::readWholeFile(listHostPath, kMostListBytes);
     if (!read) return platform::failure(read.reason());
     const std::string bytes = std::move(*read);
 

@@ -53,6 +53,11 @@ public:
     // A failure in plain words, one paragraph each; returns after the
     // operator has seen it.
     virtual void tellFailure(const std::vector<std::string>& paragraphs) = 0;
+
+    // A failure that must not hold up a walk over many files (an archive
+    // whose description cannot be read): told where it waits for no key.
+    // Without a place of that kind it is told as any failure.
+    virtual void noteFailure(const std::string& text) { tellFailure({text}); }
 };
 
 }  // namespace bw::fileops

@@ -172,6 +172,14 @@ bool readThrough(struct archive* a, std::string& error) {
     }
 }
 
+// The kinds whose members are unpacked one after the other in one stream
+// (solid 7z and RAR, CAB folders): getting past a member unpacks it.
+bool unpacksToPass(int format) {
+    const int family = format & ARCHIVE_FORMAT_BASE_MASK;
+    return family == ARCHIVE_FORMAT_7ZIP || family == ARCHIVE_FORMAT_RAR || family == ARCHIVE_FORMAT_RAR_V5 ||
+           family == ARCHIVE_FORMAT_CAB;
+}
+
 }  // namespace
 
 ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std::size_t maxMembers) {
@@ -203,7 +211,7 @@ ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std:
 }
 
 MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std::string_view>& wantedNames,
-                              std::size_t maxBytes) {
+                              std::size_t maxBytes, std::uint64_t maxUnpacked) {
     MemberRead result;
     ArchiveHandle handle = openReader(hostPath, result.error);
     if (!handle) return result;
@@ -211,7 +219,25 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
     struct archive_entry* entry = nullptr;
     bool failed = false;
     std::size_t headers = 0;
-    while (result.found != 0 && headers++ < kMaxHeaders && nextHeader(a, entry, failed, result.error)) {
+    std::uint64_t unpackedBefore = 0;  // what was passed over in a kind that unpacks it to get past it
+    std::int64_t passedSize = 0;
+    while (result.found != 0 && headers++ < kMaxHeaders) {
+        // Passing a member of a solid kind unpacks it: the search stops
+        // before it has unpacked more than its bound.
+        unpackedBefore += static_cast<std::uint64_t>(std::max<std::int64_t>(passedSize, 0));
+        if (unpackedBefore > maxUnpacked) {
+            if (result.found < 0) {
+                result.error = "its members before FILE_ID.DIZ unpack to more than " +
+                               std::to_string(maxUnpacked / (1024 * 1024)) +
+                               " MB, more than is unpacked to look for it";
+                result.cut = true;
+                return result;
+            }
+            break;
+        }
+        passedSize = 0;
+        if (!nextHeader(a, entry, failed, result.error)) break;
+        if (unpacksToPass(archive_format(a)) && archive_entry_size_is_set(entry)) passedSize = archive_entry_size(entry);
         if (!isPlainFileMember(entry)) continue;
         const std::string name = entryName(entry);
         const std::string_view top = topLevelName(name);
@@ -229,6 +255,7 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
             }
             result.found = k;
             result.bytes = std::move(bytes);
+            passedSize = static_cast<std::int64_t>(result.bytes.size());
             break;
         }
     }

@@ -39,15 +39,22 @@ struct MemberRead {
     std::string error;
     int found = -1;       // index into the wanted names of the member read, -1 none
     std::string bytes;    // its first bytes, at most the bound
+    bool cut = false;     // the search stopped at its bound of unpacked data (error says so)
 };
+
+// How much a search may unpack to get past the members before the one it
+// looks for: a solid archive with gigabytes before its FILE_ID.DIZ costs no
+// more than this.
+constexpr std::uint64_t kMostUnpackedToSearch = std::uint64_t{128} * 1024 * 1024;
 
 // Looks for a member at the top level of the archive (not inside a folder)
 // whose name equals one of `wantedNames` without regard to case, and reads
 // the first `maxBytes` of it. An earlier name in the list wins over a later
 // one wherever the members stand. Only plain file members count: a
-// directory, a link or a device is no match.
+// directory, a link or a device is no match. Members passed over in a solid
+// kind count against `maxUnpacked`; past it the search stops, told.
 MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std::string_view>& wantedNames,
-                              std::size_t maxBytes);
+                              std::size_t maxBytes, std::uint64_t maxUnpacked = kMostUnpackedToSearch);
 
 // Reads the first `maxBytes` of the member at `index` of the archive's
 // headers, as listArchive counts them; `found` is 0 when it was read, -1

@@ -445,9 +445,7 @@ Result<> AtomicFile::commit() {
     fd_ = -1;
     // Until the directory is synced a power cut can still bring the old
     // file back: the caller says the file is in place, but not for sure.
-    if (Result<> synced = syncDirectory(directoryOf(target_)); !synced)
-        return failure("its directory could not be synced (" + synced.reason() + ")");
-    return {};
+    return syncDirectory(directoryOf(target_));
 }
 
 }  // namespace bw::platform

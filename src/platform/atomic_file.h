@@ -36,7 +36,8 @@ public:
     Result<> setLastWrite(std::time_t t);
     // Puts the finished file in place of the target in one step and syncs
     // the directory. When it fails the target is as it was, unless
-    // committed() says the file is in place and only the sync failed.
+    // committed() says the file is in place and only the sync failed (the
+    // failure is then the sync's reason alone).
     Result<> commit();
     bool committed() const { return committed_; }
     // The temporary name, empty while the file is unnamed.

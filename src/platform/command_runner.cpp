@@ -1,6 +1,7 @@
 #include "platform/command_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/interruption.h"
 
 #include "platform/std_output.h"
 
@@ -74,20 +79,59 @@ private:
     bool ready_ = false;
 };
 
-int spawnAndWait(const std::string& commandLine, Attachment attachment) {
+// Waits for the child; with `answerSignals`, a signal noted meanwhile ends
+// the child (its whole session) and the wait with that Interruption.
+int waitFor(pid_t pid, bool answerSignals) {
+    int status = 0;
+    for (;;) {
+        if (answerSignals) {
+            const int notice = noticeDescriptor();
+            struct pollfd ready {notice, POLLIN, 0};
+            // The notice wakes the wait; the tick catches a child that ended.
+            if (notice >= 0) (void)::poll(&ready, 1, 100);
+            else ::usleep(100 * 1000);
+            if (const int signal = notedSignal(); signal != 0) {
+                ::kill(-pid, SIGKILL);
+                ::kill(pid, SIGKILL);
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                throw Interruption::bySignal(takeNotedSignal());
+            }
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == 0) continue;
+            if (done == pid) break;
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        pid_t done = ::waitpid(pid, &status, 0);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+int spawnAndWait(const std::string& commandLine, Attachment attachment,
+                 const CommandRunner::Confinement* confinement = nullptr) {
     // Lines the program has printed so far must come before the child's.
     std::fflush(stdout);
-    InterruptShield shield;
+    // A confined child has a session of its own: Ctrl-C at the terminal
+    // cannot reach it, and the program answers the signals itself.
+    std::optional<InterruptShield> shield;
+    if (confinement == nullptr) shield.emplace();
+    sigset_t originalMask;
+    sigprocmask(SIG_SETMASK, nullptr, &originalMask);
 
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) return -1;
     sigset_t defaults;
     sigemptyset(&defaults);
-    if (!shield.intWasIgnored()) sigaddset(&defaults, SIGINT);
-    if (!shield.quitWasIgnored()) sigaddset(&defaults, SIGQUIT);
+    if (!shield || !shield->intWasIgnored()) sigaddset(&defaults, SIGINT);
+    if (!shield || !shield->quitWasIgnored()) sigaddset(&defaults, SIGQUIT);
     if (outputClosingIsIgnored()) sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &shield.originalMask());
+    posix_spawnattr_setsigmask(&attr, shield ? &shield->originalMask() : &originalMask);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     // A session of its own has no controlling terminal: a program that
     // opens /dev/tty to ask for a password cannot reach the operator's screen.
@@ -100,23 +144,25 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment) {
     }
 
     char shell[] = "/bin/sh";
-    char dashC[] = "-c";
-    char* argv[] = {shell + 5, dashC, const_cast<char*>(commandLine.c_str()), nullptr};
+    std::vector<std::string> words = {"sh", "-c", commandLine};
+    if (confinement != nullptr) {
+        // The limit in the shell's blocks of 512 bytes, rounded up, and the
+        // command in a shell of its own, as an unconfined run has it.
+        const std::uint64_t blocks = (confinement->fileSizeLimit + 511) / 512;
+        words = {"sh", "-c",
+                 std::string(confinement->fileSizeLimit == 0 ? "" : "ulimit -f \"$1\" || exit 126; ") +
+                     "cd -- \"$2\" || exit 126; exec /bin/sh -c \"$3\"",
+                 "sh", std::to_string(blocks), confinement->directory, commandLine};
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
     int spawnError = posix_spawn(&pid, shell, attachment == Attachment::None ? nullStreams.actions() : nullptr,
-                                 &attr, argv, environ);
+                                 &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (spawnError != 0) return -1;
-
-    int status = 0;
-    for (;;) {
-        pid_t done = ::waitpid(pid, &status, 0);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) return -1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return waitFor(pid, confinement != nullptr);
 }
 
 // The shell would see only the part before a NUL byte, a different command.
@@ -133,6 +179,11 @@ int ShellCommandRunner::run(const std::string& commandLine) {
 
 int ShellCommandRunner::runUnattended(const std::string& commandLine) {
     return runnable(commandLine) ? spawnAndWait(commandLine, Attachment::None) : -1;
+}
+
+int ShellCommandRunner::runConfined(const std::string& commandLine, const Confinement& confinement) {
+    if (!runnable(commandLine) || !runnable(confinement.directory)) return -1;
+    return spawnAndWait(commandLine, Attachment::None, &confinement);
 }
 
 std::string shellQuote(std::string_view word) {

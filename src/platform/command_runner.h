@@ -1,6 +1,7 @@
 #pragma once
 // External programs run through the command interpreter; the program waits for
 // each and ignores its exit status.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ public:
     // error on the null device), so the screen stays as it is and a question
     // it asks meets the end of its input at once. Returns the exit status (or -1).
     virtual int runUnattended(const std::string& commandLine) = 0;
+
+    // An unattended run held to a place and a size: it starts in
+    // `directory`, and no file it writes may grow past `fileSizeLimit` bytes
+    // (a write beyond fails, and the program with it). A hang-up, a
+    // termination or an interrupt while it runs ends it at once, and the run
+    // ends with that Interruption. The default runs it as runUnattended.
+    struct Confinement {
+        std::string directory;
+        std::uint64_t fileSizeLimit = 0;  // 0: no limit
+    };
+    virtual int runConfined(const std::string& commandLine, const Confinement& confinement) {
+        (void)confinement;
+        return runUnattended(commandLine);
+    }
 };
 
 // /bin/sh -c; `before` and `after` hand the terminal over and take it back
@@ -28,6 +43,7 @@ public:
     std::function<void()> after;
     int run(const std::string& commandLine) override;
     int runUnattended(const std::string& commandLine) override;
+    int runConfined(const std::string& commandLine, const Confinement& confinement) override;
 };
 
 // A word quoted for /bin/sh: 'it'\''s' style; every byte is kept literally.

@@ -96,6 +96,11 @@ int takeNotedSignal() {
     return 0;
 }
 
+int notedSignal() {
+    if (endingSignal != 0) return endingSignal;
+    return interruptNoted != 0 ? SIGINT : 0;
+}
+
 int noticeDescriptor() { return active ? noticeRead : -1; }
 
 }  // namespace bw::platform

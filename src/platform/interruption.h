@@ -42,6 +42,10 @@ public:
 // question it leads to can be answered.
 int takeNotedSignal();
 
+// The signal noted so far, or 0, leaving it noted: for long work that
+// looks between its steps and then ends with takeNotedSignal().
+int notedSignal();
+
 // Readable once a signal has been noted (for poll beside the terminal);
 // -1 while no InterruptionSignals has ever been made.
 int noticeDescriptor();

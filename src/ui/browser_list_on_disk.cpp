@@ -77,6 +77,9 @@ bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
         case DiskChange::Unchanged:
             break;
     }
+    // With its content: what another program appends while the save runs
+    // is told from a rewrite.
+    expected = check.existsNow ? check.now : ListOnDisk{};
     expected.existed = check.existsNow;
     expected.identity = check.current;
     return true;

@@ -117,6 +117,11 @@ void BrowserOperator::showReadingPictureSize(std::string_view name) {
     drawPopupWithName(20, 9, kPopup, 46, 10, name);
 }
 
+void BrowserOperator::noteFailure(const std::string& text) {
+    notes_.failed = true;
+    state_.tell(text);
+}
+
 void BrowserOperator::tellFailure(const std::vector<std::string>& paragraphs) {
     notes_.failed = true;
     showBrowserMessage(state_, paragraphs);

@@ -53,6 +53,7 @@ public:
     void showReadingPictureSize(std::string_view name) override;
     // The message box over a freshly drawn list; the list is drawn again
     // after the key, since the next file of a walk draws its boxes there.
+    void noteFailure(const std::string& text) override;
     void tellFailure(const std::vector<std::string>& paragraphs) override;
 
     const Notes& notes() const { return notes_; }

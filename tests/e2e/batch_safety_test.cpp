@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/run_binary.h"
@@ -56,6 +59,61 @@ TEST_F(BatchSafety, AnUnreadableListIsToldOnItsConsoleLine) {
         << output;
     EXPECT_NE(output.find("    1 - Utilities" + std::string(50, ' ') + "2 file(s)\n"), std::string::npos) << output;
     EXPECT_NE(readFile(all()).find("ONE.ZIP"), std::string::npos);
+}
+
+// A list that is no file (a FIFO no one writes to, a link to /dev/zero) or a
+// sparse file of 40 GB: FileList and Check tell it under its area and go on
+// with the next; nothing waits, nothing reads without bound.
+TEST_F(BatchSafety, AListThatIsNoFileOrEndlessIsToldAndNeverWaitedFor) {
+    const std::string list = bbs.host("C:\\FILES\\BROKEN\\FILES.BBS");
+    bw::testbbs::makeDirectories(bbs.host("C:\\FILES\\BROKEN\\"));
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string fileListTells, checkTells;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0); }, "FILES.BBS cannot be read: It is a FIFO, not a file",
+         "It is a FIFO, not a file"},
+        {"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", list); },
+         "FILES.BBS cannot be read: It is a device, not a file", "It is a device, not a file"},
+        {"sparse 40 GB", [&] { bw::testbbs::writeFile(list, ""); std::filesystem::resize_file(list, 40ull << 30); },
+         "(list cut: FILES.BBS holds more than fits; only what fitted is listed)",
+         "the list C:\\FILES\\BROKEN\\FILES.BBS cannot be read: It is larger than 67108864 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(list);
+        c.make();
+        const auto listed = run({"FileList"});
+        EXPECT_EQ(listed.exitCode, 0);
+        EXPECT_NE(listed.output.find(c.fileListTells), std::string::npos) << listed.output;
+        EXPECT_NE(listed.output.find("    1 - Utilities"), std::string::npos) << listed.output;
+        const auto checked = run({"Check"});
+        EXPECT_NE(checked.output.find(c.checkTells), std::string::npos) << checked.output;
+        EXPECT_EQ(checked.output.find("bad_alloc"), std::string::npos) << checked.output;
+        EXPECT_EQ(checked.exitCode, 3) << "a finding";
+    }
+}
+
+// Lists of the BBS's own user, rewritten by a nightly run as root, stay the
+// BBS's: owner, group and mode as they were.
+TEST_F(BatchSafety, TheNightlyListsKeepTheirOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    const std::string news = bbs.host("C:\\LISTS\\NEWFILES.TXT");
+    for (const std::string& path : {all(), news}) {
+        bw::testbbs::writeFile(path, "old\r\n");
+        ASSERT_EQ(::chown(path.c_str(), 1000, 1001), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    }
+    ASSERT_EQ(run({"FileList"}).exitCode, 0);
+    for (const std::string& path : {all(), news}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1000u) << path;
+        EXPECT_EQ(st.st_gid, 1001u) << path;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << path;
+        EXPECT_NE(readFile(path), "old\r\n") << path;
+    }
 }
 
 // Standard output whose reader is gone before the first byte: every write

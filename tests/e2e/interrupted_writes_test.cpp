@@ -259,6 +259,53 @@ TEST_F(InterruptedWrites, ASaveWithoutUnnamedFilesLeavesWholeListsToo) {
               "openat");
 }
 
+// A save whose owner, mode or directory sync fails says so with the cause:
+// before the rename the list and its backup stay as they were; after it the
+// save says the list is saved, but not for sure.
+TEST_F(InterruptedWrites, AFailedOwnerModeOrDirectorySyncIsToldWithItsCause) {
+    const struct {
+        const char* injection;
+        bool givenAway;  // the list belongs to another user, so the save must give the new one to it
+        std::string told;
+        std::string state;
+    } cases[] = {
+        {"inject=fchmod:error=EPERM", false,
+         "failed: Cannot create a new C:\\AREA\\FILES.BBS: it cannot be given the mode 0640 (Operation not permitted)",
+         "FILES.BBS old, FILES.BAK before"},
+        {"inject=fchown:error=EPERM", true,
+         "failed: Cannot create a new C:\\AREA\\FILES.BBS: it cannot be given the owner 1000:1000 of the file it "
+         "replaces (Operation not permitted)",
+         "FILES.BBS old, FILES.BAK before"},
+        {"inject=fsync:error=EIO:when=2+", false,
+         "failed: C:\\AREA\\FILES.BBS was saved, but its directory could not be synced: Input/output error",
+         "FILES.BBS new, FILES.BAK old"},
+    };
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    bw::test::TempDir reference;
+    makeSaveTree(reference.path());
+    ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "save", reference.path()}, options).exitCode, 0);
+    const std::string newList = readFile(reference.file("AREA/FILES.BBS"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.injection);
+        if (c.givenAway && ::geteuid() != 0) continue;
+        bw::test::TempDir tree;
+        makeSaveTree(tree.path());
+        const std::string list = tree.file("AREA/FILES.BBS");
+        ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
+        if (c.givenAway) {
+            ASSERT_EQ(::chown(list.c_str(), 1000, 1000), 0);
+        }
+        const auto run = bw::test::runChild({kStrace, "-qq", "-o", "/dev/null", "-e", c.injection, "--",
+                                             BW_FILE_HARNESS, "save", tree.path()},
+                                            options);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.output, c.told + "\n");
+        EXPECT_EQ(saveState(tree.path(), newList), c.state);
+        EXPECT_EQ(hiddenIn(tree.file("AREA")), std::vector<std::string>{});
+    }
+}
+
 // --- The copy -------------------------------------------------------------
 
 const std::string kSource = std::string(3000, 'c');

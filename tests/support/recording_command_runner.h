@@ -1,5 +1,6 @@
 #pragma once
 // Command runners for tests: nothing is started on the host.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +15,17 @@ public:
     std::vector<std::string> commands;  // every line, in order
     std::vector<bool> unattended;       // for each line of `commands`: run without the terminal
     std::function<void(const std::string&)> onRun;
+    // The directory of the last confined run, where a hook puts what the
+    // program would have extracted; and the bound it was given.
+    std::string confinedTo;
+    std::uint64_t fileSizeLimit = 0;
     int run(const std::string& commandLine) override { return record(commandLine, false); }
     int runUnattended(const std::string& commandLine) override { return record(commandLine, true); }
+    int runConfined(const std::string& commandLine, const Confinement& confinement) override {
+        confinedTo = confinement.directory;
+        fileSizeLimit = confinement.fileSizeLimit;
+        return record(commandLine, true);
+    }
 
 private:
     int record(const std::string& commandLine, bool withoutTerminal) {
@@ -34,6 +44,9 @@ public:
     int run(const std::string& commandLine) override { return target != nullptr ? target->run(commandLine) : -1; }
     int runUnattended(const std::string& commandLine) override {
         return target != nullptr ? target->runUnattended(commandLine) : -1;
+    }
+    int runConfined(const std::string& commandLine, const Confinement& confinement) override {
+        return target != nullptr ? target->runConfined(commandLine, confinement) : -1;
     }
 };
 

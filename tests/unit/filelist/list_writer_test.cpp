@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -571,6 +572,97 @@ TEST_F(ListRoundTripOnDisk, LoadAndSaveCyclesThroughRealFiles) {
             previous = testbbs::readFile(areaHost("FILES.BBS"));
         }
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+using namespace filelist_test;
+
+class SaveKeepsOwners : public ::testing::Test, protected AreaOnDisk {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
+    }
+    struct Owner {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        bool operator==(const Owner&) const = default;
+    };
+    Owner ownerOf(const std::string& path) const {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return {st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
+    }
+    void give(const std::string& path, Owner owner) const {
+        ASSERT_EQ(::chown(path.c_str(), owner.uid, owner.gid), 0);
+        ASSERT_EQ(::chmod(path.c_str(), owner.mode), 0);
+    }
+    SaveResult save(const std::vector<Entry>& entries) {
+        const int last = fill(table, entries);
+        return saveFileList(drives, area, table, last, kNoDesc);
+    }
+    FileTable& table = sharedTable();
+};
+
+// A list of the BBS's own user, saved by a sysop as root, stays the BBS's:
+// owner, group and mode as they were, the set-group-id bit included.
+TEST_F(SaveKeepsOwners, ASaveAsRootKeepsTheOwnerGroupAndModeOfTheList) {
+    const Owner cases[] = {{1000, 1000, 0640}, {1234, 4321, 0604}, {0, 1000, 02660}};
+    for (const Owner& owner : cases) {
+        SCOPED_TRACE(owner.uid);
+        testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
+        give(areaHost("FILES.BBS"), owner);
+        const SaveResult result = save({file("NEW.ZIP", "new")});
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(ownerOf(areaHost("FILES.BBS")), owner);
+        EXPECT_EQ(ownerOf(areaHost("FILES.BAK")), owner) << "the backup is the old list itself";
+        EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "NEW.ZIP       new\r\n");
+    }
+}
+
+// An ordinary user who may write the directory but not give files away:
+// saving another user's list would leave it the saver's, so the save fails,
+// says why, and both the list and its backup stay as they were.
+TEST_F(SaveKeepsOwners, AnOrdinaryUserCannotSaveAnotherUsersListAndIsTold) {
+    testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
+    testbbs::writeFile(areaHost("FILES.BAK"), "older\r\n");
+    give(areaHost("FILES.BBS"), {1000, 1000, 0666});
+    for (const std::string& directory : {host(""), host("FILES")}) ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(areaHost("").c_str(), 0777), 0);
+    const int last = fill(table, {file("NEW.ZIP", "new")});
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(2000) != 0 || ::setuid(2000) != 0) ::_exit(2);
+        const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
+        const std::string told = (result.ok ? "saved " : "failed ") + result.error;
+        (void)!::write(pipeEnds[1], told.data(), told.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(told, "failed Cannot create a new C:\\FILES\\UTIL\\FILES.BBS: it cannot be given the owner 1000:1000 of "
+                    "the file it replaces (Operation not permitted)");
+    EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "OLD.ZIP old\r\n");
+    EXPECT_EQ(testbbs::readFile(areaHost("FILES.BAK")), "older\r\n");
+    EXPECT_EQ(ownerOf(areaHost("FILES.BBS")), (Owner{1000, 1000, 0666}));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(areaHost(""))) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"FILES.BAK", "FILES.BBS"}));
 }
 
 }  // namespace

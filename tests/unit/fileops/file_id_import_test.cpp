@@ -141,21 +141,28 @@ TEST_F(FileIdImportTest, LeavesFilesAloneThatNoConfiguredRowClaims) {
         const char* what;
         const char* name;
         bool unzipRow;
+        bool told;
     };
     const Case cases[] = {
-        {"text file", "README.TXT", true},
-        {"file missing from the disk", "GONE.ZIP", true},
+        {"text file", "README.TXT", true, false},
+        {"file missing from the disk", "GONE.ZIP", true, false},
         // Only the packer is configured: ZIP archives are not extracted by
-        // it, and the program's own reader finds no archive in this one.
-        {"damaged zip with the packer alone", "FAKE.ZIP", false},
+        // it, and the program's own reader finds this one damaged, and says so.
+        {"damaged zip with the packer alone", "FAKE.ZIP", false, true},
     };
     for (const auto& c : cases) {
         if (!c.unzipRow) settings.archivers[kRowUnzip] = {};
         entry(0, c.name, 100, "Kept");
+        asked.said.clear();
         bw::test::RecordingCommandRunner runner;
         EXPECT_EQ(import(runner), "Kept") << c.what;
         EXPECT_TRUE(runner.commands.empty()) << c.what;
-        EXPECT_TRUE(asked.said.empty()) << c.what << ": nothing told";
+        EXPECT_EQ(asked.said.empty(), !c.told) << c.what;
+        if (c.told) {
+            ASSERT_EQ(asked.said.size(), 1u);
+            EXPECT_EQ(asked.said[0].rfind("failure: FAKE.ZIP: FILE_ID.DIZ unreadable: ", 0), 0u) << asked.said[0];
+            EXPECT_EQ(asked.said[0].back(), '.') << "the sentence ends";
+        }
     }
 }
 

@@ -573,7 +573,7 @@ protected:
         runner.onRun = [this](const std::string& command) {
             for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) {
                 if (contains(command, name)) {
-                    testbbs::writeFile(bbs.runDirectory() + "/FILE_ID.DIZ",
+                    testbbs::writeFile(runner.confinedTo + "/FILE_ID.DIZ",
                                        std::string("From ") + name + "\r\nSecond line\r\n");
                 }
             }
@@ -608,7 +608,7 @@ TEST_F(Imports, ImportStoresTheNewDescriptionAndRedrawsTheFrame) {
 
 TEST_F(Imports, AnImportThatBringsTheSameTextChangesNothing) {
     runner.onRun = [this](const std::string&) {
-        testbbs::writeFile(bbs.runDirectory() + "/FILE_ID.DIZ", "Same text\r\n");
+        testbbs::writeFile(runner.confinedTo + "/FILE_ID.DIZ", "Same text\r\n");
     };
     writeAreas({"A.ZIP         Same text"});
     bbs.writeAreaFile(area, "A.ZIP", kZipBytes);
@@ -886,7 +886,7 @@ TEST_F(Unlisted, ANameListedInAnotherCaseIsNotAddedAgain) {
 TEST_F(Unlisted, EachNewFileGetsItsFileIdDizOrItsPictureSize) {
     configureUnzip();
     runner.onRun = [this](const std::string&) {
-        testbbs::writeFile(bbs.runDirectory() + "/FILE_ID.DIZ", "Tool of tools\r\nVersion 2\r\n");
+        testbbs::writeFile(runner.confinedTo + "/FILE_ID.DIZ", "Tool of tools\r\nVersion 2\r\n");
     };
     writeAreas({"OLD.ZIP       Listed"});
     bbs.writeAreaFile(area, "OLD.ZIP", kZipBytes);
