@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "filelist/list_grammar.h"
-#include "fileops/listed_entry.h"
+#include "filelist/list_entry_update.h"
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
@@ -18,79 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyBuffer = 1024;
-
-// Where the list's text ends and whether it needs a line end before an
-// entry can be appended (see listTailOf).
-struct ListTail {
-    std::uintmax_t keep = 0;   // bytes before any trailing end bytes
-    bool needsLineEnd = false;
-    bool existed = false;
-};
-
-platform::Result<ListTail> examineListTail(const std::string& hostPath) {
-    ListTail tail;
-    std::error_code code;
-    // Only "no such file" makes a new list; a list that cannot be examined
-    // must not be taken for an empty one and cut down to nothing.
-    const fs::file_status status = fs::status(hostPath, code);
-    if (status.type() == fs::file_type::not_found) return tail;
-    if (code) return platform::failure(code.message());
-    tail.existed = true;
-    const platform::FileHandle file = platform::FileHandle::open(hostPath, "rb");
-    if (!file) return platform::failure(platform::lastErrorText());
-    std::string bytes;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return platform::failure(platform::lastErrorText());
-    const long size = std::ftell(file.get());
-    if (size < 0) return platform::failure(platform::lastErrorText());
-    // Trailing end bytes come one or a few; a long run is read in steps.
-    long end = size;
-    for (;;) {
-        const long start = end > 256 ? end - 256 : 0;
-        bytes.assign(static_cast<std::size_t>(end - start), '\0');
-        if (std::fseek(file.get(), start, SEEK_SET) != 0 ||
-            std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-            return platform::failure("cannot read the list");
-        }
-        if (const auto text = listTailOf(bytes)) {
-            end = start + static_cast<long>(text->keep);
-            tail.needsLineEnd = text->needsLineEnd;
-            break;
-        }
-        end = start;
-        if (start == 0) break;
-    }
-    tail.keep = static_cast<std::uintmax_t>(end);
-    return tail;
-}
-
-platform::Result<> appendToList(const std::string& hostPath, const std::string& entry) {
-    const auto tail = examineListTail(hostPath);
-    if (!tail) return platform::failure(tail.reason());
-    std::error_code code;
-    const bool existed = tail->existed;
-    if (existed && fs::file_size(hostPath, code) != tail->keep) {
-        if (code) return platform::failure(code.message());
-        fs::resize_file(hostPath, tail->keep, code);
-        if (code) return platform::failure(code.message());
-    }
-    const std::string bytes = (tail->needsLineEnd ? std::string(kListLineEnd) : std::string()) + entry;
-    platform::FileHandle file = platform::FileHandle::open(hostPath, "ab");
-    std::string error;
-    if (!file) {
-        error = platform::lastErrorText();
-    } else if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-               std::fflush(file.get()) != 0) {
-        error = platform::lastErrorText();
-    }
-    if (file && !file.close() && error.empty()) error = platform::lastErrorText();
-    if (error.empty()) return {};
-    // Half an entry would read back as a different entry.
-    if (existed)
-        fs::resize_file(hostPath, tail->keep, code);
-    else
-        fs::remove(hostPath, code);
-    return platform::failure(error);
-}
 
 // Writes the copy unnamed (or under a temporary name) and puts it in place
 // of `target` only when every byte has been written, synced and dated.
@@ -117,7 +44,7 @@ platform::Result<> copyContents(const Context& context, std::FILE* source, const
     // A copy that lost its date is still a whole copy; the date is kept where the host allows.
     (void)out.setLastWrite(lastWrite);
     const platform::Result<> committed = out.commit();
-    if (!committed && out.committed()) syncProblem = committed.reason();
+    if (!committed && out.committed()) syncProblem = "the copy's directory could not be synced: " + committed.reason();
     return out.committed() ? platform::Result<>() : committed;
 }
 
@@ -215,17 +142,16 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
 
     // A file the destination already lists gets that entry updated, not a second one.
     const std::string entryLines = formatAppendedEntry(record.name, record.description);
-    const auto listed = replaceListedEntry(*listPath, record.name, entryLines);
-    platform::Result<> entered = listed ? platform::Result<>() : platform::failure(listed.reason());
-    if (listed && *listed == ListedEntry::NotListed) entered = appendToList(*listPath, entryLines);
+    const auto entered = putEntryIntoList(*listPath, record.name, entryLines);
+    if (entered && !entered->unsure.empty() && syncProblem.empty()) syncProblem = listDos + ": " + entered->unsure;
     if (!entered) {
         // A new copy without its entry would lie unlisted in the area.
         if (copyFile && !existing) (void)platform::removeFile(copyPath);
         return fail("Adding its entry to " + listDos + " failed: " + entered.reason() + ".");
     }
     if (!syncProblem.empty()) {
-        theOperator.tellFailure({"The copy of " + record.name + " is in place, but its directory could not be synced: " +
-                                 syncProblem + "."});
+        theOperator.tellFailure({"The copy of " + record.name + " and its entry are in place, but a power cut could "
+                                 "still undo them: " + syncProblem + "."});
     }
     return chosen;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -318,6 +319,43 @@ void makeCopyTree(const std::string& root) {
     writeFile(root + "/SRC/FILES.BBS", "BIG.ZIP       The file to copy\r\n");
     writeFile(root + "/SRC/BIG.ZIP", kSource);
     writeFile(root + "/DST/FILES.BBS", kDestinationList);
+}
+
+// A copy into a list that ends in an end byte rewrites the list without it
+// (an entry behind it would never be read); an upload processor appends a
+// line while the new list waits for its rename (held back by strace). The
+// line is carried over into the new list, behind the copy's entry.
+TEST_F(InterruptedWrites, ALineAppendedWhileACopyRewritesTheListIsCarriedOver) {
+    bw::test::TempDir tree;
+    makeCopyTree(tree.path());
+    writeFile(tree.file("DST/FILES.BBS"), kDestinationList + "\x1A");
+    const std::string late = "LATE.ZIP      Uploaded during the copy\r\n";
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    bw::test::ChildResult run;
+    std::thread copier([&] {
+        run = bw::test::runChild({kStrace, "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                                  "inject=rename:delay_enter=1500000:when=1", "--", BW_FILE_HARNESS, "copy",
+                                  tree.path()},
+                                 options);
+    });
+    bool appended = false;
+    for (int attempt = 0; attempt < 3000 && !appended; ++attempt) {
+        for (const auto& name : hiddenIn(tree.file("DST"))) {
+            if (name.rfind(".FILES.BBS", 0) != 0) continue;
+            std::ofstream list(tree.file("DST/FILES.BBS"), std::ios::binary | std::ios::app);
+            list << late;
+            appended = true;
+        }
+        if (!appended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    copier.join();
+    ASSERT_TRUE(appended) << "the list was never rewritten";
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readFile(tree.file("DST/FILES.BBS")),
+              kDestinationList + "BIG.ZIP       The file to copy\r\n" + late);
+    EXPECT_EQ(readFile(tree.file("DST/BIG.ZIP")), kSource);
+    EXPECT_EQ(hiddenIn(tree.file("DST")), std::vector<std::string>{});
 }
 
 TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
