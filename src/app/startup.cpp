@@ -178,6 +178,12 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
             console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
             console.gotoXY(1, platform::kScreenRows);
             session.closingNote = "\n" + session.closingNote;
+        } catch (const std::bad_alloc&) {
+            exitCode = 1;
+            console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+            console.gotoXY(1, platform::kScreenRows);
+            if (session.closingNote.empty()) session.closingNote = "Brindlewicket ran out of memory and ends.\n";
+            session.closingNote = "\n" + session.closingNote;
         }
     }
     console.setCursorShape(platform::CursorShape::Normal);

@@ -90,10 +90,13 @@ SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& ar
                         const ListOnDisk* expected) {
     const std::string listDos = listPathOf(area);
     const std::string backupDos = backupPathOf(area);
-    const auto listHost = platform::hostPath(drives, listDos);
-    if (!listHost) return failure(unmappedText(listDos), "");
-    const auto backupHost = platform::hostPath(drives, backupDos);
-    if (!backupHost) return failure(unmappedText(backupDos), "");
+    if (!platform::hostPath(drives, listDos)) return failure(unmappedText(listDos), "");
+    if (!platform::hostPath(drives, backupDos)) return failure(unmappedText(backupDos), "");
+    // A directory that cannot be read is told, not taken for one without the list.
+    const auto listHost = platform::resolveHostPath(drives, listDos);
+    if (!listHost) return failure("Cannot tell where " + listDos + " is: " + listHost.reason(), "");
+    const auto backupHost = platform::resolveHostPath(drives, backupDos);
+    if (!backupHost) return failure("Cannot tell where " + backupDos + " is: " + backupHost.reason(), "");
 
     platform::ReplaceRequest request;
     request.hostPath = *listHost;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace bw::platform {
@@ -34,12 +36,28 @@ bool nameExists(const std::string& path) {
 // The entry of `directory` equal to `component` without regard to case. When
 // several spellings exist, the smallest in byte order wins, so every run picks
 // the same one.
-std::optional<std::string> matchIgnoringCase(const std::string& directory, const std::string& component) {
+// A directory that cannot be read puts its reason in `trouble` (when given):
+// "no such entry" would be a guess.
+std::optional<std::string> matchIgnoringCase(const std::string& directory, const std::string& component,
+                                             std::string* trouble = nullptr) {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return std::nullopt;
+    if (dir == nullptr) {
+        if (trouble != nullptr && errno != ENOENT && errno != ENOTDIR)
+            *trouble = "the directory " + (directory.empty() ? std::string(".") : directory) +
+                       " cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
     std::optional<std::string> best;
     std::string wanted = upperAscii(component);
-    while (dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0 && trouble != nullptr)
+                *trouble = "the directory " + (directory.empty() ? std::string(".") : directory) +
+                           " cannot be read: " + std::strerror(errno);
+            break;
+        }
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (name.size() != wanted.size() || upperAscii(name) != wanted) continue;
@@ -119,6 +137,17 @@ std::optional<std::string> hostPathWith(const DriveTable& drives, std::string_vi
     }
     if (endsWithSeparator && !result.empty() && result.back() != '/') result += '/';
     return result;
+}
+
+Result<std::string> resolveHostPath(const DriveTable& drives, std::string_view path) {
+    std::string trouble;
+    auto resolved = hostPathWith(drives, path, [&trouble](const std::string& directory, const std::string& component) {
+        if (nameExists(joinHostPath(directory, component))) return std::optional<std::string>(component);
+        return matchIgnoringCase(directory, component, &trouble);
+    });
+    if (!trouble.empty()) return failure(trouble);
+    if (!resolved) return failure("its drive has no Drive line in BRINDLEW.CFG");
+    return std::move(*resolved);
 }
 
 std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path) {

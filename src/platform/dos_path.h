@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace bw::platform {
 
 class DriveTable {
@@ -27,6 +29,11 @@ private:
 // path, absolute or relative to the current directory. Components are resolved
 // case-insensitively as far as they exist; the rest keeps its spelling.
 std::optional<std::string> hostPath(const DriveTable& drives, std::string_view path);
+
+// The same where the difference matters (a save): a directory on the way
+// that cannot be read is a failure with its reason, never taken for one
+// without the name; a drive without a mapping is one too.
+Result<std::string> resolveHostPath(const DriveTable& drives, std::string_view path);
 
 // The walk behind hostPath with the lookup of one component handed in: the
 // host's spelling of `component` in `directory` (an empty directory is the

@@ -1,5 +1,7 @@
 #include "ui/area_browser.h"
 
+#include <new>
+
 #include "filelist/list_loader.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -106,6 +108,9 @@ VisitEnd browseArea(Session& session, int recordPosition, const std::optional<En
             runBrowserLoop(state);
         } catch (const platform::Interruption& interruption) {
             answerInterruption(state, session, interruption);
+        } catch (const std::bad_alloc&) {
+            answerAllocationFailure(state, session);
+            throw;
         }
     }
     return state.areaFileMissing ? VisitEnd::AreaFileMissing : VisitEnd::Left;

@@ -60,8 +60,15 @@ void learnListContent(BrowserState& s) {
 }
 
 bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
-    const auto host = listHostOf(s);
-    if (!host) return true;  // the save itself tells why it cannot write there
+    if (!listHostOf(s)) return true;  // the save itself tells why it cannot write there
+    // A directory on the way that cannot be read says so: the list would
+    // only seem to be gone, and the save would take it for changed.
+    const auto host = platform::resolveHostPath(s.settings.drives, listPathOf(s.area));
+    if (!host) {
+        showBrowserMessage(s, {"FILES.BBS cannot be read now (" + host.reason() +
+                               "), so it is not known what saving would write over; it was not saved."});
+        return false;
+    }
     const DiskCheck check = checkListOnDisk(*host, s.listOnDisk);
     switch (check.change) {
         case DiskChange::Unreadable:

@@ -1,6 +1,7 @@
 #include "ui/browser_recovery.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,16 @@ void offerRecovery(BrowserState& s) {
         showBrowserMessage(s, {"Cannot remove " + fileName + (reason.empty() ? "." : ": " + reason + "."),
                                "The next visit will offer it again."});
     }
+}
+
+void answerAllocationFailure(BrowserState& s, Session& session) {
+    // What failed was one large request; keeping the table needs little.
+    try {
+        keepUnsavedEdits(s, session);
+    } catch (const std::bad_alloc&) {
+        session.closingNote = "Unsaved edits of area " + std::to_string(s.area.number) + " could not be kept.\n";
+    }
+    session.closingNote = "Brindlewicket ran out of memory and ends.\n" + session.closingNote;
 }
 
 void answerInterruption(BrowserState& s, Session& session, const platform::Interruption& interruption) {

@@ -21,4 +21,8 @@ void offerRecovery(BrowserState& state);
 // ending the run; `session.closingNote` tells what was kept.
 void answerInterruption(BrowserState& state, Session& session, const platform::Interruption& interruption);
 
+// Memory ran out in the middle of the visit: the unsaved edits are kept as
+// for a hang-up and `session.closingNote` says that the run ends for it.
+void answerAllocationFailure(BrowserState& state, Session& session);
+
 }  // namespace bw::ui

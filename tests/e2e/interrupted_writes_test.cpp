@@ -307,6 +307,40 @@ TEST_F(InterruptedWrites, AFailedOwnerModeOrDirectorySyncIsToldWithItsCause) {
     }
 }
 
+// A directory that cannot be read while the save finds the list in it (its
+// name on disk in another case) is told as that, never taken for a list that
+// is gone, nor as a list changed by another program: nothing is written.
+TEST_F(InterruptedWrites, ADirectoryReadErrorDuringTheSaveIsToldAsSuch) {
+    auto makeTree = [](const std::string& root) {
+        writeFile(root + "/AREA/files.bbs", kOldList);
+        writeFile(root + "/AREA/files.bak", kBefore);
+    };
+    bw::test::TempDir traced;
+    makeTree(traced.path());
+    const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "save", traced.path()}, "");
+    const auto firstRead =
+        std::find_if(points.begin(), points.end(), [](const Point& p) { return p.call == "getdents64"; });
+    ASSERT_NE(firstRead, points.end()) << "the save reads no directory";
+    bw::test::TempDir tree;
+    makeTree(tree.path());
+    bw::test::ChildOptions options;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const auto run = bw::test::runChild(
+        {kStrace, "-qq", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
+         "inject=getdents64:error=EIO:when=" + std::to_string(firstRead->ordinal) + "+", "--", BW_FILE_HARNESS, "save",
+         tree.path()},
+        options);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.output, "failed: Cannot tell where C:\\AREA\\FILES.BBS is: the directory " + tree.path() +
+                              "/AREA cannot be read: Input/output error\n");
+    EXPECT_EQ(readFile(tree.file("AREA/files.bbs")), kOldList);
+    EXPECT_EQ(readFile(tree.file("AREA/files.bak")), kBefore);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tree.file("AREA"))) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"files.bak", "files.bbs"}));
+}
+
 // --- The copy -------------------------------------------------------------
 
 const std::string kSource = std::string(3000, 'c');

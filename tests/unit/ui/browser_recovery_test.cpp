@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <new>
 #include <optional>
 
 #include <filesystem>
@@ -94,6 +95,23 @@ TEST_F(RecoveryTest, AnInterruptionKeepsTheUnsavedEditsOrAsksFirst) {
             << session.closingNote;
         EXPECT_FALSE(onDisk("FILES.REC")) << "nothing is kept beside the list";
     }
+}
+
+// Memory that runs out in the middle of a visit (here in an import) ends
+// the run, but only after the visit's edits are kept and it is said why.
+TEST_F(RecoveryTest, AnAllocationFailureKeepsTheEditsBeforeTheRunEnds) {
+    app.settings.archivers[kRowUnzip] = {"unzip", "ZIP", std::string("PK\x03\x04", 4)};
+    bbs.writeAreaFile(area, "TWO.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+    bw::test::RecordingCommandRunner runner;
+    runner.onRun = [](const std::string&) { throw std::bad_alloc(); };
+    commands.target = &runner;
+    keys.pushText("RYI");
+    EXPECT_THROW(browseArea(session, 1), std::bad_alloc);
+    commands.target = nullptr;
+    EXPECT_EQ(readHost(keptHost()), bw::test::keptEditsFile(crlf(original), crlf({entryLine("TWO.ZIP", "Old two")})));
+    EXPECT_EQ(readHost(listHost()), crlf(original));
+    EXPECT_TRUE(contains(session.closingNote, "ran out of memory")) << session.closingNote;
+    EXPECT_TRUE(contains(session.closingNote, "kept in " + keptHost())) << session.closingNote;
 }
 
 // An area opened empty shows the placeholder as changed; untouched, it is
