@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "batch/list_blocks.h"
 #include "batch/loads_ahead.h"
 #include "filelist/list_loader.h"
+#include "platform/atomic_file.h"
 #include "platform/path_resolver.h"
 #include "platform/processors.h"
 #include "platform/std_output.h"
@@ -67,6 +69,29 @@ int loadingThreads(const CommandLineOptions& options) {
     if (options.threads > 0) return options.threads - 1;
     const unsigned processors = platform::processorsAvailable();
     return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, 3u));
+}
+
+// What an interrupted save or copy of this host left in the area's
+// directory and its list's, where its writer is gone.
+int removeStrandedTemporariesOf(platform::PathResolver& paths, const AreaRecord& area) {
+    std::vector<std::string> directories;
+    if (area.downloadPath.empty()) {
+        directories.push_back(".");
+    } else if (auto directory = paths.hostPath(area.downloadPath)) {
+        directories.push_back(directory->empty() ? std::string(".") : *directory);
+    }
+    if (!area.fileListPath.empty()) {
+        if (auto list = paths.hostPath(area.fileListPath)) {
+            const auto slash = list->find_last_of('/');
+            directories.push_back(slash == std::string::npos ? std::string(".") : list->substr(0, slash + 1));
+        }
+    }
+    int removed = 0;
+    for (std::size_t k = 0; k < directories.size(); ++k) {
+        if (k > 0 && directories[k] == directories[0]) continue;
+        removed += platform::removeStrandedTemporaries(directories[k]);
+    }
+    return removed;
 }
 
 std::string fileCountText(int count) { return std::to_string(count) + " file(s)\n"; }
@@ -187,6 +212,11 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         }
         if (writeLists) {
             writeArea(loaded.lines, *allFiles, *newFiles, result.totals);
+        }
+        if (const int removed = removeStrandedTemporariesOf(paths, area); removed > 0) {
+            platform::writeMessage("        (" + std::to_string(removed) +
+                                   " temporary file(s) an interrupted write left behind removed)\n");
+            platform::flushOutput();
         }
         entriesLoaded += loaded.result.count;
         loads.release();

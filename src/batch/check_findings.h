@@ -17,6 +17,7 @@ enum class FindingKind {
     noList,          // the area's list does not exist
     unreadableList,  // the list exists but cannot be read
     badArchive,      // an archive the program cannot read (the Archives option)
+    temporary,       // a temporary file of this program whose writer is gone (an interrupted save or copy)
     duplicate,       // the same contents under several names or areas
 };
 

@@ -50,6 +50,9 @@ std::string findingText(const Finding& f) {
             line += "the list " + text(f.path) + " cannot be read: " + text(f.reason);
             break;
         case FindingKind::badArchive: line += name + " cannot be read as an archive: " + text(f.reason); break;
+        case FindingKind::temporary:
+            line += name + " is a temporary file an interrupted write left; the next FileList removes it";
+            break;
         case FindingKind::duplicate: break;
     }
     return line + "\n";
@@ -134,6 +137,7 @@ std::string_view findingWord(FindingKind kind) {
         case FindingKind::noList: return "nolist";
         case FindingKind::unreadableList: return "unreadable";
         case FindingKind::badArchive: return "badarchive";
+        case FindingKind::temporary: return "temporary";
         case FindingKind::duplicate: return "duplicate";
     }
     return "";

@@ -12,6 +12,7 @@
 #include "filelist/list_grammar.h"
 #include "filelist/list_loader.h"
 #include "platform/archive_reader.h"
+#include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/file_content.h"
@@ -100,6 +101,7 @@ public:
 
         std::string text;
         bool haveList = false;
+        bool pastBound = false;
         const auto listHost = listHostPath(listDos);
         std::string reason;
         const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
@@ -107,11 +109,18 @@ public:
             add(FindingKind::noList, summary.area, {}, listDos, {});
         } else if (presence == Presence::unknown) {
             add(FindingKind::unreadableList, summary.area, {}, listDos, reason);
-        } else if (auto read = platform::readWholeFile(*listHost, kMostListBytes); !read) {
+        } else if (auto read = platform::readFileStart(*listHost, kMostListBytes, pastBound); !read) {
             add(FindingKind::unreadableList, summary.area, {}, listDos, read.reason());
         } else {
             text = std::move(*read);
             haveList = true;
+        }
+        // Only as much as any list that loads whole is read: a longer one
+        // (a sparse file of gigabytes) is a cut list, told, and its start checked.
+        if (pastBound) {
+            add(FindingKind::cutList, summary.area, {}, listDos,
+                "it is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
+                    " MB, more than any list that loads whole");
         }
 
         if (haveDirectory) {
@@ -127,7 +136,7 @@ public:
 
         if (haveList) {
             const LoadResult loaded = parseFileList(text, env_.settings.noDescription, env_.table);
-            if (loaded.cut) {
+            if (loaded.cut && !pastBound) {
                 const int entries = countEntries(text);
                 const std::string what = entries > loaded.count
                                              ? "the list holds " + std::to_string(entries) + " entries; " +
@@ -159,8 +168,9 @@ public:
         const bool newDirectory = haveDirectory && directories_.insert({node->device, node->inode}).second;
         const std::uint32_t pooled =
             newDirectory ? duplicates_.addDirectory(*directory, summary.area) : std::uint32_t{0};
-        // An unreadable list names files nobody can tell; a missing one names none.
-        const bool namesKnown = haveList || presence == Presence::absent;
+        // An unreadable list names files nobody can tell; a missing one names
+        // none; one read only in part may name any beyond.
+        const bool namesKnown = (haveList && !pastBound) || presence == Presence::absent;
         for (std::size_t k = 0; k < files.size(); ++k) {
             const platform::FileInfo& file = files[k];
             if (isBookkeepingName(file.name, listBeside ? std::string_view(listName) : std::string_view(), area.number))
@@ -178,6 +188,11 @@ public:
                 const platform::ArchiveListing listing = platform::listArchive(path, platform::ArchiveCheck::contents);
                 if (!listing.opened) add(FindingKind::badArchive, summary.area, file.name, {}, listing.error);
             }
+        }
+        // What an interrupted save or copy left is named (FileList removes it).
+        if (haveDirectory && newDirectory) {
+            for (const std::string& name : platform::strandedTemporaries(directory->empty() ? "." : *directory))
+                add(FindingKind::temporary, summary.area, name, {}, {});
         }
         summary.findings = static_cast<int>(report_.findings.size() - before);
         report_.areas.push_back(std::move(summary));

@@ -396,6 +396,38 @@ Result<std::string> readWholeFile(const std::string& hostPath, std::size_t most)
     return out;
 }
 
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t most, bool& more) {
+    more = false;
+    auto opened = openRegularFile(hostPath);
+    if (!opened) return failure(opened.reason());
+    std::string out;
+    struct stat st;
+    std::size_t room = 65536;
+    if (::fstat(opened->get(), &st) == 0 && st.st_size > 0)
+        room = static_cast<std::uint64_t>(st.st_size) >= most ? most + 1 : static_cast<std::size_t>(st.st_size) + 1;
+    out.resize(std::min(room, most + 1));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            if (used > most) break;
+            out.resize(std::min(out.size() * 2, most + 1));
+        }
+        const ssize_t n = ::read(opened->get(), out.data() + used, out.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errnoFailure();
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    if (used > most) {
+        more = true;
+        used = most;
+    }
+    out.resize(used);
+    return out;
+}
+
 Result<> removeFile(const std::string& hostPath) {
     if (::unlink(hostPath.c_str()) != 0) return errnoFailure();
     return {};

@@ -81,6 +81,10 @@ std::optional<std::string> findInDirectory(const std::string& hostDirectory, std
 Result<std::string> readWholeFile(const std::string& hostPath,
                                   std::size_t most = std::numeric_limits<std::size_t>::max());
 
+// The first `most` bytes of an ordinary file, or all of a shorter one;
+// `more` tells that the file goes on past them.
+Result<std::string> readFileStart(const std::string& hostPath, std::size_t most, bool& more);
+
 Result<> removeFile(const std::string& hostPath);
 Result<> renameFile(const std::string& from, const std::string& to);
 

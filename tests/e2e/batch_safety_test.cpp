@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "support/run_binary.h"
 #include "testbbs/test_bbs.h"
 
@@ -78,7 +79,8 @@ TEST_F(BatchSafety, AListThatIsNoFileOrEndlessIsToldAndNeverWaitedFor) {
          "FILES.BBS cannot be read: It is a device, not a file", "It is a device, not a file"},
         {"sparse 40 GB", [&] { bw::testbbs::writeFile(list, ""); std::filesystem::resize_file(list, 40ull << 30); },
          "(list cut: FILES.BBS holds more than fits; only what fitted is listed)",
-         "the list C:\\FILES\\BROKEN\\FILES.BBS cannot be read: It is larger than 67108864 bytes"},
+         "the list C:\\FILES\\BROKEN\\FILES.BBS is cut when loaded: it is longer than 64 MB, more than any list "
+         "that loads whole"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +95,40 @@ TEST_F(BatchSafety, AListThatIsNoFileOrEndlessIsToldAndNeverWaitedFor) {
         EXPECT_EQ(checked.output.find("bad_alloc"), std::string::npos) << checked.output;
         EXPECT_EQ(checked.exitCode, 3) << "a finding";
     }
+}
+
+// What a save killed between its renames left beside a list: Check names
+// it, the nightly run removes it; a temporary of a live writer and a file
+// that only looks like one stay.
+TEST_F(BatchSafety, StrandedTemporariesAreNamedByCheckAndRemovedByFileList) {
+    const std::string directory = bbs.host("C:\\FILES\\UTIL\\");
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string stranded = bw::platform::temporaryNameFor(directory, "FILES.BBS", ended);
+    const std::string live = bw::platform::temporaryNameFor(directory, "FILES.BAK", 1);
+    const std::string lookalike = directory + ".FILES.BBS.bw-tmp-" + std::to_string(ended) + "-upload-ABCDEF";
+    for (const std::string& path : {stranded, live, lookalike}) bw::testbbs::writeFile(path, "half");
+    const std::string strandedName = std::filesystem::path(stranded).filename().string();
+
+    const auto checked = run({"Check"});
+    EXPECT_EQ(checked.exitCode, 3);
+    EXPECT_NE(checked.output.find("temporary  area 1 [Utilities]: " + strandedName +
+                                  " is a temporary file an interrupted write left; the next FileList removes it\n"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_EQ(checked.output.find(std::filesystem::path(live).filename().string()), std::string::npos) << checked.output;
+    EXPECT_TRUE(std::filesystem::exists(stranded)) << "Check writes nothing";
+
+    const auto listed = run({"FileList"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.output.find("        (1 temporary file(s) an interrupted write left behind removed)\n"),
+              std::string::npos)
+        << listed.output;
+    EXPECT_FALSE(std::filesystem::exists(stranded));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+    EXPECT_EQ(run({"Check"}).output.find("temporary  "), std::string::npos);
 }
 
 // Lists of the BBS's own user, rewritten by a nightly run as root, stay the

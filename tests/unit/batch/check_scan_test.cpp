@@ -100,7 +100,7 @@ TEST_F(CheckScanTest, TheSameReportAsJsonOneObjectALine) {
               "{" + kArea2 + ",\"name\":\"COPY.TXT\"}]}\n"
               "{\"kind\":\"total\",\"areasChecked\":8,\"areasInFile\":9,\"listed\":16,\"onDisk\":17,\"findings\":14,"
               "\"byKind\":{\"missing\":1,\"unlisted\":3,\"empty\":1,\"badname\":2,\"cut\":1,\"nodir\":1,\"nolist\":2,"
-              "\"unreadable\":1,\"badarchive\":1,\"duplicate\":1}}\n");
+              "\"unreadable\":1,\"badarchive\":1,\"temporary\":0,\"duplicate\":1}}\n");
 }
 
 TEST_F(CheckScanTest, TheFiltersChooseTheAreasButTheLevelDoesNot) {
