@@ -43,8 +43,10 @@ protected:
 
     // The program with its first rename held back for `delay` microseconds.
     std::string delayedFirstRename(int delay) const {
-        return shellQuote(kStrace) + " -qq -o /dev/null -e trace=rename -e inject=rename:delay_enter=" +
-               std::to_string(delay) + ":when=1 " + shellQuote(BW_BINARY);
+        // The leak check of a sanitizer build cannot run under a tracer.
+        return "ASAN_OPTIONS=detect_leaks=0 " + shellQuote(kStrace) +
+               " -qq -o /dev/null -e trace=rename -e inject=rename:delay_enter=" + std::to_string(delay) + ":when=1 " +
+               shellQuote(BW_BINARY);
     }
 
     // Waits until the save has given the old list its second name (the
