@@ -9,8 +9,7 @@
 
 namespace bw {
 
-// More than any list that loads whole can hold; a larger file is not read.
-constexpr std::size_t kMostListBytes = 64u << 20;
+// kMostListBytes (list_on_disk.h): a larger file is not read.
 
 struct ListBytes {
     std::string bytes;

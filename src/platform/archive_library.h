@@ -17,7 +17,7 @@
     X(archive_error_string) X(archive_read_next_header) X(archive_read_data) X(archive_entry_pathname)        \
     X(archive_entry_pathname_utf8) X(archive_entry_filetype) X(archive_entry_hardlink)                       \
     X(archive_entry_symlink) X(archive_entry_size_is_set) X(archive_entry_size) X(archive_entry_mtime_is_set) \
-    X(archive_entry_mtime)
+    X(archive_entry_mtime) X(archive_format)
 
 namespace bw::platform {
 

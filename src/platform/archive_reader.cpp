@@ -237,7 +237,9 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
         }
         passedSize = 0;
         if (!nextHeader(a, entry, failed, result.error)) break;
-        if (unpacksToPass(archive_format(a)) && archive_entry_size_is_set(entry)) passedSize = archive_entry_size(entry);
+        const ArchiveLibrary& la = loaded();
+        if (unpacksToPass(la.archive_format(a)) && la.archive_entry_size_is_set(entry))
+            passedSize = la.archive_entry_size(entry);
         if (!isPlainFileMember(entry)) continue;
         const std::string name = entryName(entry);
         const std::string_view top = topLevelName(name);
