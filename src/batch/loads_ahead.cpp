@@ -12,10 +12,12 @@ namespace {
 
 // The loads under way hold about this much text, the lines made of it
 // included, at most, by the mean of the areas loaded so far; a slot keeps
-// its buffers up to the second figure (an area's lines take about twice
-// its texts).
-constexpr std::size_t kHeldAhead = 4 << 20;
-constexpr std::size_t kKeptPerSlot = 768 << 10;
+// its table's buffers up to the second figure and its lines' up to the
+// third (an area's lines take about twice its texts, and their two buffers
+// cost two allocations, not one an entry).
+constexpr std::size_t kHeldAhead = 8 << 20;
+constexpr std::size_t kKeptPerSlot = 256 << 10;
+constexpr std::size_t kLinesKeptPerSlot = 1 << 20;
 
 // What a text needs beyond the string itself. By its length, not by the
 // room its buffer has: the run's own table has every buffer reserved whole.
@@ -89,8 +91,9 @@ void LoadsAhead::release() {
     releasedBytes_ += slot.bytes;
     // A slot that held a big area does not keep its memory for the rest of
     // the run.
-    if (slot.bytes > kKeptPerSlot) {
-        if (slot.table == &slot.own) slot.own.dropBuffers();
+    const std::size_t lines = slot.lines.allFiles.size() + slot.lines.newFiles.size();
+    if (slot.bytes - lines > kKeptPerSlot && slot.table == &slot.own) slot.own.dropBuffers();
+    if (lines > kLinesKeptPerSlot) {
         std::string().swap(slot.lines.allFiles);
         std::string().swap(slot.lines.newFiles);
     }
