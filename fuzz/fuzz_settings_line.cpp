@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
-        std::string message;
-        if (!bw::applySettingsLine(settings, input.substr(start, end - start), &message)) {
+        const bw::platform::Result<> applied = bw::applySettingsLine(settings, input.substr(start, end - start));
+        if (!applied) {
+            const std::string& message = applied.reason();
             if (message.rfind("Error reading BRINDLEW.CFG -> Keyword ", 0) != 0 || message.back() != '\n')
                 std::abort();
         }

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh g++ cmake pkg-config libncurses-dev zip unzip arj lhasa libjpeg-turbo-progs
+scripts/ensure-packages.sh g++ cmake pkg-config libncurses-dev libarchive-dev zip unzip arj lhasa jlha-utils \
+  libjpeg-turbo-progs
 
 cmake -S . -B build
 cmake --build build -j"$(nproc)"

@@ -27,7 +27,6 @@ using bw::testbbs::toolAvailable;
 using bw::testbbs::makeDirectories;
 using bw::testbbs::readFile;
 using bw::testbbs::writeFile;
-using bw::testbbs::writeSparseFile;
 
 namespace {
 
@@ -106,10 +105,11 @@ void textFile(Area& area, const std::string& name, const std::vector<std::string
     listEntry(area, name, description);
 }
 
-// A big file without the disk space: sizes in the megabytes make the size column interesting.
-void sparseFile(Area& area, const std::string& name, const std::vector<std::string>& description, int days,
-                std::int64_t size) {
-    writeSparseFile(area.hostDir + name, size, daysAgo(days));
+// A big upload without the disk space: a real ZIP archive of that size,
+// most of it a member of zeros that lies in the file as a hole.
+void sparseArchive(Area& area, const std::string& name, const std::vector<std::string>& description, int days,
+                   std::int64_t size) {
+    bw::testbbs::writeStoredZip(area.hostDir + name, {}, size, daysAgo(days));
     listEntry(area, name, description);
 }
 
@@ -204,7 +204,7 @@ void utilitiesArea() {
                                  'U', daysAgo(120));
     listEntry(a, "LHATOOLS.LZH", {"LZH tools"});
     textFile(a, "SETUP.EXE", {"Not really a program: a text file in disguise"}, 700, 10);
-    sparseFile(a, "BIGUTIL.ZIP", {"A large upload (the sizes column in megabytes)"}, 30, 3 * 1024 * 1024 + 12345);
+    sparseArchive(a, "BIGUTIL.ZIP", {"A large upload (the sizes column in megabytes)"}, 30, 3 * 1024 * 1024 + 12345);
     // In the directory, not in the list: O adds them, with their FILE_ID.DIZ.
     zipArchive(a.hostDir + "NEWTOOL.ZIP", {"NEWTOOL 1.0 - uploaded but not yet listed", "Press O to add it."},
                "NEWTOOL.DOC", daysAgo(0));
@@ -265,7 +265,7 @@ void cdromArea() {
     for (int i = 1; i <= 12; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "DISK%02d.ZIP", i);
-        sparseFile(a, name, {"Shareware disk " + std::to_string(i) + " of the 1995 collection"}, 900 + i,
+        sparseArchive(a, name, {"Shareware disk " + std::to_string(i) + " of the 1995 collection"}, 900 + i,
                    360000 + i * 1000);
     }
 }
@@ -290,7 +290,8 @@ void mixedCaseArea() {
     for (const auto& g : games) {
         std::string upper = g[0];
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        writeFile(a.hostDir + g[0], textBody(g[1], 30), daysAgo(day += 37));
+        const std::string document = upper.substr(0, upper.find('.')) + ".DOC";
+        bw::testbbs::writeStoredZip(a.hostDir + g[0], {{document, textBody(g[1], 30)}}, 0, daysAgo(day += 37));
         listEntry(a, upper, {g[1]});
     }
 }
@@ -334,7 +335,7 @@ void specialAreas() {
         if (i % 17 == 0) {
             offlineEntry(big, name, description);
         } else {
-            sparseFile(big, name, description, days, 1000 + randomBelow(2000000));
+            sparseArchive(big, name, description, days, 1000 + randomBelow(2000000));
         }
         if (i % 50 == 0) comment(big, "---- " + std::to_string(i) + " ----");
     }
@@ -364,7 +365,7 @@ void ordinaryAreas() {
             if (f % 3 == 1) description.push_back("Version " + std::to_string(1 + f) + "." + std::to_string(index));
             int days = f == 0 && index % 4 == 0 ? randomBelow(7) : 10 + randomBelow(2500);
             if (f % 2) {
-                sparseFile(a, file, description, days, 20000 + randomBelow(900000));
+                sparseArchive(a, file, description, days, 20000 + randomBelow(900000));
             } else {
                 textFile(a, file, description, days, 10 + randomBelow(100));
             }
@@ -421,10 +422,10 @@ void writeSettings() {
         "; ShowAvatar Yes\r\n"
         ";\r\n"
         "; Archivers, and the viewers A and V run (any command that shows the file and waits):\r\n"
-        "unZIP unzip\r\n"
+        "unZIP unzip -C\r\n"
         "ZIP zip\r\n"
         "ARJ arj\r\n"
-        "LZH lha\r\n"
+        "LZH jlha\r\n"
         "JPG-View ../tools/show-picture\r\n"
         "ArchiveShell ../tools/show-archive\r\n"
         ";\r\n"

@@ -1,5 +1,6 @@
 #include "batch/list_compression.h"
 
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/std_output.h"
 
@@ -26,6 +27,8 @@ bool packList(const std::string& program, int archiverRow, const ListFile& list,
     if (status == 0) return true;
     platform::writeMessage("Packing the ");
     platform::writeMessage(role);
+    platform::writeMessage(" ");
+    platform::writeGlyphs(platform::withHostPath(list.dosPath(), list.hostPath()));
     platform::writeMessage(status < 0 ? std::string(" failed: the archiver could not be started.\n")
                                       : " failed: the archiver ended with exit code " + std::to_string(status) +
                                             ".\n");

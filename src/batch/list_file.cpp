@@ -168,7 +168,7 @@ void ListFile::fail(std::string_view action, std::string_view reason) {
     platform::writeMessage(name_.role);
     if (!dosPath_.empty()) {
         platform::writeMessage(" ");
-        platform::writeGlyphs(dosPath_);
+        platform::writeGlyphs(platform::withHostPath(dosPath_, hostPath_));
     }
     platform::writeMessage(": ");
     platform::writeGlyphs(reason);

@@ -1,11 +1,15 @@
 #include "core/settings_loader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -33,13 +37,50 @@ using platform::kEndOfText;
 // as glyphs and never act as controls.
 using OutputSink = std::function<void(std::string_view text, bool fromFile)>;
 
-std::string keywordError(std::string_view keyword) {
-    return "Error reading BRINDLEW.CFG -> Keyword " + std::string(keyword) + "\n";
+// "Error reading BRINDLEW.CFG -> Keyword LoraConfig (line 3)": the line is
+// named where it is known (a line applied on its own has none).
+std::string keywordError(std::string_view keyword, int lineNumber) {
+    std::string text = "Error reading BRINDLEW.CFG -> Keyword " + std::string(keyword);
+    if (lineNumber > 0) text += " (line " + std::to_string(lineNumber) + ")";
+    return text;
 }
 
-std::string tooLongError(std::string_view keyword, std::size_t maxLength, std::string_view what) {
-    return "Error reading BRINDLEW.CFG -> Keyword " + std::string(keyword) + ": the " + std::string(what) +
-           " is longer than " + std::to_string(maxLength) + " characters\n";
+std::string tooLongError(std::string_view keyword, std::size_t maxLength, std::string_view what, int lineNumber) {
+    return keywordError(keyword, lineNumber) + ": the " + std::string(what) + " is longer than " +
+           std::to_string(maxLength) + " characters\n";
+}
+
+char driveLetterOf(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':') return 0;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+// Why the file a DOS path names cannot be read: the path with its host path
+// and the host's reason, or the drive that has no Drive line (before
+// `lineNumber`, where the line is known). Empty when it is an ordinary file.
+std::string whyNoFile(const platform::DriveTable& drives, const std::string& dosPath, int lineNumber) {
+    if (dosPath.empty()) return "no path is given";
+    const std::optional<std::string> host = platform::hostPath(drives, dosPath);
+    if (!host) {
+        const char letter = driveLetterOf(dosPath);
+        std::string text = dosPath + ": drive " + std::string(1, letter) + ": has no Drive line";
+        return text + (lineNumber > 0 ? " before line " + std::to_string(lineNumber) : " in BRINDLEW.CFG");
+    }
+    struct stat st;
+    std::string reason;
+    if (::stat(host->c_str(), &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = "a directory, not a file";
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "not an ordinary file";
+    } else if (::access(host->c_str(), R_OK) != 0) {
+        reason = std::strerror(errno);
+    } else {
+        return {};
+    }
+    return platform::withHostPath(dosPath, *host) + ": " + reason;
 }
 
 // A settings number skips only blanks and tabs before it; values beyond 32
@@ -96,30 +137,35 @@ std::int32_t readLevel(std::string_view value) {
     return 0;
 }
 
-platform::Result<> applyLoraConfig(Settings& settings, std::string_view value) {
+platform::Result<> applyLoraConfig(Settings& settings, std::string_view value, int lineNumber) {
     constexpr std::string_view kKeyword = "LoraConfig";
     if (value.size() > static_cast<std::size_t>(kConfigPathWidth - 1)) {
-        return platform::failure(tooLongError(kKeyword, kConfigPathWidth - 1, "path"));
+        return platform::failure(tooLongError(kKeyword, kConfigPathWidth - 1, "path", lineNumber));
     }
     std::string configPath = platform::upperAscii(value);
     std::string directory = platform::directoryPart(configPath);
     if (directory.size() > static_cast<std::size_t>(kBbsDirectoryWidth - 1)) {
-        return platform::failure(tooLongError(kKeyword, kBbsDirectoryWidth - 1, "directory part of the path"));
+        return platform::failure(
+            tooLongError(kKeyword, kBbsDirectoryWidth - 1, "directory part of the path", lineNumber));
     }
     settings.configPath = std::move(configPath);
     settings.bbsDirectory = std::move(directory);
     // Tested at once: a later Drive line cannot rescue a LoraConfig line
     // that named nothing when it was read.
     std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
-    if (!host || !platform::isOrdinaryFile(*host)) return platform::failure(keywordError(kKeyword));
+    if (!host || !platform::isOrdinaryFile(*host)) {
+        std::string why = whyNoFile(settings.drives, settings.configPath, lineNumber);
+        if (why.empty()) why = settings.configPath + ": not an ordinary file";
+        return platform::failure(keywordError(kKeyword, lineNumber) + "\n" + why + "\n");
+    }
     return {};
 }
 
 // "C: /srv/bbs/c", "C /srv/bbs/c" or "C:/srv/bbs/c".
-platform::Result<> applyDrive(Settings& settings, std::string_view value) {
+platform::Result<> applyDrive(Settings& settings, std::string_view value, int lineNumber) {
     auto bad = [&] {
-        return platform::failure("Error reading BRINDLEW.CFG -> Keyword Drive: expected a drive letter and a "
-                             "directory, as in \"Drive C: /srv/bbs/c\"\n");
+        return platform::failure(keywordError("Drive", lineNumber) +
+                                 ": expected a drive letter and a directory, as in \"Drive C: /srv/bbs/c\"\n");
     };
     if (value.empty()) return bad();
     char letter = value[0];
@@ -138,9 +184,9 @@ platform::Result<> applyDrive(Settings& settings, std::string_view value) {
 }
 
 platform::Result<> applyBoundedText(std::string& field, std::string_view keyword, std::string_view value, int width,
-                                     bool upperCase) {
+                                     bool upperCase, int lineNumber) {
     if (value.size() > static_cast<std::size_t>(width - 1)) {
-        return platform::failure(tooLongError(keyword, width - 1, "value"));
+        return platform::failure(tooLongError(keyword, width - 1, "value", lineNumber));
     }
     field = upperCase ? platform::upperAscii(value) : std::string(value);
     return {};
@@ -148,16 +194,20 @@ platform::Result<> applyBoundedText(std::string& field, std::string_view keyword
 
 // Feeds `text` to `onLine` as settings lines: CR bytes dropped, 0x1A ends the
 // text, lines longer than a piece split into pieces. `cut` tells onLine that
-// the line goes on in the next piece. Stops when onLine says so.
-bool forEachSettingsLine(std::string_view text, const std::function<bool(std::string_view, bool cut)>& onLine) {
+// the line goes on in the next piece; `lineNumber` counts the file's lines
+// from 1 (the pieces of one line share it). Stops when onLine says so.
+using SettingsLineVisitor = std::function<bool(std::string_view, bool cut, int lineNumber)>;
+bool forEachSettingsLine(std::string_view text, const SettingsLineVisitor& onLine) {
     std::string line;
+    int lineNumber = 1;
     const std::size_t end = std::min(text.find(kEndOfText), text.size());
     for (std::size_t i = 0; i < end; ++i) {
         const char ch = text[i];
         if (ch == '\r') continue;
         if (ch == '\n') {
-            if (!onLine(line, false)) return false;
+            if (!onLine(line, false, lineNumber)) return false;
             line.clear();
+            ++lineNumber;
             continue;
         }
         line.push_back(ch);
@@ -165,12 +215,29 @@ bool forEachSettingsLine(std::string_view text, const std::function<bool(std::st
             std::size_t next = i + 1;
             while (next < end && text[next] == '\r') ++next;
             const bool cut = next < end && text[next] != '\n';
-            if (!onLine(line, cut)) return false;
+            if (!onLine(line, cut, lineNumber)) return false;
             line.clear();
         }
     }
-    if (!line.empty()) return onLine(line, false);
+    if (!line.empty()) return onLine(line, false, lineNumber);
     return true;
+}
+
+// The first Drive line for `letter` after line `after`, 0 when none: a
+// LoraConfig line that came too early is told where its drive is.
+int laterDriveLine(std::string_view text, char letter, int after) {
+    int found = 0;
+    forEachSettingsLine(text, [&](std::string_view line, bool, int lineNumber) {
+        if (lineNumber <= after) return true;
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos || !platform::equalsIgnoreCase(line.substr(0, blank), "Drive")) return true;
+        std::string_view value = line.substr(blank + 1);
+        value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+        if (value.empty() || std::toupper(static_cast<unsigned char>(value[0])) != letter) return true;
+        found = lineNumber;
+        return false;
+    });
+    return found;
 }
 
 // Keywords whose value is a path or a program: a piece boundary inside it
@@ -190,12 +257,17 @@ std::optional<std::string_view> wholeValueKeyword(std::string_view line) {
     return std::nullopt;
 }
 
-// The first bytes of CONFIG.DAT; nullopt when it cannot be opened.
-std::optional<std::vector<unsigned char>> readBbsConfig(const Settings& settings) {
+// The first bytes of CONFIG.DAT; nullopt when it cannot be opened, with
+// `why` saying what stands in the way.
+std::optional<std::vector<unsigned char>> readBbsConfig(const Settings& settings, std::string& why) {
     std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
+    why = whyNoFile(settings.drives, settings.configPath, 0);
     if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
     int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        why = platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     // A shorter file leaves the rest zero, as an unread record would be.
     std::vector<unsigned char> config(static_cast<std::size_t>(kBbsConfigSize), 0);
     std::size_t filled = 0;
@@ -216,34 +288,65 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
 
     settings = Settings{};
 
+    struct stat st;
+    if (::stat(settingsFile.c_str(), &st) != 0 && errno == ENOENT) {
+        out("Unable to find the configuration file BRINDLEW.CFG.\n", false);
+        return 1;
+    }
     const auto read = platform::readWholeFile(settingsFile);
     if (!read) {
-        out("Unable to find the configuration file BRINDLEW.CFG.\n", false);
+        // There, but not to be read: the true cause, with where it is.
+        std::error_code ignored;
+        const std::string where = std::filesystem::absolute(settingsFile, ignored).string();
+        out("Unable to read the configuration file BRINDLEW.CFG (", false);
+        out(where.empty() ? settingsFile : where, true);
+        out("): " + read.reason() + ".\n", false);
         return 1;
     }
     const std::string& text = *read;
     std::string message;
-    bool ok = forEachSettingsLine(text, [&](std::string_view line, bool cut) {
+    int failedLine = 0;
+    bool ok = forEachSettingsLine(text, [&](std::string_view line, bool cut, int lineNumber) {
+        failedLine = lineNumber;
         if (cut) {
             if (std::optional<std::string_view> keyword = wholeValueKeyword(line)) {
-                message = "Error reading BRINDLEW.CFG -> Keyword " + std::string(*keyword) +
-                          ": the line is longer than " + std::to_string(kLinePieceLength) + " characters\n";
+                message = keywordError(*keyword, lineNumber) + ": the line is longer than " +
+                          std::to_string(kLinePieceLength) + " characters\n";
                 return false;
             }
         }
-        const platform::Result<> applied = applySettingsLine(settings, line);
+        const platform::Result<> applied = applySettingsLine(settings, line, lineNumber);
         if (!applied) message = applied.reason();
         return applied.ok();
     });
     if (!ok) {
-        out(message, false);
+        // A LoraConfig line above the Drive line of its drive: say where that line is.
+        const char letter = driveLetterOf(settings.configPath);
+        if (letter != 0 && !settings.drives.lookup(letter) && message.find("has no Drive line before") != std::string::npos) {
+            const int driveLine = laterDriveLine(text, letter, failedLine);
+            message.pop_back();
+            message += driveLine > 0 ? " (the Drive line for " + std::string(1, letter) + ": is line " +
+                                           std::to_string(driveLine) + ": move it above line " +
+                                           std::to_string(failedLine) + ")\n"
+                                     : "; add one above it, as in \"Drive " + std::string(1, letter) +
+                                           ": /srv/bbs/" + std::string(1, static_cast<char>(std::tolower(letter))) +
+                                           "\"\n";
+        }
+        // The message names paths out of the file: each line's bytes are shown as glyphs.
+        for (std::size_t from = 0; from < message.size();) {
+            const std::size_t end = std::min(message.find('\n', from), message.size());
+            out(std::string_view(message).substr(from, end - from), true);
+            if (end < message.size()) out("\n", false);
+            from = end + 1;
+        }
         return 1;
     }
 
-    std::optional<std::vector<unsigned char>> config = readBbsConfig(settings);
+    std::string why;
+    std::optional<std::vector<unsigned char>> config = readBbsConfig(settings, why);
     if (!config) {
         out("Unable to find ", false);
-        out(settings.configPath, true);
+        out(why.empty() ? settings.configPath : why, true);
         out("\nPlease correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n", false);
         return 1;
     }
@@ -253,7 +356,7 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
 
 }  // namespace
 
-platform::Result<> applySettingsLine(Settings& settings, std::string_view line) {
+platform::Result<> applySettingsLine(Settings& settings, std::string_view line, int lineNumber) {
     if (line.empty() || line[0] == ';') return {};
     std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos) return {};
@@ -264,8 +367,8 @@ platform::Result<> applySettingsLine(Settings& settings, std::string_view line) 
     auto is = [&](std::string_view name) { return platform::equalsIgnoreCase(keyword, name); };
     static const Settings defaults;
 
-    if (is("LoraConfig")) return applyLoraConfig(settings, value);
-    if (is("Drive")) return applyDrive(settings, value);
+    if (is("LoraConfig")) return applyLoraConfig(settings, value, lineNumber);
+    if (is("Drive")) return applyDrive(settings, value, lineNumber);
     if (is("DefaultColor")) {
         applyColor(settings.defaultColor, defaults.defaultColor, value);
         return {};
@@ -283,14 +386,15 @@ platform::Result<> applySettingsLine(Settings& settings, std::string_view line) 
         settings.noDescription = std::string(value.substr(0, kNoDescriptionWidth - 1));
         return {};
     }
-    if (is("JPG-View")) return applyBoundedText(settings.jpgView, "JPG-View", value, kCommandWidth, false);
+    if (is("JPG-View")) return applyBoundedText(settings.jpgView, "JPG-View", value, kCommandWidth, false, lineNumber);
     if (is("ArchiveShell")) {
-        return applyBoundedText(settings.archiveShell, "ArchiveShell", value, kCommandWidth, false);
+        return applyBoundedText(settings.archiveShell, "ArchiveShell", value, kCommandWidth, false, lineNumber);
     }
     for (const ArchiverKeyword& archiver : kArchiverKeywords) {
         if (!is(archiver.keyword)) continue;
         if (value.size() > static_cast<std::size_t>(kArchiverProgramWidth - 1)) {
-            return platform::failure(tooLongError(archiver.keyword, kArchiverProgramWidth - 1, "program name"));
+            return platform::failure(
+                tooLongError(archiver.keyword, kArchiverProgramWidth - 1, "program name", lineNumber));
         }
         ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(archiver.row)];
         entry.program = std::string(value);  // a repeated keyword replaces the earlier program
@@ -311,10 +415,10 @@ platform::Result<> applySettingsLine(Settings& settings, std::string_view line) 
         return {};
     }
     if (is("AllFilesList")) {
-        return applyBoundedText(settings.allFilesList, "AllFilesList", value, kListPathWidth, true);
+        return applyBoundedText(settings.allFilesList, "AllFilesList", value, kListPathWidth, true, lineNumber);
     }
     if (is("NewFilesList")) {
-        return applyBoundedText(settings.newFilesList, "NewFilesList", value, kListPathWidth, true);
+        return applyBoundedText(settings.newFilesList, "NewFilesList", value, kListPathWidth, true, lineNumber);
     }
     if (is("NewFilesDays")) {
         settings.newFilesDays = readInt32(value);

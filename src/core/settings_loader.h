@@ -20,7 +20,8 @@ int loadSettings(Settings& settings, const std::string& settingsFile, std::strin
 // One settings line, without its line end, applied to `settings` (used by
 // loadSettings, and by tests). A failure, its reason the message to print,
 // when the line is fatal (LoraConfig that names no file, a value too long for
-// its field, a Drive line that names no drive or no directory).
-platform::Result<> applySettingsLine(Settings& settings, std::string_view line);
+// its field, a Drive line that names no drive or no directory); the message
+// names `lineNumber` when it is given (above 0).
+platform::Result<> applySettingsLine(Settings& settings, std::string_view line, int lineNumber = 0);
 
 }  // namespace bw

@@ -111,7 +111,12 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     const auto directory = hostDirectoryOf(context.settings, target.downloadPath);
     std::error_code code;
     if (!directory || !fs::is_directory(*directory, code)) {
-        return fail("The destination directory " + target.downloadPath + " does not exist.");
+        if (!directory && !target.downloadPath.empty()) {
+            return fail("The destination directory " + target.downloadPath +
+                        " is on a drive that has no Drive line in BRINDLEW.CFG.");
+        }
+        return fail("The destination directory " + platform::withHostPath(target.downloadPath, directory.value_or("")) +
+                    " does not exist.");
     }
 
     // The entry goes into the list the BBS and the loader read for that
@@ -147,7 +152,8 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     if (!entered) {
         // A new copy without its entry would lie unlisted in the area.
         if (copyFile && !existing) (void)platform::removeFile(copyPath);
-        return fail("Adding its entry to " + listDos + " failed: " + entered.reason() + ".");
+        return fail("Adding its entry to " + platform::withHostPath(listDos, *listPath) + " failed: " + entered.reason() +
+                    ".");
     }
     if (!syncProblem.empty()) {
         theOperator.tellFailure({"The copy of " + record.name + " and its entry are in place, but a power cut could "

@@ -210,4 +210,9 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string withHostPath(std::string_view dosPath, std::string_view hostPath) {
+    if (hostPath.empty() || hostPath == dosPath) return std::string(dosPath);
+    return std::string(dosPath) + " (" + std::string(hostPath) + ")";
+}
+
 }  // namespace bw::platform

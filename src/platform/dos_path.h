@@ -42,6 +42,11 @@ using ComponentLookup =
     std::function<std::optional<std::string>(const std::string& directory, const std::string& component)>;
 std::optional<std::string> hostPathWith(const DriveTable& drives, std::string_view path, const ComponentLookup& lookup);
 
+// For messages: a DOS path followed by the host path it maps to in
+// parentheses, "C:\LISTS\ALL.TXT (/srv/bbs/c/LISTS/ALL.TXT)"; the path alone
+// when the two are the same or there is no host path.
+std::string withHostPath(std::string_view dosPath, std::string_view hostPath);
+
 // A host directory and a name in it; an empty directory is the current one.
 std::string joinHostPath(const std::string& directory, std::string_view name);
 

@@ -27,7 +27,7 @@ constexpr int kNameWidth = 12;
 std::string sizeColumn(std::int64_t size) {
     constexpr std::int64_t kExact = 9'999'999;
     constexpr std::int64_t kSixDigits = 999'999;
-    char text[32];
+    char text[32] = "";
     if (size <= kExact) {
         std::snprintf(text, sizeof text, "%7lld", static_cast<long long>(size));
         return text;

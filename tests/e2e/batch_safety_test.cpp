@@ -178,14 +178,16 @@ TEST_F(BatchSafety, AClosedStandardOutputDoesNotStopTheRun) {
     EXPECT_EQ(readFile(all()), expected);
 }
 
-// lhasa's lha reads archives but cannot make them: the failure is told and
-// the run ends with exit code 1; the list stays, unpacked and whole.
+// lhasa reads archives but cannot make them: the failure is told with the
+// list's paths and the run ends with exit code 1; the list stays, unpacked
+// and whole. (lhasa by its own name: the machine's lha may be another one.)
 TEST_F(BatchSafety, AnArchiverThatFailsIsToldAndEndsTheRunWithOne) {
-    if (::access("/usr/bin/lha", X_OK) != 0) GTEST_SKIP() << "lha is not installed";
-    settings({"LZH lha"});
+    if (::access("/usr/bin/lhasa", X_OK) != 0) GTEST_SKIP() << "lhasa is not installed";
+    settings({"LZH lhasa"});
     const auto result = run({"FileList", "Compress:LZH"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("Packing the all-files list failed: the archiver ended with exit code "),
+    EXPECT_NE(result.output.find("Packing the all-files list C:\\LISTS\\ALLFILES.TXT (" + all() +
+                                 ") failed: the archiver ended with exit code "),
               std::string::npos)
         << result.output;
     EXPECT_NE(readFile(all()).find("ONE.ZIP"), std::string::npos);

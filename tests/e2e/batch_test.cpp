@@ -350,7 +350,8 @@ TEST_F(BatchRun, AListThatCannotBeCreatedIsToldAndTheRunGoesOn) {
     const auto result = run({"FileList"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(afterBanner(result.output),
-              kEntering + "Unable to create the all-files list C:\\NOSUCH\\ALLFILES.TXT: No such file or directory\n" +
+              kEntering + "Unable to create the all-files list C:\\NOSUCH\\ALLFILES.TXT (" +
+                  bbs.host("C:\\NOSUCH\\ALLFILES.TXT") + "): No such file or directory\n" +
                   consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
     EXPECT_NE(newFiles().find(" A total of 3 file(s) found, with a size of 126,690 bytes.\r\n"), std::string::npos);
 }
@@ -362,9 +363,13 @@ TEST_F(BatchRun, AListWithoutRoomIsTold) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.signal, 0);
     const std::string out = afterBanner(result.output);
-    EXPECT_NE(out.find("Unable to write the all-files list C:\\LISTS\\ALLFILES.TXT: File too large\n"), std::string::npos)
+    EXPECT_NE(out.find("Unable to write the all-files list C:\\LISTS\\ALLFILES.TXT (" + bbs.host("C:\\LISTS\\ALLFILES.TXT") +
+                       "): File too large\n"),
+              std::string::npos)
         << out;
-    EXPECT_NE(out.find("Unable to write the new-files list C:\\LISTS\\NEWFILES.TXT: File too large\n"), std::string::npos)
+    EXPECT_NE(out.find("Unable to write the new-files list C:\\LISTS\\NEWFILES.TXT (" + bbs.host("C:\\LISTS\\NEWFILES.TXT") +
+                       "): File too large\n"),
+              std::string::npos)
         << out;
     // Each failure is told once, and the console lines all come.
     EXPECT_EQ(out.find("Unable to write the all-files list"), out.rfind("Unable to write the all-files list"));

@@ -94,8 +94,11 @@ TEST_F(StartupTerminal, SettingsFailureEndsBeforeTheScreenIsTaken) {
     ASSERT_GE(screen.size(), 6u);
     EXPECT_EQ(screen[0], "");
     EXPECT_EQ(screen[1], "Brindlewicket version 0.25\u00DF");
-    EXPECT_EQ(screen[4], "Error reading BRINDLEW.CFG -> Keyword LoraConfig");
-    EXPECT_EQ(screen[5], "Exiting with error-level 1...");
+    EXPECT_EQ(screen[4], "Error reading BRINDLEW.CFG -> Keyword LoraConfig (line 1)");
+    // The next line says why; it is wider than the terminal and wraps.
+    ASSERT_GE(screen.size(), 8u);
+    EXPECT_EQ(screen[5].rfind("C:\\NOWHERE\\CONFIG.DAT: drive C: has no Drive line before line 1", 0), 0u) << screen[5];
+    EXPECT_EQ(screen[7], "Exiting with error-level 1...");
 }
 
 }  // namespace

@@ -36,19 +36,29 @@ TEST(Startup, MissingSettingsFile) {
 TEST(Startup, LoraConfigNamingNoFile) {
     TestBbs bbs;
     bbs.writeAreas({});
-    const std::vector<std::string> settings[] = {
-        {"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA\\NOSUCH.DAT"},
-        {"LoraConfig X:\\LORA\\CONFIG.DAT"},                                        // no drive X
-        {"LoraConfig C:\\LORA\\CONFIG.DAT", "Drive C: " + bbs.driveC()},            // drive named too late
-        {"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA"},                         // a directory
+    const std::string error = "Error reading BRINDLEW.CFG -> Keyword LoraConfig";
+    const struct {
+        std::vector<std::string> lines;
+        std::string message;
+    } cases[] = {
+        {{"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA\\NOSUCH.DAT"},
+         error + " (line 2)\nC:\\LORA\\NOSUCH.DAT (" + bbs.driveC() + "/LORA/NOSUCH.DAT): No such file or directory\n"},
+        {{"LoraConfig X:\\LORA\\CONFIG.DAT"},
+         error + " (line 1)\nX:\\LORA\\CONFIG.DAT: drive X: has no Drive line before line 1; add one above it, as "
+                 "in \"Drive X: /srv/bbs/x\"\n"},
+        {{"LoraConfig C:\\LORA\\CONFIG.DAT", "Drive C: " + bbs.driveC()},  // drive named too late
+         error + " (line 1)\nC:\\LORA\\CONFIG.DAT: drive C: has no Drive line before line 1 (the Drive line for "
+                 "C: is line 2: move it above line 1)\n"},
+        {{"Drive C: " + bbs.driveC(), "LoraConfig C:\\LORA"},  // a directory
+         error + " (line 2)\nC:\\LORA (" + bbs.driveC() + "/LORA): a directory, not a file\n"},
     };
-    for (const auto& lines : settings) {
+    for (const auto& c : cases) {
         std::string bytes;
-        for (const auto& line : lines) bytes += line + "\r\n";
+        for (const auto& line : c.lines) bytes += line + "\r\n";
         bbs.writeSettingsRaw(bytes);
         auto result = run(bbs, {"FileList"});
         EXPECT_EQ(result.exitCode, 1) << bytes;
-        EXPECT_EQ(result.output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig\n" + kExiting) << bytes;
+        EXPECT_EQ(result.output, kBanner + c.message + kExiting) << bytes;
     }
 }
 
@@ -58,15 +68,15 @@ TEST(Startup, ConfigMissingAtTheDefaultPath) {
     auto result = run(bbs, {"FileList"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, kBanner +
-                                 "Unable to find C:\\LORA\\CONFIG.DAT\n"
+                                 "Unable to find C:\\LORA\\CONFIG.DAT: drive C: has no Drive line in BRINDLEW.CFG\n"
                                  "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
                                  kExiting);
     // Mapped, but nothing there.
     bbs.writeSettingsRaw("Drive C: " + bbs.driveC() + "\r\n");
     result = run(bbs);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, kBanner +
-                                 "Unable to find C:\\LORA\\CONFIG.DAT\n"
+    EXPECT_EQ(result.output, kBanner + "Unable to find C:\\LORA\\CONFIG.DAT (" + bbs.driveC() +
+                                 "/LORA/CONFIG.DAT): No such file or directory\n"
                                  "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
                                  kExiting);
 }
@@ -75,11 +85,13 @@ TEST(Startup, TooLongValuesAreRefused) {
     TestBbs bbs;
     bbs.writeAreas({});
     const std::pair<std::string, std::string> cases[] = {
-        {"ZIP zip-with-a-long-name", "Keyword ZIP: the program name is longer than 12 characters\n"},
-        {"JPG-View " + std::string(80, 'v'), "Keyword JPG-View: the value is longer than 79 characters\n"},
-        {"ArchiveShell " + std::string(80, 's'), "Keyword ArchiveShell: the value is longer than 79 characters\n"},
+        {"ZIP zip-with-a-long-name", "Keyword ZIP (line 3): the program name is longer than 12 characters\n"},
+        {"JPG-View " + std::string(80, 'v'), "Keyword JPG-View (line 3): the value is longer than 79 characters\n"},
+        {"ArchiveShell " + std::string(80, 's'),
+         "Keyword ArchiveShell (line 3): the value is longer than 79 characters\n"},
         // Past the 100 characters in which a line is read, a path would be cut: refused as well.
-        {"AllFilesList C:\\" + std::string(97, 'A'), "Keyword AllFilesList: the line is longer than 100 characters\n"},
+        {"AllFilesList C:\\" + std::string(97, 'A'),
+         "Keyword AllFilesList (line 3): the line is longer than 100 characters\n"},
     };
     for (const auto& [line, message] : cases) {
         bbs.writeSettings({line});
@@ -109,8 +121,8 @@ TEST(Startup, SettingsFileNameInAnyCase) {
     auto result = run(bbs, {"FileList"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, kBanner +
-                                 "Error reading BRINDLEW.CFG -> Keyword ZIP: the program name is longer than 12 "
-                                 "characters\n" +
+                                 "Error reading BRINDLEW.CFG -> Keyword ZIP (line 3): the program name is longer "
+                                 "than 12 characters\n" +
                                  kExiting);
 }
 

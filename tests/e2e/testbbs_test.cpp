@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/child_process.h"
 #include "support/run_binary.h"
@@ -221,7 +224,9 @@ TEST_F(DemoBbs, HoldsEnoughAreasAndTheKindsOfFilesTheManagerShows) {
 
     std::string settings = testbbs::readFile(path("run/BRINDLEW.CFG"));
     EXPECT_LT(settings.find("Drive C: "), settings.find("LoraConfig C:\\LORA\\CONFIG.DAT"));
-    for (const char* keyword : {"unZIP unzip", "ZIP zip", "ARJ arj", "LZH lha", "JPG-View ", "ArchiveShell ",
+    // The archiver rows the README recommends.
+    for (const char* keyword : {"unZIP unzip -C\r\n", "\nZIP zip\r\n", "ARJ arj\r\n", "LZH jlha\r\n", "JPG-View ",
+                                "ArchiveShell ",
                                 "AllFilesList ", "NewFilesList ", "NewFilesDays 7", "MaxLevel Sysop"})
         EXPECT_NE(settings.find(keyword), std::string::npos) << keyword;
     if (std::filesystem::exists(BW_HELP_FILE)) {
@@ -266,6 +271,46 @@ TEST_F(DemoBbs, TheProgramWritesItsListsFromIt) {
     std::string all = testbbs::readFile(path("c/LISTS/ALLFILES.TXT"));
     EXPECT_NE(all.find("README.TXT"), std::string::npos);
     EXPECT_EQ(all.find("SECRET.TXT"), std::string::npos);  // its area is above MaxLevel
+}
+
+// Every .ZIP, .ARJ and .LZH of the demo is a real archive: Check Archives
+// reports the faults the demo plants on purpose (those the README names) and
+// nothing else.
+TEST_F(DemoBbs, CheckArchivesFindsOnlyThePlantedFaults) {
+    RunOptions options;
+    options.workingDirectory = path("run");
+    options.timeoutSeconds = 300;
+    const RunResult run = runBinary({"Check", "Archives"}, options);
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    std::vector<std::string> found;
+    std::size_t from = run.output.find("Entering command-line processing mode.\n\n");
+    ASSERT_NE(from, std::string::npos) << run.output;
+    std::istringstream lines(run.output.substr(from));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, areaWord;
+        int area = 0;
+        if (!(words >> kind >> areaWord >> area) || areaWord != "area" || kind == "area") continue;
+        const std::size_t name = line.find("]: ");
+        const std::size_t is = line.find(" is ", name);
+        found.push_back(kind + " " + std::to_string(area) +
+                        (kind == "nolist" ? "" : " " + line.substr(name + 3, is - name - 3)));
+    }
+    std::vector<std::string> planted = {"unlisted 2 UNLISTED.TXT", "missing 3 LOST.JPG", "missing 9 OLDGAME1.ZIP",
+                                        "missing 9 OLDGAME2.ZIP", "missing 9 OLDTOOL.ARJ", "missing 9 OLDTEXT.TXT",
+                                        "nolist 11", "unlisted 11 ORPHAN1.TXT", "unlisted 11 ORPHAN2.TXT"};
+    if (testbbs::toolAvailable("arj")) planted.push_back("unlisted 2 FRESH.ARJ");
+    if (testbbs::toolAvailable("zip")) planted.push_back("unlisted 2 NEWTOOL.ZIP");
+    if (std::filesystem::exists(path("c/FILES/PICS/NEWPIC.JPG"))) planted.push_back("unlisted 3 NEWPIC.JPG");
+    // Every seventeenth upload of the big area is listed off-line.
+    for (int i = 17; i <= 400; i += 17) {
+        char name[16];
+        std::snprintf(name, sizeof name, "UPL%05d.ZIP", (i * 7919) % 100000);
+        planted.push_back(std::string("missing 15 ") + name);
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(planted.begin(), planted.end());
+    EXPECT_EQ(found, planted) << run.output;
 }
 
 }  // namespace

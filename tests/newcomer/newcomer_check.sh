@@ -64,7 +64,10 @@ wait_for_file "$work/demo.rc" 120 || { screen demo >&2; fail "Esc and Enter did 
 prefix="$work/prefix"
 cmake --install build --prefix "$prefix" > "$work/install.log" || fail "cmake --install failed"
 for installed in bin/brindlewicket share/brindlewicket/BRINDLEW.HLP share/brindlewicket/BRINDLEW.CFG \
-                 share/man/man1/brindlewicket.1 share/doc/brindlewicket/README.md share/doc/brindlewicket/CHANGELOG.md; do
+                 share/man/man1/brindlewicket.1.gz share/doc/brindlewicket/README.md share/doc/brindlewicket/CHANGELOG.md \
+                 share/doc/brindlewicket/copyright share/doc/brindlewicket/changelog.gz \
+                 share/doc/brindlewicket/examples/brindlewicket-lists.service \
+                 share/doc/brindlewicket/examples/brindlewicket-lists.timer; do
   [ -f "$prefix/$installed" ] || fail "the install put no $installed into the prefix"
 done
 "$prefix/bin/brindlewicket" --version | grep -q "^Brindlewicket version" || fail "--version printed nothing useful"

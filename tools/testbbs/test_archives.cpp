@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +68,50 @@ std::uint16_t crc16(const std::string& data) {
         for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     return static_cast<std::uint16_t>(crc);
+}
+
+std::uint32_t crc32Step(std::uint32_t crc, unsigned char byte) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    return crc;
+}
+
+std::uint32_t crc32Of(const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : data) crc = crc32Step(crc, byte);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The CRC-32 register is linear in the bits fed to it: `count` zero bytes
+// act on it as a 32 x 32 bit matrix, raised to that power by squaring, so
+// the checksum of megabytes of zeros costs no pass over them.
+using Gf2Matrix = std::array<std::uint32_t, 32>;
+
+std::uint32_t gf2Times(const Gf2Matrix& matrix, std::uint32_t vector) {
+    std::uint32_t sum = 0;
+    for (int i = 0; vector != 0; vector >>= 1, ++i) {
+        if (vector & 1) sum ^= matrix[static_cast<std::size_t>(i)];
+    }
+    return sum;
+}
+
+Gf2Matrix gf2Square(const Gf2Matrix& matrix) {
+    Gf2Matrix square{};
+    for (std::size_t n = 0; n < 32; ++n) square[n] = gf2Times(matrix, matrix[n]);
+    return square;
+}
+
+std::uint32_t crc32OfZeros(std::uint64_t count) {
+    Gf2Matrix step{};  // one zero bit
+    step[0] = 0xEDB88320u;
+    for (std::size_t n = 1; n < 32; ++n) step[n] = 1u << (n - 1);
+    step = gf2Square(gf2Square(gf2Square(step)));  // one zero byte
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (; count != 0; count >>= 1) {
+        if (count & 1) crc = gf2Times(step, crc);
+        step = gf2Square(step);
+    }
+    return crc ^ 0xFFFFFFFFu;
 }
 
 std::uint32_t dosDateTime(std::time_t when) {
@@ -276,6 +323,100 @@ bool writeJpeg(const std::string& hostPath, int width, int height, JpegKind kind
     }
     writeFile(hostPath, picture, lastWrite);
     return true;
+}
+
+void writeStoredZip(const std::string& hostPath, const std::vector<ArchiveMember>& members, std::int64_t fileSize,
+                    std::time_t lastWrite) {
+    const std::time_t stamp = lastWrite != 0 ? lastWrite : std::time(nullptr);
+    struct Entry {
+        std::string name;
+        std::uint32_t crc;
+        std::uint64_t size;
+        std::uint32_t when;
+        std::uint64_t offset;
+    };
+    std::vector<Entry> entries;
+    std::string front;
+    auto localHeader = [&](const Entry& e) {
+        putLe(front, 0x04034b50u, 4);
+        putLe(front, 10, 2);  // version needed: 1.0
+        putLe(front, 0, 2);   // no flags
+        putLe(front, 0, 2);   // stored
+        putLe(front, e.when, 4);
+        putLe(front, e.crc, 4);
+        putLe(front, static_cast<std::uint32_t>(e.size), 4);
+        putLe(front, static_cast<std::uint32_t>(e.size), 4);
+        putLe(front, static_cast<std::uint32_t>(e.name.size()), 2);
+        putLe(front, 0, 2);
+        front += e.name;
+    };
+    for (const ArchiveMember& member : members) {
+        Entry e{member.name, crc32Of(member.bytes), member.bytes.size(),
+                dosDateTime(member.modified != 0 ? member.modified : stamp), front.size()};
+        localHeader(e);
+        front += member.bytes;
+        entries.push_back(e);
+    }
+    std::string zeroName = fs::path(hostPath).stem().string() + ".DAT";
+    std::uint64_t zeros = 0;
+    const std::uint64_t directorySize = [&] {
+        std::uint64_t size = 22;
+        for (const Entry& e : entries) size += 46 + e.name.size();
+        return size;
+    }();
+    if (fileSize > 0) {
+        const std::uint64_t fixed = front.size() + directorySize + 30 + 46 + 2 * zeroName.size();
+        if (static_cast<std::uint64_t>(fileSize) < fixed || static_cast<std::uint64_t>(fileSize) > 0xFFFFFFFFu) {
+            throw std::runtime_error("no stored ZIP of " + std::to_string(fileSize) + " bytes: " + hostPath);
+        }
+        zeros = static_cast<std::uint64_t>(fileSize) - fixed;
+        Entry e{zeroName, crc32OfZeros(zeros), zeros, dosDateTime(stamp), front.size()};
+        localHeader(e);
+        entries.push_back(e);
+    }
+    std::string tail;
+    for (const Entry& e : entries) {
+        putLe(tail, 0x02014b50u, 4);
+        putLe(tail, 10, 2);  // made by: MS-DOS, 1.0
+        putLe(tail, 10, 2);
+        putLe(tail, 0, 2);
+        putLe(tail, 0, 2);
+        putLe(tail, e.when, 4);
+        putLe(tail, e.crc, 4);
+        putLe(tail, static_cast<std::uint32_t>(e.size), 4);
+        putLe(tail, static_cast<std::uint32_t>(e.size), 4);
+        putLe(tail, static_cast<std::uint32_t>(e.name.size()), 2);
+        putLe(tail, 0, 2);  // extra
+        putLe(tail, 0, 2);  // comment
+        putLe(tail, 0, 2);  // disk
+        putLe(tail, 0, 2);  // internal attributes
+        putLe(tail, 0, 4);  // external attributes
+        putLe(tail, static_cast<std::uint32_t>(e.offset), 4);
+        tail += e.name;
+    }
+    const std::uint64_t directoryOffset = front.size() + zeros;
+    const auto directoryLength = static_cast<std::uint32_t>(tail.size());
+    putLe(tail, 0x06054b50u, 4);
+    putLe(tail, 0, 2);
+    putLe(tail, 0, 2);
+    putLe(tail, static_cast<std::uint32_t>(entries.size()), 2);
+    putLe(tail, static_cast<std::uint32_t>(entries.size()), 2);
+    putLe(tail, directoryLength, 4);
+    putLe(tail, static_cast<std::uint32_t>(directoryOffset), 4);
+    putLe(tail, 0, 2);
+
+    // The zeros between the two parts are a hole: the file takes the room
+    // of its headers only.
+    writeSparseFile(hostPath, static_cast<std::int64_t>(directoryOffset + tail.size()));
+    const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + hostPath);
+    const bool written = ::pwrite(fd, front.data(), front.size(), 0) == static_cast<ssize_t>(front.size()) &&
+                         ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(directoryOffset)) ==
+                             static_cast<ssize_t>(tail.size());
+    ::close(fd);
+    if (!written) throw std::runtime_error("cannot write " + hostPath);
+    const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    if (::utimensat(AT_FDCWD, hostPath.c_str(), times, 0) != 0) throw std::runtime_error("cannot date " + hostPath);
 }
 
 }  // namespace bw::testbbs

@@ -46,6 +46,13 @@ bool packJlha(const std::string& hostPath, const std::vector<ArchiveMember>& mem
 void writeLzhArchive(const std::string& hostPath, const std::vector<ArchiveMember>& members, char osId = 'U',
                      std::time_t lastWrite = 0);
 
+// A ZIP archive written here, every member stored as it is (so no zip is
+// needed). With `fileSize` above 0 a last member of zero bytes, named like
+// the archive with ".DAT", makes the archive exactly that long; its bytes
+// are a hole in the file, so a big archive takes no room on disk.
+void writeStoredZip(const std::string& hostPath, const std::vector<ArchiveMember>& members,
+                    std::int64_t fileSize = 0, std::time_t lastWrite = 0);
+
 enum class JpegKind {
     Baseline,               // JFIF, baseline frame (0xFF 0xC0)
     Progressive,            // JFIF, progressive frame (0xFF 0xC2) only

@@ -244,19 +244,27 @@ TEST_F(LoraConfigLine, UpperCasedWithItsDirectory) {
     EXPECT_EQ(settings.bbsDirectory, deep);
 }
 
+// The file is named with its DOS name, its host path and the reason; a line
+// applied on its own has no line number to name.
 TEST_F(LoraConfigLine, MustNameAnOrdinaryFile) {
     const std::string kError = "Error reading BRINDLEW.CFG -> Keyword LoraConfig\n";
-    for (const std::string value : {
-             "D:\\BBS\\MISSING.DAT",
-             "D:\\BBS\\SUB.DIR",              // a directory
-             "E:\\BBS\\CONFIG.DAT",           // a drive without a mapping
-             "D:\\BBS\\CONFIG.DAT ",          // the trailing blank is part of the path
-             "",
-         }) {
+    const std::string bbs = dir.file("bbs/");
+    const struct {
+        std::string value;
+        std::string why;
+    } cases[] = {
+        {"D:\\BBS\\MISSING.DAT", "D:\\BBS\\MISSING.DAT (" + bbs + "MISSING.DAT): No such file or directory"},
+        {"D:\\BBS\\SUB.DIR", "D:\\BBS\\SUB.DIR (" + bbs + "sub.dir): a directory, not a file"},
+        {"E:\\BBS\\CONFIG.DAT", "E:\\BBS\\CONFIG.DAT: drive E: has no Drive line in BRINDLEW.CFG"},
+        // The trailing blank is part of the path.
+        {"D:\\BBS\\CONFIG.DAT ", "D:\\BBS\\CONFIG.DAT  (" + bbs + "CONFIG.DAT ): No such file or directory"},
+        {"", "no path is given"},
+    };
+    for (const auto& c : cases) {
         Settings copy = settings;
-        const platform::Result<> applied = applySettingsLine(copy, "LoraConfig " + value);
-        EXPECT_FALSE(applied) << value;
-        EXPECT_EQ(applied.reason(), kError) << value;
+        const platform::Result<> applied = applySettingsLine(copy, "LoraConfig " + c.value);
+        EXPECT_FALSE(applied) << c.value;
+        EXPECT_EQ(applied.reason(), kError + c.why + "\n") << c.value;
     }
 }
 
@@ -283,7 +291,7 @@ TEST_F(SettingsFile, EmptyLooksForTheDefaultConfig) {
     write("");
     EXPECT_EQ(load(), 1);
     EXPECT_EQ(output, kBanner +
-                          "Unable to find C:\\LORA\\CONFIG.DAT\n"
+                          "Unable to find C:\\LORA\\CONFIG.DAT: drive C: has no Drive line in BRINDLEW.CFG\n"
                           "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n");
     EXPECT_EQ(settings.configPath, "C:\\LORA\\CONFIG.DAT");
     EXPECT_EQ(settings.noDescription, "<No description available>");
@@ -353,7 +361,7 @@ TEST_F(SettingsFile, PathCutByThePieceLengthIsRefused) {
         write(driveLine() + keyword + " " + std::string(100, 'a') + "\r\n");
         EXPECT_EQ(load(), 1) << keyword;
         EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword " + keyword +
-                              ": the line is longer than 100 characters\n");
+                              " (line 2): the line is longer than 100 characters\n");
     }
     // Exactly one piece, at the end of the file without a line end: nothing is cut.
     write(driveLine() + "NewFilesList " + std::string(87, 'n'));
@@ -363,11 +371,27 @@ TEST_F(SettingsFile, PathCutByThePieceLengthIsRefused) {
 
 TEST_F(SettingsFile, LoraConfigFailureStopsReading) {
     testbbs::writeFile(dir.file("c/LORA/CONFIG.DAT"), "abc");
-    // The Drive line comes too late for the LoraConfig line before it.
-    write("LoraConfig C:\\LORA\\CONFIG.DAT\r\n" + driveLine() + "NoDesc never\r\n");
+    // The Drive line comes too late for the LoraConfig line before it: both lines are named.
+    write("; the BBS\r\nLoraConfig C:\\LORA\\CONFIG.DAT\r\nNoDesc never\r\n" + driveLine());
     EXPECT_EQ(load(), 1);
-    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig\n");
+    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig (line 2)\n"
+                                "C:\\LORA\\CONFIG.DAT: drive C: has no Drive line before line 2 (the Drive line "
+                                "for C: is line 4: move it above line 2)\n");
     EXPECT_NE(settings.noDescription, "never");
+
+    // No Drive line for it anywhere: the line to add.
+    write("LoraConfig Q:\\LORA\\CONFIG.DAT\r\n" + driveLine());
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig (line 1)\n"
+                                "Q:\\LORA\\CONFIG.DAT: drive Q: has no Drive line before line 1; add one above "
+                                "it, as in \"Drive Q: /srv/bbs/q\"\n");
+
+    // A drive that maps, to a directory without the file.
+    write(driveLine() + "\r\nLoraConfig C:\\LORA\\NOSUCH.DAT\r\n");
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword LoraConfig (line 3)\n"
+                                "C:\\LORA\\NOSUCH.DAT (" + dir.file("c/LORA/NOSUCH.DAT") +
+                                "): No such file or directory\n");
 }
 
 TEST_F(SettingsFile, LoraConfigFindsItsFileInAnyCase) {
@@ -383,17 +407,26 @@ TEST_F(SettingsFile, TooLongValueStopsReading) {
     testbbs::writeFile(dir.file("c/LORA/CONFIG.DAT"), "abc");
     write(driveLine() + "ARJ much-too-long.exe\r\nNoDesc never\r\n");
     EXPECT_EQ(load(), 1);
-    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword ARJ: the program name is longer than 12 "
-                                "characters\n");
+    EXPECT_EQ(output, kBanner + "Error reading BRINDLEW.CFG -> Keyword ARJ (line 2): the program name is longer "
+                                "than 12 characters\n");
 }
 
 TEST_F(SettingsFile, ConfigPathIsADirectory) {
     testbbs::makeDirectories(dir.file("c/LORA/CONFIG.DAT"));
     write(driveLine());
     EXPECT_EQ(load(), 1);
-    EXPECT_EQ(output, kBanner +
-                          "Unable to find C:\\LORA\\CONFIG.DAT\n"
+    EXPECT_EQ(output, kBanner + "Unable to find C:\\LORA\\CONFIG.DAT (" + dir.file("c/LORA/CONFIG.DAT") +
+                          "): a directory, not a file\n"
                           "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n");
+}
+
+// A settings file that is there but cannot be read is not "missing": the
+// true cause, with where it is.
+TEST_F(SettingsFile, UnreadableIsToldWithItsReason) {
+    testbbs::makeDirectories(dir.file("BRINDLEW.CFG"));
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(output, kBanner + "Unable to read the configuration file BRINDLEW.CFG (" + dir.file("BRINDLEW.CFG") +
+                          "): Is a directory.\n");
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
         const char* what;
         std::function<void()> arrange;
         int destination;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"source gone since the list was read", [&] { fs::remove(dir(kSource) + "DEMO.ZIP"); }, kDest,
@@ -274,7 +274,7 @@ TEST_F(CopyMoveTest, AFailedCopyIsRefusedAndTold) {
          },
          kDest, "The file is not in the area's directory."},
         {"destination directory missing", [] {}, kNoDirectory,
-         "The destination directory C:\\FILES\\GONE\\ does not exist."},
+         "The destination directory C:\\FILES\\GONE\\ (" + dir(kNoDirectory) + ") does not exist."},
         {"destination is a record that is not there", [] {}, 9, "The destination directory  does not exist."},
         {"two areas share the directory", [] {}, kSameDirectory,
          "The destination directory holds this very file."},
@@ -307,7 +307,8 @@ TEST_F(CopyMoveTest, AListThatCannotBeWrittenUndoesTheNewCopy) {
     fs::create_directory(list(kDest));  // FILES.BBS that is no file
     EXPECT_EQ(transfer(0, Transfer::Move, kDest, false), 0);
     EXPECT_FALSE(fs::exists(dir(kDest) + "DEMO.ZIP"));
-    EXPECT_EQ(lastFailure().rfind("failure: Unable to move DEMO.ZIP. Adding its entry to C:\\FILES\\DST\\FILES.BBS failed: ",
+    EXPECT_EQ(lastFailure().rfind("failure: Unable to move DEMO.ZIP. Adding its entry to C:\\FILES\\DST\\FILES.BBS (" +
+                                      list(kDest) + ") failed: ",
                                   0),
               0u)
         << lastFailure();
@@ -371,9 +372,10 @@ TEST_F(CopyMoveTest, AnUnreachableOwnListRefusesTheFile) {
     const struct {
         const char* what;
         int destination;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {"list directory missing", kOwnList, "Adding its entry to C:\\LISTS\\HAMRADIO.BBS failed"},
+        {"list directory missing", kOwnList,
+         "Adding its entry to C:\\LISTS\\HAMRADIO.BBS (" + bbs.host("C:\\LISTS\\HAMRADIO.BBS") + ") failed"},
         {"list on an unmapped drive", kListAway, "The destination list Q:\\LISTS\\AWAY.BBS is on a drive"},
     };
     fs::remove_all(bbs.host("C:\\LISTS\\"));
