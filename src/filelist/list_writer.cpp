@@ -102,8 +102,9 @@ SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& ar
     request.hostPath = *listHost;
     request.backupName = *backupHost;
     request.bytes = text;
-    request.shownName = listDos;
-    request.shownBackup = backupDos;
+    // Failures name the files as the BBS knows them and where they are on the host.
+    request.shownName = platform::withHostPath(listDos, *listHost);
+    request.shownBackup = platform::withHostPath(backupDos, *backupHost);
     if (expected != nullptr) {
         request.expected = expected->identity;
         request.expectedAbsent = !expected->existed;

@@ -49,7 +49,8 @@ void openArea(BrowserState& s) {
     if (!s.listUnreadable.empty()) {
         putPlaceholder(s);
         showBrowserMessage(s, {"FILES.BBS cannot be read: " + s.listUnreadable + ".",
-                               "The list is shown empty and will not be saved, so the file stays as it is."});
+                               "The list is shown empty and will not be saved, so the file stays as it is.",
+                               listWhereLine(s)});
     } else if (loaded.count == 0) {
         // Showing the placeholder changes nothing: the list on disk stays as it is.
         putPlaceholder(s);

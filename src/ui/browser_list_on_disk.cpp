@@ -32,6 +32,12 @@ std::optional<std::string> listHostOf(const BrowserState& s) {
     return platform::hostPath(s.settings.drives, listPathOf(s.area));
 }
 
+std::string listWhereLine(const BrowserState& s) {
+    const std::string dos = listPathOf(s.area);
+    const std::optional<std::string> host = listHostOf(s);
+    return "The list: " + (host ? platform::withHostPath(dos, *host) : dos + ", on a drive without a Drive line") + ".";
+}
+
 bool takeInAppendedLines(BrowserState& s, const std::string& appended) {
     const std::string lastDescription = s.table[s.last].description;
     const auto directory = platform::hostPath(s.settings.drives, s.area.downloadPath);
@@ -73,7 +79,8 @@ bool reconcileWithDisk(BrowserState& s, ListOnDisk& expected) {
     switch (check.change) {
         case DiskChange::Unreadable:
             showBrowserMessage(s, {"FILES.BBS cannot be read now (" + check.reason +
-                                   "), so it is not known what saving would write over; it was not saved."});
+                                   "), so it is not known what saving would write over; it was not saved.",
+                                   listWhereLine(s)});
             return false;
         case DiskChange::Appended:
             if (!takeInAppendedLines(s, check.appended)) return false;

@@ -26,5 +26,9 @@ bool takeInAppendedLines(BrowserState& state, const std::string& appended);
 
 // Host path of the area's list, when its place can be found.
 std::optional<std::string> listHostOf(const BrowserState& state);
+// "The list: C:\FILES\UTIL\FILES.BBS (/srv/bbs/c/FILES/UTIL/FILES.BBS).": the
+// line a failure about the area's list ends with, so the sysop knows which
+// file on the host it is.
+std::string listWhereLine(const BrowserState& state);
 
 }  // namespace bw::ui

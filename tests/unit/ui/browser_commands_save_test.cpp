@@ -240,10 +240,11 @@ TEST_F(SaveCommands, F2ThatCannotWriteSaysWhyAndKeepsBothFiles) {
         },
         {.fileSizeLimit = 4096});
     EXPECT_EQ(report.rfind("changed\n", 0), 0u) << report;
-    // Too long for one line of the window, the text goes into two even lines
-    // of a box centred over the list, not one full line and a lone word.
-    EXPECT_TRUE(contains(report, "\xBA Unable to save FILES.BBS: Cannot write  \xBA")) << report;
-    EXPECT_TRUE(contains(report, "\xBA C:\\FILES\\UTIL\\FILES.BBS: File too large \xBA")) << report;
+    // Too long for one line of the window, the text goes into two lines of a
+    // box centred over the list; the list is named as the BBS knows it and
+    // where it is on the host.
+    EXPECT_TRUE(contains(report, "\xBA Unable to save FILES.BBS: Cannot write C:\\FILES\\UTIL\\FILES.BBS ")) << report;
+    EXPECT_TRUE(contains(report, " (" + areaHost("FILES.BBS") + "): File too large ")) << report;
     EXPECT_TRUE(contains(report, "questions:1")) << report;
     EXPECT_EQ(list(), original);
     EXPECT_EQ(backup(), "OLD.ZIP       the backup\r\n");
