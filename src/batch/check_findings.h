@@ -37,6 +37,7 @@ struct Finding {
     AreaRef area;             // every kind but duplicate
     std::string name;         // the file, as listed or as on disk
     std::string path;         // the DOS path of a directory or list
+    std::string hostPath;     // where `path` is on the host; empty when its drive has no Drive line
     std::string reason;       // why a list or archive cannot be read, or what the cut is
     std::int64_t size = 0;    // duplicate: the size of each copy
     std::vector<DuplicateFile> files;  // duplicate: every copy, in area order

@@ -4,6 +4,7 @@
 
 #include "batch/list_blocks.h"
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 
 namespace bw::batch {
 namespace {
@@ -38,16 +39,18 @@ std::string findingText(const Finding& f) {
     }
     line += areaLabel(f.area) + ": ";
     const std::string name = text(f.name);
+    // Where the directory or list is, as the BBS names it and on the host.
+    const std::string where = text(platform::withHostPath(f.path, f.hostPath));
     switch (f.kind) {
         case FindingKind::missing: line += name + " is listed but not on disk"; break;
         case FindingKind::unlisted: line += name + " is on disk but not listed"; break;
         case FindingKind::empty: line += name + " has 0 bytes"; break;
         case FindingKind::badName: line += name + " is listed but is no plain file name"; break;
-        case FindingKind::cutList: line += "the list " + text(f.path) + " is cut when loaded: " + f.reason; break;
-        case FindingKind::noDirectory: line += "the directory " + text(f.path) + " does not exist"; break;
-        case FindingKind::noList: line += "the list " + text(f.path) + " does not exist"; break;
+        case FindingKind::cutList: line += "the list " + where + " is cut when loaded: " + f.reason; break;
+        case FindingKind::noDirectory: line += "the directory " + where + " does not exist"; break;
+        case FindingKind::noList: line += "the list " + where + " does not exist"; break;
         case FindingKind::unreadableList:
-            line += "the list " + text(f.path) + " cannot be read: " + text(f.reason);
+            line += "the list " + where + " cannot be read: " + text(f.reason);
             break;
         case FindingKind::badArchive: line += name + " cannot be read as an archive: " + text(f.reason); break;
         case FindingKind::temporary:

@@ -97,7 +97,7 @@ public:
             area.downloadPath.empty() ? std::optional<std::string>(".") : paths_.hostPath(area.downloadPath);
         const auto node = directory ? directoryNode(directory->empty() ? "." : *directory) : std::nullopt;
         const bool haveDirectory = node.has_value();
-        if (!haveDirectory) add(FindingKind::noDirectory, summary.area, {}, area.downloadPath, {});
+        if (!haveDirectory) add(FindingKind::noDirectory, summary.area, {}, area.downloadPath, {}, directory);
 
         std::string text;
         bool haveList = false;
@@ -106,11 +106,11 @@ public:
         std::string reason;
         const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
         if (presence == Presence::absent) {
-            add(FindingKind::noList, summary.area, {}, listDos, {});
+            add(FindingKind::noList, summary.area, {}, listDos, {}, listHost);
         } else if (presence == Presence::unknown) {
-            add(FindingKind::unreadableList, summary.area, {}, listDos, reason);
+            add(FindingKind::unreadableList, summary.area, {}, listDos, reason, listHost);
         } else if (auto read = platform::readFileStart(*listHost, kMostListBytes, pastBound); !read) {
-            add(FindingKind::unreadableList, summary.area, {}, listDos, read.reason());
+            add(FindingKind::unreadableList, summary.area, {}, listDos, read.reason(), listHost);
         } else {
             text = std::move(*read);
             haveList = true;
@@ -142,7 +142,7 @@ public:
                                              ? "the list holds " + std::to_string(entries) + " entries; " +
                                                    std::to_string(loaded.count) + " are loaded"
                                              : "a description is longer than 1535 characters";
-                add(FindingKind::cutList, summary.area, {}, listDos, what);
+                add(FindingKind::cutList, summary.area, {}, listDos, what, listHost);
             }
             for (int position = 0; position < loaded.count; ++position) {
                 const FileRecord& entry = env_.table[position];
@@ -203,13 +203,15 @@ public:
     }
 
 private:
-    void add(FindingKind kind, const AreaRef& area, std::string name, std::string path, std::string reason) {
+    void add(FindingKind kind, const AreaRef& area, std::string name, std::string path, std::string reason,
+             const std::optional<std::string>& hostPath = std::nullopt) {
         Finding finding;
         finding.kind = kind;
         finding.area = area;
         finding.name = std::move(name);
         finding.path = std::move(path);
         finding.reason = std::move(reason);
+        finding.hostPath = hostPath.value_or("");
         report_.findings.push_back(std::move(finding));
     }
 

@@ -43,17 +43,22 @@ TEST_F(CheckScanTest, ReportsEveryPlantedFaultOnceAndNothingElse) {
               "unlisted   area 2 [Faults]: EXTRA.TXT is on disk but not listed\n"
               "empty      area 2 [Faults]: ZERO.TXT has 0 bytes\n"
               "area       area 2 [Faults]: 8 files listed, 6 on disk, 6 findings\n"
-              "cut        area 3 [Cut]: the list C:\\FILES\\CUT\\FILES.BBS is cut when loaded: the list holds "
+              "cut        area 3 [Cut]: the list C:\\FILES\\CUT\\FILES.BBS (" + bbs.host("C:\\FILES\\CUT\\FILES.BBS") +
+                  ") is cut when loaded: the list holds "
               "2050 entries; 2048 are loaded\n"
               "unlisted   area 3 [Cut]: LATE.TXT is on disk but not listed\n"
               "area       area 3 [Cut]: 1 file listed, 3 on disk, 2 findings\n"
-              "nodir      area 4 [No dir]: the directory C:\\FILES\\GONE\\ does not exist\n"
-              "nolist     area 4 [No dir]: the list C:\\FILES\\GONE\\FILES.BBS does not exist\n"
+              "nodir      area 4 [No dir]: the directory C:\\FILES\\GONE\\ (" + bbs.host("C:\\FILES\\GONE\\") +
+                  ") does not exist\n"
+                  "nolist     area 4 [No dir]: the list C:\\FILES\\GONE\\FILES.BBS (" +
+                  bbs.host("C:\\FILES\\GONE\\FILES.BBS") + ") does not exist\n"
               "area       area 4 [No dir]: 0 files listed, 0 on disk, 2 findings\n"
-              "nolist     area 5 [No list]: the list C:\\FILES\\NOLIST\\FILES.BBS does not exist\n"
+              "nolist     area 5 [No list]: the list C:\\FILES\\NOLIST\\FILES.BBS (" +
+                  bbs.host("C:\\FILES\\NOLIST\\FILES.BBS") + ") does not exist\n"
               "unlisted   area 5 [No list]: ORPHAN.TXT is on disk but not listed\n"
               "area       area 5 [No list]: 0 files listed, 1 on disk, 2 findings\n"
-              "unreadable area 6 [Unreadable]: the list C:\\FILES\\UNREAD\\FILES.BBS cannot be read: it is a "
+              "unreadable area 6 [Unreadable]: the list C:\\FILES\\UNREAD\\FILES.BBS (" +
+                  bbs.host("C:\\FILES\\UNREAD\\FILES.BBS") + ") cannot be read: it is a "
               "directory\n"
               "area       area 6 [Unreadable]: 0 files listed, 0 on disk, 1 finding\n"
               "area       area 7 [CD-ROM]: 1 file listed, 1 on disk, 0 findings\n"
