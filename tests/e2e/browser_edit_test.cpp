@@ -23,7 +23,7 @@ using testbbs::AreaSpec;
 using bw::testbbs::localNoon;
 
 std::string fileName(int n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "F%02d.ZIP", n);
     return name;
 }

@@ -304,7 +304,7 @@ TEST_F(DemoBbs, CheckArchivesFindsOnlyThePlantedFaults) {
     if (std::filesystem::exists(path("c/FILES/PICS/NEWPIC.JPG"))) planted.push_back("unlisted 3 NEWPIC.JPG");
     // Every seventeenth upload of the big area is listed off-line.
     for (int i = 17; i <= 400; i += 17) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "UPL%05d.ZIP", (i * 7919) % 100000);
         planted.push_back(std::string("missing 15 ") + name);
     }
