@@ -120,7 +120,8 @@ public:
         if (pastBound) {
             add(FindingKind::cutList, summary.area, {}, listDos,
                 "it is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
-                    " MB, more than any list that loads whole");
+                    " MB, more than any list that loads whole",
+                listHost);
         }
 
         if (haveDirectory) {
