@@ -79,8 +79,8 @@ TEST_F(BatchSafety, AListThatIsNoFileOrEndlessIsToldAndNeverWaitedFor) {
          "FILES.BBS cannot be read: It is a device, not a file", "It is a device, not a file"},
         {"sparse 40 GB", [&] { bw::testbbs::writeFile(list, ""); std::filesystem::resize_file(list, 40ull << 30); },
          "(list cut: FILES.BBS holds more than fits; only what fitted is listed)",
-         "the list C:\\FILES\\BROKEN\\FILES.BBS is cut when loaded: it is longer than 64 MB, more than any list "
-         "that loads whole"},
+         "the list C:\\FILES\\BROKEN\\FILES.BBS (" + list +
+             ") is cut when loaded: it is longer than 64 MB, more than any list that loads whole"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -271,14 +271,14 @@ TEST_F(InterruptedWrites, AFailedOwnerModeOrDirectorySyncIsToldWithItsCause) {
         std::string state;
     } cases[] = {
         {"inject=fchmod:error=EPERM", false,
-         "failed: Cannot create a new C:\\AREA\\FILES.BBS: it cannot be given the mode 0640 (Operation not permitted)",
+         "failed: Cannot create a new C:\\AREA\\FILES.BBS (@): it cannot be given the mode 0640 (Operation not permitted)",
          "FILES.BBS old, FILES.BAK before"},
         {"inject=fchown:error=EPERM", true,
-         "failed: Cannot create a new C:\\AREA\\FILES.BBS: it cannot be given the owner 1000:1000 of the file it "
+         "failed: Cannot create a new C:\\AREA\\FILES.BBS (@): it cannot be given the owner 1000:1000 of the file it "
          "replaces (Operation not permitted)",
          "FILES.BBS old, FILES.BAK before"},
         {"inject=fsync:error=EIO:when=2+", false,
-         "failed: C:\\AREA\\FILES.BBS was saved, but its directory could not be synced: Input/output error",
+         "failed: C:\\AREA\\FILES.BBS (@) was saved, but its directory could not be synced: Input/output error",
          "FILES.BBS new, FILES.BAK old"},
     };
     bw::test::ChildOptions options;
@@ -301,7 +301,10 @@ TEST_F(InterruptedWrites, AFailedOwnerModeOrDirectorySyncIsToldWithItsCause) {
                                              BW_FILE_HARNESS, "save", tree.path()},
                                             options);
         EXPECT_EQ(run.exitCode, 3);
-        EXPECT_EQ(run.output, c.told + "\n");
+        // The list is named as the BBS knows it and where it lies on the host.
+        std::string told = c.told;
+        told.replace(told.find('@'), 1, list);
+        EXPECT_EQ(run.output, told + "\n");
         EXPECT_EQ(saveState(tree.path(), newList), c.state);
         EXPECT_EQ(hiddenIn(tree.file("AREA")), std::vector<std::string>{});
     }

@@ -655,8 +655,8 @@ TEST_F(SaveKeepsOwners, AnOrdinaryUserCannotSaveAnotherUsersListAndIsTold) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(told, "failed Cannot create a new C:\\FILES\\UTIL\\FILES.BBS: it cannot be given the owner 1000:1000 of "
-                    "the file it replaces (Operation not permitted)");
+    EXPECT_EQ(told, "failed Cannot create a new C:\\FILES\\UTIL\\FILES.BBS (" + areaHost("FILES.BBS") +
+                        "): it cannot be given the owner 1000:1000 of the file it replaces (Operation not permitted)");
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "OLD.ZIP old\r\n");
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.BAK")), "older\r\n");
     EXPECT_EQ(ownerOf(areaHost("FILES.BBS")), (Owner{1000, 1000, 0666}));
