@@ -39,7 +39,8 @@ void checkScreen(const bw::platform::Console& console) {
             }
             unsigned char frame = 0;
             if (row == kBoxTop) frame = column == kBoxLeft ? 0xC9 : column == kBoxRight ? 0xBB : 0xCD;
-            else if (row == kBoxBottom) frame = column == kBoxLeft ? 0xC8 : column == kBoxRight ? 0xBC : 0xCD;
+            // The bottom border carries the box's own words ("Press any key") between its corners.
+            else if (row == kBoxBottom) frame = column == kBoxLeft ? 0xC8 : column == kBoxRight ? 0xBC : 0;
             else if (column == kBoxLeft || column == kBoxRight) frame = 0xBA;
             if (frame != 0 && ch != frame) std::abort();
         }
