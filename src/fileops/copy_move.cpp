@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 
 namespace bw::fileops {
 
@@ -32,6 +33,9 @@ platform::Result<> copyContents(const Context& context, std::FILE* source, const
     long long total = 0;
     std::size_t got = 0;
     do {
+        // A hang-up, a termination or Ctrl-C ends the copy within a block;
+        // the unfinished copy goes with `out`.
+        platform::answerNotedSignal();
         got = std::fread(buffer, 1, sizeof buffer, source);
         if (got > 0) {
             if (auto written = out.write(std::string_view(buffer, got)); !written) return written;
@@ -39,6 +43,8 @@ platform::Result<> copyContents(const Context& context, std::FILE* source, const
         total += static_cast<long long>(got);
         context.theOperator.showBytesProcessed(total);
     } while (got == sizeof buffer);
+    // A signal that broke the read is the cause, not the read.
+    platform::answerNotedSignal();
     if (std::ferror(source)) return platform::failure("reading the file failed");
     if (auto finished = out.finish(); !finished) return finished;
     // A copy that lost its date is still a whole copy; the date is kept where the host allows.

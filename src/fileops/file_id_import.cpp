@@ -184,9 +184,13 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         if (removeFileIdDiz(place)) {
             context.theOperator.showReadingFileId(record.name);
             const ArchiverEntry& archiver = context.settings.archivers[static_cast<std::size_t>(archiverRow)];
+            // The archiver runs in that directory: a program named by a path
+            // relative to the run's directory ("./unzip") is named from there.
+            const std::string program = archiver.program.find('/') != std::string::npos
+                                            ? absolutePath(archiver.program)
+                                            : archiver.program;
             const int status = context.commands.runConfined(
-                fileIdDizCommand(archiver.program, archiverRow, absolutePath(*archive)),
-                {place, kMostExtractedBytes});
+                fileIdDizCommand(program, archiverRow, absolutePath(*archive)), {place, kMostExtractedBytes});
             if (auto diz = platform::findInDirectory(place, kFileIdDiz)) {
                 const auto info = platform::statFile(*diz);
                 if (status != 0 && info && static_cast<std::uint64_t>(info->size) >= kMostExtractedBytes) {

@@ -101,6 +101,10 @@ int notedSignal() {
     return interruptNoted != 0 ? SIGINT : 0;
 }
 
+void answerNotedSignal() {
+    if (notedSignal() != 0) throw Interruption::bySignal(takeNotedSignal());
+}
+
 int noticeDescriptor() { return active ? noticeRead : -1; }
 
 }  // namespace bw::platform

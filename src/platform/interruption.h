@@ -46,6 +46,10 @@ int takeNotedSignal();
 // looks between its steps and then ends with takeNotedSignal().
 int notedSignal();
 
+// For long work between its steps (a copy between blocks, a walk between
+// files): a signal noted meanwhile ends it now, as the key read would.
+void answerNotedSignal();
+
 // Readable once a signal has been noted (for poll beside the terminal);
 // -1 while no InterruptionSignals has ever been made.
 int noticeDescriptor();

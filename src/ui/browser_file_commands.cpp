@@ -1,6 +1,7 @@
 #include "ui/browser_file_commands.h"
 
 #include "fileops/copy_move.h"
+#include "platform/interruption.h"
 #include "ui/browser_delete.h"
 #include "ui/browser_operator.h"
 #include "ui/browser_view.h"
@@ -108,6 +109,7 @@ Destination transferTagged(BrowserState& s, fileops::Transfer operation, const s
     tally.operation = operation;
     Destination destination = Destination::none();
     for (int position = 0; position <= s.last; ++position) {
+        platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
         const Step step = transfer(s, position, 1, operation, destination.recordPosition, true, purpose);

@@ -3,6 +3,7 @@
 #include "fileops/file_id_import.h"
 #include "fileops/picture_probe.h"
 #include "fileops/viewers.h"
+#include "platform/interruption.h"
 #include "ui/archive_window.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_operator.h"
@@ -46,6 +47,7 @@ void importTaggedFileIds(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
     for (int position = 0; position <= s.last; ++position) {
+        platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
         std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
@@ -69,6 +71,7 @@ void readTaggedPictureSizes(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
     for (int position = 0; position <= s.last; ++position) {
+        platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
         if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath)))

@@ -4,6 +4,7 @@
 #include "fileops/unlisted_files.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_message.h"
 #include "ui/browser_operator.h"
@@ -33,6 +34,7 @@ void addUnlistedFiles(BrowserState& s) {
     int noRoom = 0;
     int unfit = 0;
     for (const platform::FileInfo& file : found.files()) {
+        platform::answerNotedSignal();  // a walk ends between its files
         if (isListFileName(file.name)) continue;
         if (listed.contains(file.name)) continue;
         if (!platform::isPlainFileName(file.name)) {

@@ -99,9 +99,11 @@ TEST_F(UnattendedImport, AddingUnlistedArchivesThatWouldAskGoesOnToTheEnd) {
 TEST_F(UnattendedImport, ThePopupStaysOnTheScreenWhileTheArchiverRuns) {
     const std::string gate = bbs.runDirectory() + "/go";
     const std::string archiver = bbs.runDirectory() + "/gatedunzip";
+    // The archiver runs in a directory of the program's own: the gate is
+    // named by its whole path.
     testbbs::writeFile(archiver, "#!/bin/sh\n"
                                  "n=0\n"
-                                 "while [ ! -e go ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                 "while [ ! -e " + shellQuote(gate) + " ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n"
                                  "exec unzip \"$@\"\n");
     ::chmod(archiver.c_str(), 0755);
     bbs.writeSettings({"unZIP ./gatedunzip", "ZIP zip"});

@@ -1,0 +1,139 @@
+// A hang-up or a termination while the program works rather than waits for
+// a key: during an import whose archiver takes its time, and during a copy
+// whose reads strace slows down. Each is acted on at once: the archiver is
+// ended, the unfinished copy removed, the visit's edits kept. The real
+// binary in tmux (80 x 25).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/state_directory.h"
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
+#include "support/tmux_session.h"
+#include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
+
+namespace bw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStrace = "/usr/bin/strace";
+
+class SignalsDuringWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        installHelpFile(bbs.runDirectory());
+        utilities = utilitiesArea();
+        games.name = "Games";
+        games.number = 14;
+        games.downloadPath = "C:\\FILES\\GAMES\\";
+        bbs.writeAreas({utilities, games});
+        bbs.writeList(games, {});
+    }
+    std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
+    std::string runFile(const std::string& name) const { return bbs.runDirectory() + "/" + name; }
+    std::string keptHost() const {
+        return bbs.root() + "/state/brindlewicket/" + platform::stateFileNameFor(hostOf("FILES.BBS"), ".kept");
+    }
+    // The program (under `tracer`), its process id (or the tracer's) in the file "pid".
+    std::string command(const std::string& tracer = {}) const {
+        // The leak check of a sanitizer build cannot run under a tracer.
+        const std::string environment = tracer.empty() ? "" : "ASAN_OPTIONS=detect_leaks=0 ";
+        return "sh -c " + shellQuote("echo $$ > pid; " + environment + "exec " + tracer + shellQuote(BW_BINARY));
+    }
+    static std::string waitForFile(const std::string& path) {
+        for (int attempt = 0; attempt < 1200; ++attempt) {
+            std::ifstream in(path);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!text.empty() && text.back() == '\n') return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+    pid_t pidIn(const std::string& file) const { return static_cast<pid_t>(std::stol("0" + waitForFile(file))); }
+    static pid_t childOf(pid_t parent) {
+        std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+        long child = 0;
+        in >> child;
+        return static_cast<pid_t>(child);
+    }
+    // Removes ONE.ZIP's entry, an edit to keep; `next` is the entry after it.
+    void removeTheFirstEntry(TmuxSession& tmux, const std::string& next) {
+        tmux.sendKeys({"r"});
+        ASSERT_TRUE(tmux.waitFor("Remove ONE.ZIP")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        ASSERT_TRUE(waitForRow(tmux, 3, next)) << tmux.capture();
+    }
+
+    testbbs::TestBbs bbs;
+    testbbs::AreaSpec utilities, games;
+};
+
+// The archiver would sleep for a minute and then leave a mark; a
+// termination while it runs ends it (no mark is ever left) and the run.
+TEST_F(SignalsDuringWork, ATerminationDuringAnImportEndsTheArchiverAndKeepsTheEdits) {
+    const std::string archiver = runFile("slowunzip");
+    testbbs::writeFile(archiver, "#!/bin/sh\necho $$ > " + shellQuote(runFile("child.tmp")) + "; mv " +
+                                     shellQuote(runFile("child.tmp")) + " " + shellQuote(runFile("child")) +
+                                     "\nsleep 60\ntouch " + shellQuote(runFile("finished")) + "\n");
+    fs::permissions(archiver, fs::perms::owner_all);
+    bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+    bbs.writeList(utilities, {"ONE.ZIP       Old one", "TWO.ZIP       Old two"});
+    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+    bbs.writeAreaFile(utilities, "TWO.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "ONE.ZIP");
+    removeTheFirstEntry(tmux, "TWO.ZIP");
+    tmux.sendKeys({"i"});
+    const pid_t child = pidIn(runFile("child"));
+    ASSERT_GT(child, 0) << tmux.capture();
+    ASSERT_EQ(::kill(pidIn(runFile("pid")), SIGTERM), 0);
+    EXPECT_EQ(tmux.waitForExit(), 128 + SIGTERM);
+    EXPECT_FALSE(fs::exists(runFile("finished"))) << "the run waited for its archiver";
+    EXPECT_TRUE(::kill(child, 0) != 0 && errno == ESRCH) << "the archiver still runs";
+    EXPECT_TRUE(fs::exists(keptHost()));
+    EXPECT_EQ(testbbs::readFile(hostOf("FILES.BBS")), crlf({"ONE.ZIP       Old one", "TWO.ZIP       Old two"}));
+}
+
+// A copy of 4 MB whose every read strace holds back (10 ms a read): a hang-up in the
+// middle leaves no copy, no entry and nothing hidden in the destination.
+TEST_F(SignalsDuringWork, AHangUpDuringACopyRemovesTheUnfinishedCopy) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    bbs.writeSettings({});
+    bbs.writeList(utilities, {"ONE.ZIP       Old one", "BIG.ZIP       Big one"});
+    bbs.writeAreaFile(utilities, "ONE.ZIP", "1");
+    bbs.writeAreaFile(utilities, "BIG.ZIP", std::string(4 << 20, 'b'));
+    const std::string slowReads =
+        shellQuote(kStrace) + " -qq -o /dev/null -e trace=read -e inject=read:delay_exit=10000 ";
+
+    TmuxSession tmux(command(slowReads), bbs.runDirectory());
+    openUtilities(tmux, "ONE.ZIP");
+    removeTheFirstEntry(tmux, "BIG.ZIP");
+    tmux.sendKeys({"c"});
+    ASSERT_TRUE(tmux.waitFor("    14 - Games")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(tmux.waitFor("is being copied.")) << tmux.capture();
+    // The program itself, strace's child, gets the hang-up.
+    ASSERT_EQ(::kill(childOf(pidIn(runFile("pid"))), SIGHUP), 0);
+    EXPECT_EQ(tmux.waitForExit(), 128 + SIGHUP);
+    const std::string destination = bbs.host(games.downloadPath);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(destination)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"FILES.BBS"});
+    EXPECT_EQ(testbbs::readFile(destination + "FILES.BBS"), "");
+    EXPECT_TRUE(fs::exists(keptHost()));
+}
+
+}  // namespace
+}  // namespace bw::test
