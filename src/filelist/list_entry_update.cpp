@@ -26,7 +26,17 @@ platform::Failure errnoFailure() { return platform::failure(std::strerror(errno)
 
 // `bytes` from `offset` to the end of the file, at most up to
 // kMostListBytes in all; a longer list is a failure that says it is cut.
+std::string tooLongText() {
+    return "it is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
+           " MB, more than any list that loads whole, so it would load cut";
+}
+
 platform::Result<> readFrom(int fd, off_t offset, std::string& bytes) {
+    // A file that is too long already (a sparse one of gigabytes) is not read at all.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMostListBytes + bytes.size() +
+                                                                              static_cast<std::uint64_t>(offset))
+        return platform::failure(tooLongText());
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
@@ -35,10 +45,7 @@ platform::Result<> readFrom(int fd, off_t offset, std::string& bytes) {
             return errnoFailure();
         }
         if (got == 0) return {};
-        if (bytes.size() + static_cast<std::size_t>(got) > kMostListBytes) {
-            return platform::failure("it is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
-                                     " MB, more than any list that loads whole, so it would load cut");
-        }
+        if (bytes.size() + static_cast<std::size_t>(got) > kMostListBytes) return platform::failure(tooLongText());
         bytes.append(buffer, static_cast<std::size_t>(got));
         offset += got;
     }

@@ -5,11 +5,13 @@
 // binary in tmux (80 x 25).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +135,54 @@ TEST_F(SignalsDuringWork, AHangUpDuringACopyRemovesTheUnfinishedCopy) {
     EXPECT_EQ(left, std::vector<std::string>{"FILES.BBS"});
     EXPECT_EQ(testbbs::readFile(destination + "FILES.BBS"), "");
     EXPECT_TRUE(fs::exists(keptHost()));
+}
+
+// The manager on lists that are no file or past every bound: an area whose
+// list is a FIFO opens at once and says so; a copy into an area whose list
+// is a FIFO or a sparse file of 64 GB is told, and leaves no copy behind.
+TEST_F(SignalsDuringWork, ListsThatAreNoFileOrEndlessNeitherHangNorCrashTheManager) {
+    bbs.writeSettings({});
+    bbs.writeList(utilities, {"ONE.ZIP       Old one"});
+    bbs.writeAreaFile(utilities, "ONE.ZIP", "1");
+    const std::string gamesList = bbs.host(games.downloadPath) + "FILES.BBS";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string told;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(gamesList.c_str(), 0644), 0); }, "It is a FIFO, not a file"},
+        {"sparse 64 GB",
+         [&] {
+             testbbs::writeFile(gamesList, "");
+             fs::resize_file(gamesList, std::uintmax_t{64} << 30);
+         },
+         "64 MB, more than any list that loads whole"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(gamesList);
+        c.make();
+        TmuxSession tmux(command(), bbs.runDirectory());
+        if (std::string(c.what) == "FIFO") {
+            ASSERT_TRUE(tmux.waitFor("    14 - Games")) << tmux.capture();
+            tmux.sendKeys({"Down", "Enter"});
+            ASSERT_TRUE(tmux.waitFor("FILES.BBS cannot be read: It is a FIFO, not a file.")) << tmux.capture();
+            tmux.sendKeys({"Enter"});
+            ASSERT_TRUE(tmux.waitFor("[ 14 - Games ]")) << tmux.capture();
+            // Back in the selector, on Games; Utilities is the row above.
+            tmux.sendKeys({"Escape"});
+            ASSERT_TRUE(waitUntilGone(tmux, "[ 14 - Games ]")) << tmux.capture();
+            tmux.sendKeys({"Up"});
+        }
+        openUtilities(tmux, "ONE.ZIP");
+        tmux.sendKeys({"c"});
+        ASSERT_TRUE(tmux.waitFor("    14 - Games")) << tmux.capture();
+        tmux.sendKeys({"Down", "Enter"});
+        ASSERT_TRUE(tmux.waitFor(c.told)) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        leaveAndQuit(tmux);
+        EXPECT_FALSE(fs::exists(bbs.host(games.downloadPath) + "ONE.ZIP"));
+    }
 }
 
 }  // namespace
