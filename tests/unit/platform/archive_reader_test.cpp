@@ -250,3 +250,33 @@ TEST(ArchiveSignatures, TellTheKindsThisReaderKnows) {
 
 }  // namespace
 }  // namespace bw::platform
+
+namespace bw::platform {
+namespace {
+
+// A solid 7z unpacks what lies before FILE_ID.DIZ to get to it: past the
+// bound the search stops and says why; within it the description is found.
+TEST(ArchiveReaderBounds, ASolidArchiveIsUnpackedOnlyUpToTheBound) {
+    if (!testbbs::toolAvailable("7z")) GTEST_SKIP() << "7z is not installed";
+    test::TempDir dir;
+    const std::vector<std::string_view> names = {"FILE_ID.DIZ"};
+    const struct {
+        std::size_t filler;
+        bool found;
+    } cases[] = {{200u << 10, true}, {3u << 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filler);
+        const std::string archive = dir.file("SOLID" + std::to_string(c.filler) + ".7Z");
+        // Named so that the filler comes first in the archive.
+        ASSERT_TRUE(testbbs::pack7z(archive, {{"AAAA.BIN", std::string(c.filler, 'a')}, {"FILE_ID.DIZ", "Found\r\n"}}));
+        const MemberRead read = readTopLevelMember(archive, names, 4096, 1u << 20);
+        EXPECT_EQ(read.found, c.found ? 0 : -1) << read.error;
+        EXPECT_EQ(read.cut, !c.found);
+        EXPECT_EQ(read.bytes, c.found ? "Found\r\n" : "");
+        EXPECT_EQ(read.error, c.found ? "" : "its members before FILE_ID.DIZ unpack to more than 1 MB, more than is "
+                                            "unpacked to look for it");
+    }
+}
+
+}  // namespace
+}  // namespace bw::platform
