@@ -63,6 +63,14 @@ protected:
         return {};
     }
     pid_t pidIn(const std::string& file) const { return static_cast<pid_t>(std::stol("0" + waitForFile(file))); }
+    // Gone, or ended and waiting only for init to reap it.
+    static bool hasEnded(pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(in, line)) return true;
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    }
     static pid_t childOf(pid_t parent) {
         std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
         long child = 0;
@@ -103,7 +111,7 @@ TEST_F(SignalsDuringWork, ATerminationDuringAnImportEndsTheArchiverAndKeepsTheEd
     ASSERT_EQ(::kill(pidIn(runFile("pid")), SIGTERM), 0);
     EXPECT_EQ(tmux.waitForExit(), 128 + SIGTERM);
     EXPECT_FALSE(fs::exists(runFile("finished"))) << "the run waited for its archiver";
-    EXPECT_TRUE(::kill(child, 0) != 0 && errno == ESRCH) << "the archiver still runs";
+    EXPECT_TRUE(hasEnded(child)) << "the archiver still runs";
     EXPECT_TRUE(fs::exists(keptHost()));
     EXPECT_EQ(testbbs::readFile(hostOf("FILES.BBS")), crlf({"ONE.ZIP       Old one", "TWO.ZIP       Old two"}));
 }
