@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -48,7 +49,8 @@ struct ImportResult {
     std::string err;
 };
 
-ImportResult import(const TestBbs& bbs, const std::vector<std::string>& words, const std::string& tmpdir = {}) {
+ImportResult import(const TestBbs& bbs, const std::vector<std::string>& words, const std::string& tmpdir = {},
+                    const std::string& morePath = {}) {
     bw::test::TempDir errors;
     std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" Import \"$@\" 2>\"$ERR\"", BW_BINARY};
     argv.insert(argv.end(), words.begin(), words.end());
@@ -56,6 +58,7 @@ ImportResult import(const TestBbs& bbs, const std::vector<std::string>& words, c
     options.workingDirectory = bbs.runDirectory();
     options.environment = {"ERR=" + errors.file("err"), "ASAN_OPTIONS=detect_leaks=0"};
     if (!tmpdir.empty()) options.environment.push_back("TMPDIR=" + tmpdir);
+    if (!morePath.empty()) options.environment.push_back("PATH=" + morePath + ":" + std::getenv("PATH"));
     const bw::test::ChildResult child = bw::test::runChild(argv, options);
     ImportResult run;
     run.exitCode = child.exitCode;
@@ -527,6 +530,30 @@ TEST_F(ImportRun, TwoRunsAtOnceListEachFileOnce) {
         }
         EXPECT_EQ(count(list, "\r\n"), 100);
     }
+}
+
+// The upload processor lists a file itself while Import is at work (here
+// the "archiver" that Import runs for the ZIP is a script that does it):
+// under the lock the list is read again, the processor's lines stay, the
+// file it listed is not listed twice, and the rest comes behind.
+TEST_F(ImportRun, WhatAnotherProgramListsMeanwhileStaysAndIsNotListedTwice) {
+    const AreaSpec area = areaSpec(1, "ONE");
+    bbs.writeAreas({area});
+    const std::string list = hostOf(area, "FILES.BBS");
+    const std::string tools = bbs.root() + "/tools";
+    const std::string processor = tools + "/processor";
+    writeFile(processor, "#!/bin/sh\nprintf 'NEW.ZIP       Listed by the processor\\r\\n' >> '" + list + "'\n");
+    ::chmod(processor.c_str(), 0755);
+    bbs.writeSettings({"unZIP processor"});
+    bbs.writeList(area, {entry("OLD.ZIP", "Old")});
+    bbs.writeAreaFile(area, "NEW.ZIP", std::string("PK\x03\x04", 4) + "not much of an archive", kOld);
+    bbs.writeAreaFile(area, "OTHER.TXT", "other", kOld);
+
+    const ImportResult run = import(bbs, {}, {}, tools);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(list), crlf({entry("OLD.ZIP", "Old"), entry("NEW.ZIP", "Listed by the processor"),
+                                    entry("OTHER.TXT", kNoDesc)}));
+    EXPECT_TRUE(contains(run.out, "    1 - Area 1: 1 file added\n")) << run.out;
 }
 
 // Import while the sysop has the same area open in the manager: Import only
