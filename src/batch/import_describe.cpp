@@ -16,9 +16,12 @@ namespace bw::batch {
 
 namespace {
 
-// Nobody watches a run from cron: nothing is asked and nothing is drawn.
+// Nobody watches a run from cron: nothing is asked and nothing is drawn;
+// what went wrong is kept, to be told with the file.
 class UnattendedOperator : public fileops::Operator {
 public:
+    std::vector<std::string> said;
+
     fileops::Destination chooseDestination(int) override { return fileops::Destination::none(); }
     void tellSameArea(fileops::Transfer) override {}
     void tellDestinationOnCdRom(std::string_view, int) override {}
@@ -27,7 +30,11 @@ public:
     void showBytesProcessed(long long) override {}
     void showReadingFileId(std::string_view) override {}
     void showReadingPictureSize(std::string_view) override {}
-    void tellFailure(const std::vector<std::string>&) override {}
+    void tellFailure(const std::vector<std::string>& paragraphs) override {
+        std::string text;
+        for (const std::string& paragraph : paragraphs) text += (text.empty() ? "" : " ") + paragraph;
+        said.push_back(std::move(text));
+    }
 };
 
 // Runs every program in `directory` instead of the current one.
@@ -86,8 +93,10 @@ void UploadDescriber::describe(AreaImport& area) {
         fileops::makeNewEntry(table[0], upload.file);
         // The absolute host directory stands for the area's DOS path: the
         // archivers run elsewhere, and it names the same files.
+        parts_->quiet.said.clear();
         fileops::describeNewEntry(parts_->context, table, 0, area.directoryHost);
         upload.entry = table[0];
+        upload.notes = std::move(parts_->quiet.said);
     }
 }
 

@@ -54,6 +54,7 @@ struct NewFile {
     std::string hostPath;
     std::optional<Twin> twin;  // a file already listed (or added before it) with the same bytes
     FileRecord entry;          // as O makes it, once described
+    std::vector<std::string> notes;  // what went wrong while it was described (it is listed all the same)
 };
 
 struct AreaImport {

@@ -117,6 +117,7 @@ std::string areaText(const AreaImport& area, bool dryRun) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(area.added) && k < area.files.size(); ++k) {
         const NewFile& upload = area.files[k];
         if (upload.twin) out += std::string(kIndent) + text(upload.entry.name) + ": listed; " + twinText(*upload.twin) + "\n";
+        for (const std::string& note : upload.notes) out += std::string(kIndent) + text(note) + "\n";
     }
     for (const LeftAlone& left : area.left) {
         if (left.name.empty()) continue;
@@ -141,6 +142,10 @@ std::string areaJson(const AreaImport& area, bool dryRun) {
             out += ",\"twin\":{" + areaFields(upload.twin->area) + ",\"name\":" + json(upload.twin->name) + "}";
         }
         out += "}\n";
+        for (const std::string& note : upload.notes) {
+            out += "{\"kind\":\"note\"," + areaFields(area.ref) + ",\"name\":" + json(upload.entry.name) +
+                   ",\"message\":" + json(note) + "}\n";
+        }
     }
     for (const LeftAlone& left : area.left) {
         out += "{\"kind\":\"left\"," + areaFields(area.ref);
