@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/console_pty.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/temp_dir.h"
@@ -554,6 +555,31 @@ TEST_F(ImportRun, WhatAnotherProgramListsMeanwhileStaysAndIsNotListedTwice) {
     EXPECT_EQ(readFile(list), crlf({entry("OLD.ZIP", "Old"), entry("NEW.ZIP", "Listed by the processor"),
                                     entry("OTHER.TXT", kNoDesc)}));
     EXPECT_TRUE(contains(run.out, "    1 - Area 1: 1 file added\n")) << run.out;
+}
+
+// Progress goes to standard error when it is a terminal, and the line is
+// blanked before each report line and at the end; a log gets none of it.
+TEST_F(ImportRun, OnATerminalStandardErrorShowsTheProgress) {
+    const std::vector<AreaSpec> areas = {areaSpec(1, "ONE"), areaSpec(2, "TWO"), areaSpec(3, "THREE")};
+    bbs.writeAreas(areas);
+    bbs.writeSettings();
+    bbs.writeAreaFile(areas[1], "NEW.ZIP", "new", kOld);
+    bw::test::ConsolePty pty(80, 25);
+    const char* terminal = ::ttyname(pty.slave());
+    ASSERT_NE(terminal, nullptr);
+    bw::test::ChildOptions options;
+    options.workingDirectory = bbs.runDirectory();
+    const bw::test::ChildResult run = bw::test::runChild(
+        {"/bin/sh", "-c", std::string("exec '") + BW_BINARY + "' Import 2>'" + terminal + "'"}, options);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string shown = pty.takeOutput(200);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(contains(shown, "\rImporting: reading area " + std::to_string(n) + " of 3 ")) << shown;
+    }
+    EXPECT_TRUE(contains(shown, "\rImporting: adding to area 2 of 3 ")) << shown;
+    EXPECT_EQ(shown.back(), '\r') << "the line is blanked at the end: " << shown;
+    EXPECT_FALSE(contains(run.output, "Importing")) << run.output;
+    EXPECT_TRUE(contains(run.output, "    2 - Area 2: 1 file added\n1 file added to 1 area\n")) << run.output;
 }
 
 // Import while the sysop has the same area open in the manager: Import only
