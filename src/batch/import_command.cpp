@@ -15,6 +15,7 @@
 #include "bbs/area_record.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/interruption.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -65,6 +66,60 @@ bool failed(const AreaImport& area) {
     return false;
 }
 
+void stopIfSignalled() {
+    if (platform::notedSignal() != 0) throw platform::Interruption::bySignal(platform::takeNotedSignal());
+}
+
+// Reads every chosen area, then adds to each what it gains; writes each
+// area's report as it is done, then the total.
+int importAreas(Environment& env, const ImportOptions& options, std::vector<AreaImport>& areas, bool& reported) {
+    const ScanRules rules{platform::currentTime(), options.settleSeconds};
+    bool anyNew = false;
+    {
+        TerminalProgress progress("Importing: reading area");
+        for (std::size_t n = 0; n < areas.size(); ++n) {
+            stopIfSignalled();
+            progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
+            findNewFiles(env.settings, env.table, rules, areas[n]);
+            // What a run killed in the middle of a save left behind.
+            if (areas[n].strandedTemporaries && !options.dryRun)
+                platform::removeStrandedTemporaries(areas[n].directoryHost);
+            anyNew |= !areas[n].files.empty();
+        }
+    }
+    if (anyNew) findTwins(env, areas);
+    UploadDescriber describer(env);
+
+    bool failure = false;
+    {
+        TerminalProgress progress("Importing: adding to area");
+        for (std::size_t n = 0; n < areas.size(); ++n) {
+            stopIfSignalled();
+            AreaImport& area = areas[n];
+            if (!area.files.empty()) {
+                progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
+                if (options.noDupes) leaveDuplicates(area);
+                describer.describe(area);
+                if (options.dryRun) {
+                    area.added = static_cast<int>(area.files.size());
+                } else {
+                    saveNewEntries(env.settings, env.table, area);
+                }
+            }
+            failure |= failed(area);
+            const std::string out = options.json ? areaJson(area, options.dryRun) : areaText(area, options.dryRun);
+            if (!out.empty()) {
+                progress.clear();
+                reported &= writeOut(out);
+            }
+        }
+    }
+    const ImportTotals totals = totalsOf(areas);
+    reported &= writeOut(options.json ? totalJson(totals, options.dryRun) : totalText(totals, options.dryRun));
+    if (!reported) tellOnStandardError("brindlewicket: the report could not be written to standard output");
+    return failure || !reported ? kImportFailed : kImportDone;
+}
+
 }  // namespace
 
 bool importWantsJson(std::string_view rest) { return readImportWords(rest).options.json; }
@@ -111,58 +166,20 @@ int runImportCommand(Environment& env, std::string_view rest) {
         areas.push_back(std::move(area));
     }
 
-    const ScanRules rules{platform::currentTime(), options.settleSeconds};
-    bool anyNew = false;
-    {
-        TerminalProgress progress("Importing: reading area");
-        for (std::size_t n = 0; n < areas.size(); ++n) {
-            progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
-            findNewFiles(env.settings, env.table, rules, areas[n]);
-            // What a run killed in the middle of a save left behind.
-            if (areas[n].strandedTemporaries && !options.dryRun)
-                platform::removeStrandedTemporaries(areas[n].directoryHost);
-            anyNew |= !areas[n].files.empty();
-        }
-    }
-    std::unique_ptr<UploadDescriber> describer;
-    bool failure = false;
-    if (anyNew) {
-        findTwins(env, areas);
-        auto started = UploadDescriber::start(env);
-        if (!started) {
-            tellOnStandardError("brindlewicket: " + started.reason());
-            return kImportFailed;
-        }
-        describer = std::move(*started);
-    }
-
+    // A hang-up, termination or Ctrl-C is acted on between two areas, or at
+    // once while an archiver runs; never in the middle of a save.
+    platform::InterruptionSignals signals;
     bool reported = true;
-    {
-        TerminalProgress progress("Importing: adding to area");
-        for (std::size_t n = 0; n < areas.size(); ++n) {
-            AreaImport& area = areas[n];
-            if (!area.files.empty()) {
-                progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
-                if (options.noDupes) leaveDuplicates(area);
-                describer->describe(area);
-                if (options.dryRun) {
-                    area.added = static_cast<int>(area.files.size());
-                } else {
-                    saveNewEntries(env.settings, env.table, area);
-                }
-            }
-            failure |= failed(area);
-            const std::string out = options.json ? areaJson(area, options.dryRun) : areaText(area, options.dryRun);
-            if (!out.empty()) {
-                progress.clear();
-                reported &= writeOut(out);
-            }
-        }
+    try {
+        return importAreas(env, options, areas, reported);
+    } catch (const platform::Interruption& stop) {
+        const ImportTotals totals = totalsOf(areas);
+        reported &= writeOut(options.json ? totalJson(totals, options.dryRun) : totalText(totals, options.dryRun));
+        platform::writeMessage(std::string("Import was stopped (") + stop.what() +
+                               "); the lists hold what it had added by then.\n");
+        platform::flushOutput();
+        return stop.exitCode();
     }
-    const ImportTotals totals = totalsOf(areas);
-    reported &= writeOut(options.json ? totalJson(totals, options.dryRun) : totalText(totals, options.dryRun));
-    if (!reported) tellOnStandardError("brindlewicket: the report could not be written to standard output");
-    return failure || !reported ? kImportFailed : kImportDone;
 }
 
 }  // namespace bw::batch

@@ -2,31 +2,28 @@
 // The descriptions of the files Import adds, made as O makes them: the
 // archive's FILE_ID.DIZ (or DESC.SDI) through the program's reader or the
 // archiver rows, otherwise the noDescription text with a picture's size in
-// front. The archivers extract into a private directory of this run, so
-// that two runs at once never read each other's FILE_ID.DIZ.
+// front. Each archiver extracts into a private directory of its own, so two
+// runs at once never read each other's FILE_ID.DIZ.
 #include <memory>
-#include <string>
 
 #include "batch/import_plan.h"
 #include "core/environment.h"
-#include "platform/result.h"
 
 namespace bw::batch {
 
 class UploadDescriber {
 public:
-    // A failure when the private directory cannot be made.
-    static platform::Result<std::unique_ptr<UploadDescriber>> start(Environment& env);
+    explicit UploadDescriber(Environment& env);
     ~UploadDescriber();
     UploadDescriber(const UploadDescriber&) = delete;
     UploadDescriber& operator=(const UploadDescriber&) = delete;
 
-    // Gives every file of `area` its entry.
+    // Gives every file of `area` its entry, and the notes of what went wrong
+    // while it was described.
     void describe(AreaImport& area);
 
 private:
     struct Parts;
-    explicit UploadDescriber(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };
 

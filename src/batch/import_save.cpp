@@ -97,8 +97,8 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         }
         std::string lines;
         for (const NewFile& upload : kept) appendFileEntry(lines, upload.entry.name, upload.entry.description);
-        const std::string text = listWithLinesAppended(list.bytes, lines);
-        const SaveResult saved = saveListText(settings.drives, area.record, text, &list.onDisk);
+        std::string text = listWithLinesAppended(list.bytes, lines);
+        SaveResult saved = saveListText(settings.drives, area.record, text, &list.onDisk);
         if (saved.changedOnDisk) {
             lastChange = saved.error;
             continue;
@@ -108,6 +108,27 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
             area.left.push_back({{}, LeftReason::unwritable, saved.error});
             area.files.clear();
             return;
+        }
+        // Lines another program appended while the new list was being put in
+        // place went into the old one, now the backup: they come behind the
+        // new entries in one more save.
+        for (int late = 0; late < kAttempts && saved.changedDuringSave == DiskChange::Appended; ++late) {
+            text = listWithLinesAppended(text, saved.appendedDuringSave);
+            const ListOnDisk ours = saved.onDisk;
+            const SaveResult again = saveListText(settings.drives, area.record, text, &ours);
+            if (!again.written) {
+                saved.ok = false;
+                saved.error = listDos + " was saved, but the lines another program appended meanwhile are only in " +
+                              platform::fileNamePart(backupPathOf(area.record)) + ": " + again.error;
+                saved.changedDuringSave = DiskChange::Unchanged;
+                break;
+            }
+            saved = again;
+        }
+        if (saved.changedDuringSave != DiskChange::Unchanged) {
+            saved.ok = false;
+            saved.error = listDos + " was changed by another program while it was being saved; the version it left is " +
+                          platform::fileNamePart(backupPathOf(area.record));
         }
         if (!saved.ok) area.savedWarning = saved.error;
         area.files = std::move(kept);

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -435,6 +438,11 @@ TEST_F(ImportRun, AnAreaWithoutAListGetsOneAndAListKeepsItsMode) {
     bbs.writeSettings();
     bbs.writeList(kept, {entry("OLD.ZIP", "Old")});
     ::chmod(hostOf(kept, "FILES.BBS").c_str(), 0640);
+    // A sysop running as root must not leave the BBS's own user without its list.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(hostOf(kept, "FILES.BBS").c_str(), 1234, 2345), 0);
+    }
     for (const AreaSpec& area : {plain, elsewhere, kept}) bbs.writeAreaFile(area, "NEW.ZIP", "new", kOld);
 
     const ImportResult run = import(bbs, {});
@@ -446,6 +454,26 @@ TEST_F(ImportRun, AnAreaWithoutAListGetsOneAndAListKeepsItsMode) {
     struct stat st;
     ASSERT_EQ(::stat(hostOf(kept, "FILES.BBS").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+    EXPECT_EQ(listOf(bbs, kept), crlf({entry("OLD.ZIP", "Old"), entry("NEW.ZIP", kNoDesc)}));
+}
+
+// An archive whose description cannot be read is listed all the same, and
+// the reason is named with it.
+TEST_F(ImportRun, AnArchiveWhoseDescriptionCannotBeReadIsListedAndTold) {
+    if (!bw::testbbs::toolAvailable("zip")) GTEST_SKIP() << "zip is not installed";
+    const AreaSpec area = areaSpec(1, "ONE");
+    bbs.writeAreas({area});
+    bbs.writeSettings({"InternalArchives Yes"});
+    ASSERT_TRUE(bw::testbbs::packEncryptedZip(hostOf(area, "LOCKED.ZIP"), {{"FILE_ID.DIZ", "Hidden\r\n"}}, "secret",
+                                              kOld));
+    const ImportResult run = import(bbs, {});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(listOf(bbs, area), crlf({entry("LOCKED.ZIP", kNoDesc)}));
+    EXPECT_TRUE(contains(run.out, "    1 - Area 1: 1 file added\n        LOCKED.ZIP: FILE_ID.DIZ unreadable: ")) << run.out;
 }
 
 // Json: nothing but JSON on standard output, one object a line; the
@@ -580,6 +608,49 @@ TEST_F(ImportRun, OnATerminalStandardErrorShowsTheProgress) {
     EXPECT_EQ(shown.back(), '\r') << "the line is blanked at the end: " << shown;
     EXPECT_FALSE(contains(run.output, "Importing")) << run.output;
     EXPECT_TRUE(contains(run.output, "    2 - Area 2: 1 file added\n1 file added to 1 area\n")) << run.output;
+}
+
+// An upload processor appends a line in the moment between Import's check of
+// the list and its rename (strace holds the rename back): the line lands in
+// the file that becomes the backup, and Import takes it in behind its own
+// entries with a second save; nothing is left behind.
+TEST_F(ImportRun, ALineAppendedDuringTheSaveIsTakenIn) {
+    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    const AreaSpec area = areaSpec(1, "ONE");
+    bbs.writeAreas({area});
+    bbs.writeSettings();
+    bbs.writeList(area, {entry("OLD.ZIP", "Old")});
+    bbs.writeAreaFile(area, "NEW.ZIP", "new", kOld);
+    bw::test::ChildResult run;
+    std::thread importing([&] {
+        bw::test::ChildOptions options;
+        options.workingDirectory = bbs.runDirectory();
+        options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        run = bw::test::runChild({"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                                  "inject=rename:delay_enter=1500000:when=1", "--", BW_BINARY, "Import"},
+                                 options);
+    });
+    // The old list has its second name (the backup's link): the check is
+    // behind the save, the rename ahead.
+    bool linked = false;
+    for (int attempt = 0; attempt < 1200 && !linked; ++attempt) {
+        for (const auto& item : fs::directory_iterator(bbs.host(area.downloadPath)))
+            linked |= item.path().filename().string().rfind(".FILES.BAK", 0) == 0;
+        if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (linked) {
+        std::ofstream list(hostOf(area, "FILES.BBS"), std::ios::binary | std::ios::app);
+        list << "LATE.ZIP      Uploaded during the save\r\n";
+    }
+    importing.join();
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(listOf(bbs, area), crlf({entry("OLD.ZIP", "Old"), entry("NEW.ZIP", kNoDesc),
+                                       entry("LATE.ZIP", "Uploaded during the save")}));
+    std::vector<std::string> hidden;
+    for (const auto& item : fs::directory_iterator(bbs.host(area.downloadPath)))
+        if (item.path().filename().string().front() == '.') hidden.push_back(item.path().filename().string());
+    EXPECT_EQ(hidden, std::vector<std::string>{});
 }
 
 // Import while the sysop has the same area open in the manager: Import only
