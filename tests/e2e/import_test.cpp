@@ -2,12 +2,14 @@
 // directory, real archives made by the real archivers, real JPEGs; what it
 // writes into the lists byte for byte, what it tells and its exit code.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -651,6 +653,44 @@ TEST_F(ImportRun, ALineAppendedDuringTheSaveIsTakenIn) {
     for (const auto& item : fs::directory_iterator(bbs.host(area.downloadPath)))
         if (item.path().filename().string().front() == '.') hidden.push_back(item.path().filename().string());
     EXPECT_EQ(hidden, std::vector<std::string>{});
+}
+
+// A termination while an archiver runs ends the archiver and the run at
+// once, before the area's save: the list is as it was, the archiver's
+// directory is gone, and the exit code is 128 + the signal.
+TEST_F(ImportRun, ATerminationWhileAnArchiverRunsEndsTheRunAndWritesNothing) {
+    const AreaSpec area = areaSpec(1, "ONE");
+    bbs.writeAreas({area});
+    const std::string tools = bbs.root() + "/tools";
+    const std::string started = bbs.root() + "/started";
+    writeFile(tools + "/slowunzip", "#!/bin/sh\ntouch '" + started + "'\nexec sleep 60\n");
+    ::chmod((tools + "/slowunzip").c_str(), 0755);
+    bbs.writeSettings({"unZIP slowunzip"});
+    bbs.writeList(area, {entry("OLD.ZIP", "Old")});
+    const std::string before = listOf(bbs, area);
+    bbs.writeAreaFile(area, "NEW.ZIP", std::string("PK\x03\x04", 4) + "an archive", kOld);
+    bw::test::TempDir tmpdir;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(bbs.runDirectory().c_str()) != 0) ::_exit(90);
+        ::setenv("PATH", (tools + ":" + std::getenv("PATH")).c_str(), 1);
+        ::setenv("TMPDIR", tmpdir.path().c_str(), 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execl(BW_BINARY, BW_BINARY, "Import", static_cast<char*>(nullptr));
+        ::_exit(91);
+    }
+    for (int attempt = 0; attempt < 3000 && !fs::exists(started); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(started));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    EXPECT_EQ(listOf(bbs, area), before);
+    EXPECT_TRUE(fs::is_empty(tmpdir.path()));
 }
 
 // Import while the sysop has the same area open in the manager: Import only
