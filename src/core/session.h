@@ -15,6 +15,11 @@ struct Session {
     std::string closingNote{};
     // What / in the area selector looked for last: it is proposed again.
     std::string lastAreaSearch{};
+    // The main menu between two visits: the record on its page's first row,
+    // so that leaving an area shows the page it was chosen from, and what the
+    // visit just ended has to tell in its status row.
+    int selectorTop = 0;
+    std::string selectorNote{};
 };
 
 }  // namespace bw

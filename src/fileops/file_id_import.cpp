@@ -132,13 +132,21 @@ bool removeFileIdDiz(const std::string& hostDirectory) {
 
 std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
                             std::string_view downloadPath) {
+    return importFileIdDizTold(context, table, first, row, downloadPath).description;
+}
+
+FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int first, int row,
+                                 std::string_view downloadPath) {
+    FileIdImport told;
     const int position = entryPosition(table, first, row);
-    if (position < 0) return {};  // no such entry: nothing the caller could store it in
+    if (position < 0) return told;  // no such entry: nothing the caller could store it in
     const FileRecord& record = table[position];
-    std::string result = record.description;
+    std::string& result = told.description;
+    result = record.description;
 
     const auto archive = locateAreaFile(context.settings, downloadPath, record.name);
     const std::string leading = archive ? readLeadingBytes(*archive) : std::string();
+    if (leading.empty()) told.outcome = archive ? FileIdOutcome::NotArchive : FileIdOutcome::FileMissing;
     const bool inProgram = !leading.empty() && readableInProgram(leading);
     std::string problem;  // why the archive's description could not be had, told at the end
     auto readInProgram = [&] {
@@ -150,6 +158,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
             return false;
         }
         result = std::move(*description);
+        told.outcome = FileIdOutcome::Found;
         problem.clear();
         return true;
     };
@@ -157,11 +166,11 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
         if (!problem.empty())
             context.theOperator.noteFailure(record.name + ": FILE_ID.DIZ " + problem + ".");
     };
-    if (context.settings.internalArchives && readInProgram()) return result;
+    if (context.settings.internalArchives && readInProgram()) return told;
 
     // A FILE_ID.DIZ left in a work directory by anything before is never
     // taken for this archive's.
-    if (!context.workDirectory.empty() && !removeFileIdDiz(context.workDirectory)) return result;
+    if (!context.workDirectory.empty() && !removeFileIdDiz(context.workDirectory)) return told;
     const int archiverRow = leading.empty() ? -1 : matchArchiverRow(context.settings, leading, kRowUnzip);
     // The ZIP row is the packer; a ZIP archive is extracted by unZIP only.
     bool imported = false;
@@ -176,7 +185,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
             if (!made) {
                 context.theOperator.tellFailure({"FILE_ID.DIZ cannot be extracted from " + record.name + ": " +
                                                  made.reason() + "."});
-                return result;
+                return told;
             }
             own.emplace(std::move(*made));
             place = own->path();
@@ -202,6 +211,7 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
                     if (readDizFile(*diz, text)) {
                         result = std::move(text);
                         imported = true;
+                        told.outcome = FileIdOutcome::Found;
                     }
                 }
             }
@@ -213,7 +223,13 @@ std::string importFileIdDiz(const Context& context, const FileTable& table, int 
     // reads the archive itself; the internal first choice has been tried.
     if (!imported && !stoppedAtBound && !context.settings.internalArchives) readInProgram();
     if (!imported) tellProblem();
-    return result;
+    if (told.outcome == FileIdOutcome::NoFileIdDiz && !leading.empty() && !inProgram &&
+        (archiverRow < 0 || archiverRow == kRowZip)) {
+        const ArchiverKeyword* kind = archiveKindOf(leading, kRowUnzip);
+        told.outcome = kind == nullptr ? FileIdOutcome::NotArchive : FileIdOutcome::ArchiverNotSet;
+        if (kind != nullptr) told.kind = std::string(kind->type);
+    }
+    return told;
 }
 
 }  // namespace bw::fileops

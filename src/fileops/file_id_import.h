@@ -48,4 +48,21 @@ bool removeFileIdDiz(const std::string& hostDirectory);
 std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
                             std::string_view downloadPath);
 
+// What an import found, for the operator to be told why nothing changed.
+enum class FileIdOutcome {
+    Found,           // a FILE_ID.DIZ was read (its text may equal the description)
+    NoFileIdDiz,     // an archive that holds none
+    NotArchive,      // the file opens no kind of archive the table knows
+    ArchiverNotSet,  // an archive of `kind` that no configured archiver extracts
+    FileMissing,     // the file is not in the area's directory
+};
+struct FileIdImport {
+    std::string description;
+    FileIdOutcome outcome = FileIdOutcome::NoFileIdDiz;
+    std::string kind;  // ArchiverNotSet: "ARJ"
+};
+// importFileIdDiz, and what it found.
+FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int first, int row,
+                                 std::string_view downloadPath);
+
 }  // namespace bw::fileops

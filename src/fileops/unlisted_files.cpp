@@ -36,17 +36,19 @@ void makeNewEntry(FileRecord& entry, const platform::FileInfo& file) {
     entry.description = entry.name;
 }
 
-void describeNewEntry(const Context& context, FileTable& table, int position, std::string_view downloadPath,
-                      const std::function<void()>& afterImport) {
+NewDescription describeNewEntry(const Context& context, FileTable& table, int position, std::string_view downloadPath,
+                                const std::function<void()>& afterImport) {
     FileRecord& entry = table[position];
     std::string imported = importFileIdDiz(context, table, position, 1, downloadPath);
     if (afterImport) afterImport();
     if (imported != entry.name) {
         entry.description = std::move(imported);
-        return;
+        return NewDescription::FileId;
     }
     entry.description = context.settings.noDescription;
     entry.description = readPictureSize(context, table, position, 1, downloadPath);
+    return entry.description == context.settings.noDescription ? NewDescription::NoDescription
+                                                               : NewDescription::PictureSize;
 }
 
 }  // namespace bw::fileops

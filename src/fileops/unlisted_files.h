@@ -35,7 +35,9 @@ void makeNewEntry(FileRecord& entry, const platform::FileInfo& file);
 // FILE_ID.DIZ when the import brought one, else the noDescription text with
 // the picture size in front when the file is a picture. `afterImport` runs
 // between the two (the browser hides the cursor the archiver may have shown).
-void describeNewEntry(const Context& context, FileTable& table, int position, std::string_view downloadPath,
+// Returns where the description came from.
+enum class NewDescription { FileId, PictureSize, NoDescription };
+NewDescription describeNewEntry(const Context& context, FileTable& table, int position, std::string_view downloadPath,
                       const std::function<void()>& afterImport = {});
 
 }  // namespace bw::fileops

@@ -1,6 +1,8 @@
 #include "ui/area_browser.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
 #include "filelist/list_loader.h"
 #include "platform/clock.h"
@@ -24,6 +26,9 @@ void openArea(BrowserState& s) {
     selectWorkingWindow(console);
     console.setColors(s.settings.defaultColor);
     console.clearWindow();
+    // Whatever the last screen told in the status row was about that screen.
+    drawStatusLine(console, s.settings, {});
+    s.statusShown = false;
 
     s.area = readAreaRecord(BbsLocation{s.settings.drives, s.settings.bbsDirectory}, s.recordPosition);
     drawBrowserHeader(s);
@@ -73,11 +78,24 @@ void openArea(BrowserState& s) {
 
 void runBrowserLoop(BrowserState& s) {
     while (!s.leave) {
+        tellLongStatusInBox(s);
         redrawBrowser(s);
         const platform::KeyPress pressed = s.console.readKey();
         s.status.clear();
+        // The answer was about the key before: it goes before this key acts,
+        // so that it never stands under the screen this key opens.
+        if (s.statusShown) {
+            drawStatusLine(s.console, s.settings, {});
+            s.statusShown = false;
+        }
         dispatchBrowserKey(s, pressed);
     }
+}
+
+void tellLongStatusInBox(BrowserState& s) {
+    if (s.status.size() <= static_cast<std::size_t>(kStatusWidth)) return;
+    const std::string text = std::exchange(s.status, {});
+    showBrowserMessage(s, {text});
 }
 
 namespace {
@@ -114,6 +132,7 @@ VisitEnd browseArea(Session& session, int recordPosition, const std::optional<En
             throw;
         }
     }
+    session.selectorNote = state.leftWith;
     return state.areaFileMissing ? VisitEnd::AreaFileMissing : VisitEnd::Left;
 }
 

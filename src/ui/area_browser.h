@@ -31,6 +31,10 @@ VisitEnd browseArea(Session& session, int recordPosition, const std::optional<En
 // empty list.
 void openArea(BrowserState& state);
 
+// A status too long for the status row is told in a message box instead,
+// whole, rather than cut.
+void tellLongStatusInBox(BrowserState& state);
+
 // The key loop on an opened area (redraw, read a key, run its command) until
 // a command leaves.
 void runBrowserLoop(BrowserState& state);

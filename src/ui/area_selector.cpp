@@ -14,7 +14,9 @@
 #include "ui/list_window.h"
 #include "ui/main_frame.h"
 #include "ui/screen_layout.h"
+#include "ui/selector_typing.h"
 #include "ui/status_line.h"
+#include "platform/clock.h"
 
 namespace bw::ui {
 
@@ -143,10 +145,29 @@ AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, st
     ListWindow window{count, kPageRows};
     if (count > kPageRows) window.top = std::min(start, count - (kPageRows - 1)) - 1;
     window.row = start - window.top;
+    // Back from an area, the main menu shows the page it was chosen from.
+    const bool mainMenu = mode == SelectorMode::Interactive;
+    if (mainMenu && session.selectorTop > 0) {
+        const int remembered = std::min(session.selectorTop - 1, std::max(0, count - kPageRows));
+        if (start - 1 >= remembered && start - 1 < remembered + kPageRows) {
+            window.top = remembered;
+            window.row = start - remembered;
+        }
+    }
     page.showFrom(window.top + 1);
+    // The status row is this screen's: what the area just left has to tell,
+    // or nothing, until the next key.
+    const std::string note = mainMenu ? std::exchange(session.selectorNote, {}) : std::string();
+    drawStatusLine(console, settings, note);
+    bool noteShown = !note.empty();
+    SelectorTyping typing;
+    const AreaReader readRecord = [&file](int position) { return file.read(position); };
+    auto chosenArea = [&]() {
+        if (mainMenu) session.selectorTop = window.top + 1;
+        return AreaChoice::area(window.barPosition() + 1);
+    };
 
     const bool headed = mode == SelectorMode::Destination && !purpose.empty();
-    bool noteShown = false;
     for (;;) {
         // The help viewer may have drawn the frame again.
         if (headed) drawPurpose(console, settings, purpose);
@@ -183,10 +204,14 @@ AreaChoice selectArea(Session& session, int startPosition, SelectorMode mode, st
             drawStatusLine(console, settings, searched.note);
             noteShown = !searched.note.empty();
         } else if (key.code == platform::key::Enter) {
-            if (count > 0) return AreaChoice::area(window.barPosition() + 1);
+            if (count > 0) return chosenArea();
         } else if (key.code == platform::key::Esc || key.code == 'Q') {
             if (mode == SelectorMode::Destination) return AreaChoice::none();
             if (confirmQuit(console, settings)) return AreaChoice::none();
+        } else if (const auto typed = typing.answer(readRecord, count, window.barPosition() + 1, key,
+                                                    platform::monotonicMilliseconds())) {
+            window.showPosition(*typed - 1);
+            page.showFrom(window.top + 1);
         }
     }
 }

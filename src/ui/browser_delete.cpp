@@ -1,12 +1,16 @@
 #include "ui/browser_delete.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ui/browser_answers.h"
 #include "ui/popup.h"
 #include "ui/browser_files.h"
 #include "ui/browser_message.h"
 #include "ui/screen_layout.h"
+#include "ui/status_line.h"
 #include "ui/cd_rom_rule.h"
 
 namespace bw::ui {
@@ -18,16 +22,50 @@ constexpr int kNameColumn = 33;
 // The blanks between the word and "?" that the name is written into.
 constexpr std::size_t kNameRoom = 13;
 
+// On a CD-ROM area the question says where the file lies: its files and list
+// may be copies on a disk, so D and R stay possible there.
 bool askAboutEntry(BrowserState& s, const char* textLine) {
-    drawPopup(s.console, 24, 9, {boxTop(29), textLine, boxBottom(29)}, s.settings.popupColor);
+    std::vector<std::string> lines = {boxTop(29), textLine, boxBottom(29)};
+    if (s.area.cdRom()) lines.insert(lines.begin() + 2, "\xBA It lies on a CD-ROM area.   \xBA");
+    drawPopup(s.console, 24, 9, lines, s.settings.popupColor);
     s.console.gotoXY(kNameColumn, 10);
     s.console.writeGlyphs(fitWithMoreMark(s.barEntry().name, kNameRoom));
     return askYesNo(s.console, YesNoDefault::No);
 }
 
-bool askAboutTagged(BrowserState& s, const char* textLine) {
-    drawPopup(s.console, 25, 9, {boxTop(27), textLine, boxBottom(27)}, s.settings.popupColor);
+// The tagged entries a command would take out of the list, and the bytes of
+// their files.
+struct TaggedCount {
+    int entries = 0;
+    int files = 0;  // with a name
+    std::int64_t bytes = 0;
+};
+
+TaggedCount countTagged(const BrowserState& s) {
+    TaggedCount count;
+    for (int position = 0; position <= s.last; ++position) {
+        const FileRecord& entry = s.table[position];
+        if (!entry.tagged()) continue;
+        ++count.entries;
+        if (entry.name.empty()) continue;
+        ++count.files;
+        if (entry.size > 0) count.bytes += entry.size;
+    }
+    return count;
+}
+
+// "Delete 5 tagged files (1,234,567 bytes)? [y/N]": the question names what
+// the answer will do, centred over the list.
+bool askAboutTagged(BrowserState& s, const std::string& question) {
+    const std::vector<std::string> lines = boxLines({question + " [y/N]"});
+    const int width = static_cast<int>(lines.front().size());
+    drawPopup(s.console, std::max(1, (kWorkRight - kWorkLeft + 1 - width) / 2 + 1), 9, lines,
+              s.settings.popupColor);
     return askYesNo(s.console, YesNoDefault::No);
+}
+
+std::string bytesInBrackets(std::int64_t bytes) {
+    return " (" + withThousands(bytes) + (bytes == 1 ? " byte)" : " bytes)");
 }
 
 // The invariants of the movement keys, should a chain of removals ever leave
@@ -60,6 +98,7 @@ void applyPlaceholderRule(BrowserState& s) {
 
 void removeEntry(BrowserState& s, Confirm confirm) {
     if (confirm == Confirm::Given || askAboutEntry(s, "\xBA Remove              ? [y/N] \xBA")) {
+        if (confirm == Confirm::Ask) s.tell(removedOneAnswer(s.barEntry().name));
         const int lastBefore = s.last;
         s.table.removeEntry(s.top, s.row, lastBefore);
         applyWindowRule(s, lastBefore);
@@ -76,8 +115,9 @@ bool deleteEntry(BrowserState& s, Confirm confirm) {
         return false;
     }
     std::string vanished;
+    const std::string name = s.barEntry().name;
+    const std::int64_t bytes = s.barEntry().size > 0 ? s.barEntry().size : 0;
     if (s.area.fileListPath.empty()) {
-        const std::string name = s.barEntry().name;
         const FileOutcome result = deleteEntryFile(s, s.barPosition());
         if (!result) {
             // The file is still there, so its entry must stay too.
@@ -88,6 +128,9 @@ bool deleteEntry(BrowserState& s, Confirm confirm) {
         if (wasNotFound(result)) vanished = name;
     }
     removeEntry(s, Confirm::Given);
+    s.tell(!s.area.fileListPath.empty() ? removedKeepingFileAnswer(name)
+           : vanished.empty()           ? deletedOneAnswer(name, bytes)
+                                        : removedOneAnswer(name));
     // Told over the list it has already left.
     if (!vanished.empty())
         showBrowserMessage(s, {vanished + " is no longer in the directory; its entry is removed."});
@@ -99,7 +142,14 @@ void removeTagged(BrowserState& s, Confirm confirm) {
         s.tell(cdRomReason(s.area.number) + ": tagged entries stay; R removes one");
         return;
     }
-    if (confirm == Confirm::Given || askAboutTagged(s, "\xBA Remove tagged files [y/N] \xBA")) {
+    const TaggedCount tagged = countTagged(s);
+    if (confirm == Confirm::Ask && tagged.entries == 0) {
+        s.tell(nothingTaggedAnswer("remove"));
+        return;
+    }
+    if (confirm == Confirm::Given ||
+        askAboutTagged(s, "Remove " + countOf(tagged.entries, "tagged entry", "tagged entries") + " from the list?")) {
+        if (confirm == Confirm::Ask) s.tell(removedTaggedAnswer(tagged.entries));
         bool removed = false;
         for (int position = s.last; position >= 0; --position) {
             if (!s.table[position].tagged()) continue;
@@ -125,11 +175,22 @@ int deleteTagged(BrowserState& s, Confirm confirm) {
         s.tell(cdRomReason(s.area.number) + ": its files are not deleted");
         return 0;
     }
-    if (confirm == Confirm::Ask && !askAboutTagged(s, "\xBA Delete tagged files [y/N] \xBA")) {
+    const TaggedCount tagged = countTagged(s);
+    if (confirm == Confirm::Ask && tagged.entries == 0) {
+        s.tell(nothingTaggedAnswer("delete"));
+        return 0;
+    }
+    const bool deletesFiles = s.area.fileListPath.empty();
+    const std::string question =
+        deletesFiles ? "Delete " + countOf(tagged.files, "tagged file", "tagged files") + bytesInBrackets(tagged.bytes) + "?"
+                     : "Remove " + countOf(tagged.entries, "tagged entry", "tagged entries") + "? Their files stay.";
+    if (confirm == Confirm::Ask && !askAboutTagged(s, question)) {
         s.console.setColors(s.settings.defaultColor);
         return 0;
     }
     int kept = 0;
+    int deleted = 0;
+    std::int64_t deletedBytes = 0;
     std::vector<std::string> problems;
     if (s.area.fileListPath.empty()) {
         OutcomeTally tally;
@@ -139,6 +200,10 @@ int deleteTagged(BrowserState& s, Confirm confirm) {
             const FileOutcome result = deleteEntryFile(s, position);
             // Untagged, the entry of a file still on disk survives Remove tagged.
             if (!result) untag(entry);
+            if (result && *result == FileAction::Done) {
+                ++deleted;
+                deletedBytes += entry.size;
+            }
             tally.count(result, entry.name);
         }
         kept = tally.failed;
@@ -150,6 +215,7 @@ int deleteTagged(BrowserState& s, Confirm confirm) {
         }
     }
     removeTagged(s, Confirm::Given);
+    s.tell(deletesFiles ? deletedTaggedAnswer(deleted, deletedBytes) : removedTaggedKeepingFilesAnswer(tagged.entries));
     if (!problems.empty()) showBrowserMessage(s, problems);
     return kept;
 }

@@ -1,5 +1,6 @@
 #include "ui/browser_edit.h"
 
+#include "ui/browser_answers.h"
 #include "ui/description_editor.h"
 #include "ui/screen_layout.h"
 
@@ -10,7 +11,9 @@ namespace {
 void storeEdited(BrowserState& s, FileRecord& entry, std::string edited) {
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
-    if (edited == entry.description) return;
+    const bool changed = edited != entry.description;
+    s.tell(editedAnswer(entry.name, changed));
+    if (!changed) return;
     // The table's buffers hold at most this much; the editor keeps to it,
     // and nothing longer may reach the list.
     if (edited.size() > static_cast<std::size_t>(kMaxDescriptionLength)) edited.resize(kMaxDescriptionLength);

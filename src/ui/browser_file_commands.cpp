@@ -2,10 +2,12 @@
 
 #include "fileops/copy_move.h"
 #include "platform/interruption.h"
+#include "ui/browser_answers.h"
 #include "ui/browser_delete.h"
 #include "ui/browser_operator.h"
 #include "ui/browser_view.h"
 #include "ui/cd_rom_rule.h"
+#include "ui/launch_answer.h"
 #include "ui/screen_layout.h"
 #include "ui/transfer_summary.h"
 
@@ -42,6 +44,12 @@ std::string taggedPurpose(BrowserState& s, fileops::Transfer operation) {
         if (entry.tagged() && !entry.name.empty()) ++count;
     }
     return verbOf(operation) + " " + std::to_string(count) + (count == 1 ? " tagged file to" : " tagged files to");
+}
+
+bool anyTaggedFile(const BrowserState& s) {
+    for (int position = 0; position <= s.last; ++position)
+        if (s.table[position].tagged() && !s.table[position].name.empty()) return true;
+    return false;
 }
 
 struct Step {
@@ -144,7 +152,10 @@ fileops::Context fileOperationsContext(BrowserState& s, fileops::Operator& theOp
 void hideCursor(BrowserState& s) { s.console.setCursorShape(platform::CursorShape::None); }
 
 void copyEntry(BrowserState& s) {
-    if (s.barEntry().name.empty()) return;
+    if (s.barEntry().name.empty()) {
+        s.tell(noFileAnswer(s.barEntry(), "copy"));
+        return;
+    }
     TransferTally tally;
     const Destination destination =
         transferBarEntry(s, fileops::Transfer::Copy, singlePurpose(s, fileops::Transfer::Copy), tally);
@@ -152,7 +163,10 @@ void copyEntry(BrowserState& s) {
 }
 
 void moveEntry(BrowserState& s) {
-    if (s.barEntry().name.empty()) return;
+    if (s.barEntry().name.empty()) {
+        s.tell(noFileAnswer(s.barEntry(), "move"));
+        return;
+    }
     TransferTally tally;
     if (s.area.cdRom()) {
         // Nothing on a CD-ROM is deleted: the move is a copy, and says so.
@@ -170,6 +184,10 @@ void moveEntry(BrowserState& s) {
 }
 
 void copyTagged(BrowserState& s) {
+    if (!anyTaggedFile(s)) {
+        s.tell(nothingTaggedAnswer("copy"));
+        return;
+    }
     TransferTally tally;
     const Destination destination =
         transferTagged(s, fileops::Transfer::Copy, taggedPurpose(s, fileops::Transfer::Copy), tally);
@@ -177,6 +195,10 @@ void copyTagged(BrowserState& s) {
 }
 
 void moveTagged(BrowserState& s) {
+    if (!anyTaggedFile(s)) {
+        s.tell(nothingTaggedAnswer("move"));
+        return;
+    }
     TransferTally tally;
     if (s.area.cdRom()) {
         // As Alt-C: each file copied is untagged, and nothing is deleted.

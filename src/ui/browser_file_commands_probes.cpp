@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "fileops/file_id_import.h"
@@ -5,6 +6,7 @@
 #include "fileops/viewers.h"
 #include "platform/interruption.h"
 #include "ui/archive_window.h"
+#include "ui/browser_answers.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_operator.h"
 #include "ui/launch_answer.h"
@@ -35,10 +37,16 @@ void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor);
 
 void importEntryFileId(BrowserState& s) {
     FileRecord& entry = s.barEntry();
-    if (!hasFileOnDisk(entry)) return;
+    if (!hasFileOnDisk(entry)) {
+        s.tell(noFileAnswer(entry, "take a FILE_ID.DIZ from"));
+        return;
+    }
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
-    storeIfDifferent(s, entry, fileops::importFileIdDiz(context, s.table, s.top, s.row, s.area.downloadPath));
+    fileops::FileIdImport import =
+        fileops::importFileIdDizTold(context, s.table, s.top, s.row, s.area.downloadPath);
+    const bool changed = storeIfDifferent(s, entry, std::move(import.description));
+    s.tell(fileIdAnswer(entry.name, import, changed));
     hideCursor(s);
     redrawFrame(s);
 }
@@ -46,37 +54,65 @@ void importEntryFileId(BrowserState& s) {
 void importTaggedFileIds(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
+    int tried = 0;
+    int taken = 0;
     for (int position = 0; position <= s.last; ++position) {
         platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
-        std::string imported = fileops::importFileIdDiz(context, s.table, position, 1, s.area.downloadPath);
+        ++tried;
+        fileops::FileIdImport import =
+            fileops::importFileIdDizTold(context, s.table, position, 1, s.area.downloadPath);
         hideCursor(s);
-        if (storeIfDifferent(s, entry, std::move(imported))) untag(entry);
+        // One whose description is its FILE_ID.DIZ already has it taken too.
+        if (import.outcome == fileops::FileIdOutcome::Found) ++taken;
+        if (storeIfDifferent(s, entry, std::move(import.description))) untag(entry);
     }
     if (s.isChanged()) redrawFrame(s);
+    s.tell(fileIdTaggedAnswer(taken, tried));
     backToList(s);
+}
+
+// "640x480" for a JFIF picture with a baseline frame; empty otherwise.
+std::string sizeTextOf(const std::optional<std::string>& host) {
+    if (!host) return {};
+    const std::optional<fileops::PictureSize> size = fileops::readBaselineSize(*host);
+    if (!size) return {};
+    return std::to_string(size->width) + "x" + std::to_string(size->height);
 }
 
 void readEntryPictureSize(BrowserState& s) {
     FileRecord& entry = s.barEntry();
-    if (entry.size <= 0) return;
+    if (entry.size <= 0) {
+        s.tell(noFileAnswer(entry, "size"));
+        return;
+    }
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
-    storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.top, s.row, s.area.downloadPath));
+    const bool changed =
+        storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.top, s.row, s.area.downloadPath));
+    const auto host = fileops::locateAreaFile(s.settings, s.area.downloadPath, entry.name);
+    const bool jfif = host && fileops::isJfifPicture(*host);
+    s.tell(pictureSizeAnswer(entry.name, jfif ? sizeTextOf(host) : std::string(), jfif, changed));
     backToList(s);
 }
 
 void readTaggedPictureSizes(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
+    int tried = 0;
+    int sized = 0;
     for (int position = 0; position <= s.last; ++position) {
         platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
-        if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath)))
+        ++tried;
+        if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath))) {
             untag(entry);
+            ++sized;
+        }
     }
+    s.tell(tried == 0 ? nothingTaggedAnswer("size") : pictureSizeTaggedAnswer(sized, tried));
     backToList(s);
 }
 

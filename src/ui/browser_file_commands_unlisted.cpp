@@ -5,6 +5,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/interruption.h"
+#include "ui/browser_answers.h"
 #include "ui/browser_file_commands.h"
 #include "ui/browser_message.h"
 #include "ui/browser_operator.h"
@@ -33,6 +34,9 @@ void addUnlistedFiles(BrowserState& s) {
     const fileops::Context context = fileOperationsContext(s, theOperator);
     int noRoom = 0;
     int unfit = 0;
+    int added = 0;
+    int withFileId = 0;
+    int withPictureSize = 0;
     for (const platform::FileInfo& file : found.files()) {
         platform::answerNotedSignal();  // a walk ends between its files
         if (isListFileName(file.name)) continue;
@@ -48,11 +52,16 @@ void addUnlistedFiles(BrowserState& s) {
         listed.add(file.name);
         const int position = ++s.last;
         fileops::makeNewEntry(s.table[position], file);
-        fileops::describeNewEntry(context, s.table, position, s.area.downloadPath, [&] { hideCursor(s); });
+        const fileops::NewDescription described =
+            fileops::describeNewEntry(context, s.table, position, s.area.downloadPath, [&] { hideCursor(s); });
+        ++added;
+        if (described == fileops::NewDescription::FileId) ++withFileId;
+        if (described == fileops::NewDescription::PictureSize) ++withPictureSize;
         s.markChanged();
     }
 
     if (s.isChanged()) drawMainFrame(s.console, s.settings, true);
+    s.tell(addedAnswer(added, withFileId, withPictureSize));
     std::vector<std::string> untold;
     if (noRoom > 0) {
         untold.push_back("The list is full (" + std::to_string(s.table.capacity()) + " entries): " +

@@ -1,6 +1,9 @@
 #include "ui/browser_leave.h"
 
+#include <string>
+
 #include "platform/keys.h"
+#include "ui/browser_answers.h"
 #include "ui/popup.h"
 #include "ui/browser_save.h"
 #include "ui/browser_view.h"
@@ -14,14 +17,21 @@ void leaveArea(BrowserState& s) {
     while (s.isChanged() && s.listUnreadable.empty()) {
         drawPopup(s.console, 23, 9, {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
                   s.settings.popupColor);
-        const platform::KeyPress answer = s.console.readKey();
+        const platform::KeyPress answer = s.console.readKey().upperCase();
         s.console.setColors(s.settings.defaultColor);
         // Esc is the reflex of someone who wants back, not a "no": the visit
         // goes on with every edit kept.
         if (answer.is(platform::key::Esc)) return;
-        const platform::KeyPress letter = answer.upperCase();
-        const bool save = letter.is('Y') || letter.is(platform::key::Enter);
-        if (!save || saveBrowserList(s)) break;
+        // Only an explicit N throws the edits away; a stray key must not.
+        if (answer.is('N')) {
+            s.leftWith = leftUnsavedAnswer(s.area.number);
+            break;
+        }
+        if (!answer.is('Y') && !answer.is(platform::key::Enter)) continue;
+        if (saveBrowserList(s)) {
+            s.leftWith = leftSavedAnswer(s.area.number, s.status);
+            break;
+        }
         // The question comes again over the list, not over what is left of
         // the failure's message box.
         redrawBrowser(s);

@@ -1,5 +1,6 @@
 #include "ui/browser_navigation.h"
 
+#include "ui/browser_answers.h"
 #include "ui/list_window.h"
 
 namespace bw::ui {
@@ -33,17 +34,25 @@ void toggleTagAndMoveDown(BrowserState& s) {
 }
 
 void tagAll(BrowserState& s) {
+    int tagged = 0;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (!entry.name.empty()) tag(entry);
+        if (entry.name.empty()) continue;
+        tag(entry);
+        ++tagged;
     }
+    s.tell(taggedCountAnswer(tagged, "tagged"));
 }
 
 void untagAll(BrowserState& s) {
+    int untagged = 0;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (!entry.name.empty()) untag(entry);
+        if (entry.name.empty() || !entry.tagged()) continue;
+        untag(entry);
+        ++untagged;
     }
+    s.tell(taggedCountAnswer(untagged, "untagged"));
 }
 
 }  // namespace bw::ui

@@ -8,6 +8,8 @@
 #include "filelist/list_recovery.h"
 #include "platform/dos_path.h"
 #include "platform/state_directory.h"
+#include "platform/keys.h"
+#include "ui/browser_answers.h"
 #include "ui/browser_leave.h"
 #include "ui/browser_list_on_disk.h"
 #include "ui/browser_message.h"
@@ -18,16 +20,22 @@ namespace bw::ui {
 
 namespace {
 
-bool askToRestore(BrowserState& s, const std::string& fileName) {
+enum class RestoreAnswer { Restore, Discard, Keep };
+
+// Y or Enter restores and N discards; Esc, or any other key, keeps the
+// edits for the next visit, so that nothing but an explicit N loses them.
+RestoreAnswer askToRestore(BrowserState& s, const std::string& fileName) {
     const std::vector<std::string> lines =
         boxLines({"Edits that were not saved when a run ended are kept in " + fileName + ".",
-                            "Restore them into the list? [Y/n]"});
+                  "Restore them into the list? [Y/n]"});
     const int width = static_cast<int>(lines.front().size());
     drawPopup(s.console, std::max(1, (kWorkRight - kWorkLeft + 1 - width) / 2 + 1), 9, lines,
                         s.settings.popupColor);
-    const bool yes = askYesNo(s.console, YesNoDefault::Yes);
+    const platform::KeyPress answer = s.console.readKey().upperCase();
     s.console.setColors(s.settings.defaultColor);
-    return yes;
+    if (answer.is('Y') || answer.is(platform::key::Enter)) return RestoreAnswer::Restore;
+    if (answer.is('N')) return RestoreAnswer::Discard;
+    return RestoreAnswer::Keep;
 }
 
 // The kept edits were made to `base`; what became of the list on disk since
@@ -126,11 +134,18 @@ void offerRecovery(BrowserState& s) {
     if (!keptEditsExist(s.settings.drives, s.area)) return;
     const std::string fileName = platform::shownStateDirectory();
     redrawBrowser(s);
-    if (askToRestore(s, fileName) && !restore(s, fileName)) return;
+    const RestoreAnswer answer = askToRestore(s, fileName);
+    if (answer == RestoreAnswer::Keep) {
+        s.tell(keptEditsStayAnswer());
+        return;
+    }
+    if (answer == RestoreAnswer::Restore && !restore(s, fileName)) return;
     if (const auto removed = removeRecoveryFile(s.settings.drives, s.area); !removed) {
         const std::string& reason = removed.reason();
         showBrowserMessage(s, {"Cannot remove " + fileName + (reason.empty() ? "." : ": " + reason + "."),
                                "The next visit will offer it again."});
+    } else {
+        s.tell(answer == RestoreAnswer::Restore ? keptEditsRestoredAnswer() : keptEditsDiscardedAnswer());
     }
 }
 

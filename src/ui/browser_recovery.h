@@ -10,8 +10,9 @@
 namespace bw::ui {
 
 // On opening an area: when a recovery file is there, asks whether to restore
-// it. Yes: the table becomes the kept list, marked changed. No: the kept
-// edits are dropped. Either way the file is removed, and a failure is told.
+// it. Y or Enter: the table becomes the kept list, marked changed, and the
+// file is removed. N: the kept edits are dropped for good. Esc or any other
+// key: they stay for the next visit. A failure to remove the file is told.
 void offerRecovery(BrowserState& state);
 
 // What an interruption of the key loop does to the visit. Ctrl-C asks the

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "ui/browser_answers.h"
+
 #include "filelist/list_writer.h"
 #include "platform/directory_lock.h"
 #include "platform/dos_path.h"
@@ -117,7 +119,7 @@ void saveList(BrowserState& s) {
     // good FILES.BAK could be replaced by a copy of the list itself.
     // A list that can never be saved says why, changed or not.
     if (!s.isChanged() && !s.listIncomplete && s.listUnreadable.empty()) {
-        s.tell(listFileName(s) + " has not changed since it was read or saved: nothing written");
+        s.tell(unchangedListAnswer(listFileName(s)));
         return;
     }
     saveBrowserList(s);

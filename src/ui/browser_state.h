@@ -60,6 +60,8 @@ struct BrowserState {
     // The placeholder was put in during this visit: it stands for an empty
     // list and is never written.
     bool placeholderPut = false;
+    // What became of the list when the visit ended, for the selector's status row.
+    std::string leftWith;
     // What the last command did, in the status row until the next key.
     std::string status;
     bool statusShown = false;  // the status row holds a status that a redraw must blank

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/browser_answers.h"
 #include "ui/browser_files.h"
 #include "ui/browser_message.h"
 #include "ui/cd_rom_rule.h"
+#include "ui/launch_answer.h"
 
 namespace bw::ui {
 
@@ -27,6 +29,10 @@ void touchEntry(BrowserState& s) {
         showBrowserMessage(s, {"Unable to touch " + name + ": " + result.reason()});
     } else if (wasNotFound(result)) {
         showBrowserMessage(s, {name + " is not in the directory; its date stays as it was."});
+    } else if (*result == FileAction::Done) {
+        s.tell(touchedOneAnswer(name));
+    } else {
+        s.tell(noFileAnswer(s.barEntry(), "date"));
     }
 }
 
@@ -36,12 +42,16 @@ void touchTagged(BrowserState& s) {
         return;
     }
     OutcomeTally tally;
+    int touched = 0;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
-        tally.count(touchEntryFile(s, position), entry.name);
+        const FileOutcome result = touchEntryFile(s, position);
+        if (result && *result == FileAction::Done) ++touched;
+        tally.count(result, entry.name);
         untag(entry);
     }
+    s.tell(touchedTaggedAnswer(touched));
     std::vector<std::string> problems;
     if (tally.failed > 0) problems.push_back(tally.failureText("touch") + ".");
     const int missing = tally.notFound;

@@ -64,4 +64,14 @@ void ListWindow::end() {
     }
 }
 
+void ListWindow::showPosition(int position) {
+    if (count == 0 || position < 0 || position >= count) return;
+    if (position < top || position >= top + rows) {
+        top = position;
+        if (count > rows && top > lastTop(*this)) top = lastTop(*this);
+        if (count <= rows) top = 0;
+    }
+    row = position - top + 1;
+}
+
 }  // namespace bw::ui

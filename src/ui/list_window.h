@@ -24,6 +24,10 @@ struct ListWindow {
     void pageDown();
     void home();
     void end();
+    // Puts the bar on `position`: on its row when the window shows it,
+    // otherwise with the window moved to have it on its first row (or on the
+    // last page).
+    void showPosition(int position);
 };
 
 }  // namespace bw::ui

@@ -73,7 +73,7 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     ASSERT_TRUE(waitForRow(tmux, 7, "\u221AF05.ZIP")) << tmux.capture();
     EXPECT_TRUE(contains(screenRow(tmux.capture(), 5), "\u221AF03.ZIP"));
     tmux.sendKeys({"M-d"});
-    ASSERT_TRUE(tmux.waitFor("\u2551 Delete tagged files [y/N] \u2551")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor("\u2551 Delete 2 tagged files (208 bytes)? [y/N] \u2551")) << tmux.capture();
     tmux.sendKeys({"y"});
     ASSERT_TRUE(waitUntilGone(tmux, "F05.ZIP")) << tmux.capture();
     EXPECT_FALSE(contains(tmux.capture(), "F03.ZIP"));
@@ -169,7 +169,9 @@ TEST_F(BrowserEdit, LeavingWithoutSavingKeepsTheListAndSaysNothingMore) {
 
     tmux.sendKeys({"s"});
     ASSERT_TRUE(tmux.waitFor("F - Filename")) << tmux.capture();
-    tmux.sendKeys({"C-f"});  // descending by name
+    tmux.sendKeys({"C-f"});  // descending by name; the bar goes with its file
+    ASSERT_TRUE(waitForRow(tmux, 25, "Sorted by name, descending")) << tmux.capture();
+    tmux.sendKeys({"Home"});
     ASSERT_TRUE(waitForRow(tmux, 3, "F25.ZIP")) << tmux.capture();
     tmux.sendKeys({"q"});
     ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();

@@ -126,12 +126,14 @@ TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {
     tmux.sendKeys({"End", "t"});
     ASSERT_TRUE(tmux.waitFor("\u2551\u221AMISSING.ZIP")) << tmux.capture();
 
-    // Leaving returns to the selector on the same area.
+    // Leaving returns to the selector on the same area, on the page it was
+    // chosen from.
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("\u2551   102 - Area 2")) << tmux.capture();
     screen = tmux.capture();
     EXPECT_FALSE(contains(screen, "[ 102")) << screen;
-    EXPECT_TRUE(contains(screenRow(screen, 3), "102 - Area 2")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 3), "101 - Area 1")) << screen;
+    EXPECT_TRUE(contains(screenRow(screen, 4), "102 - Area 2")) << screen;
 
     // The quit question: declined, then accepted with Enter.
     tmux.sendKeys({"Escape"});

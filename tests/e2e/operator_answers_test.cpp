@@ -119,7 +119,7 @@ TEST_F(OperatorAnswers, F2SaysWhatItDidAndWritesNothingWhenNothingChanged) {
     TmuxSession tmux(command(), bbs.runDirectory());
     open(tmux, "    12 - Utilities", "[ 12 - Utilities ]");
     tmux.sendKeys({"F2"});
-    ASSERT_TRUE(waitForRow(tmux, 25, "FILES.BBS has not changed")) << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 25, "FILES.BBS unchanged since it was read or saved")) << tmux.capture();
     EXPECT_TRUE(contains(screenRow(tmux.capture(), 25), "F1 = Help")) << tmux.capture();
     EXPECT_EQ(read(utilities, "FILES.BAK"), "THE ONE GOOD BACKUP\r\n");
 
@@ -129,7 +129,7 @@ TEST_F(OperatorAnswers, F2SaysWhatItDidAndWritesNothingWhenNothingChanged) {
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(waitUntilGone(tmux, "F - Filename")) << tmux.capture();
     // The status went with the next key.
-    EXPECT_FALSE(contains(tmux.capture(), "has not changed")) << tmux.capture();
+    EXPECT_FALSE(contains(tmux.capture(), "unchanged since")) << tmux.capture();
 
     tmux.sendKeys({"s", "C-f"});
     ASSERT_TRUE(waitForRow(tmux, 3, "C.ZIP")) << tmux.capture();
@@ -151,7 +151,8 @@ TEST_F(OperatorAnswers, TheBottomBorderShowsThePositionAndWhatIsTagged) {
     const std::string border = screenRow(tmux.capture(), 24);
     EXPECT_TRUE(border.starts_with("\u255A\u2550\u2550")) << border;
     tmux.sendKeys({"C-t"});
-    ASSERT_TRUE(waitUntilGone(tmux, "tagged")) << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 25, "2 files untagged")) << tmux.capture();
+    EXPECT_FALSE(contains(screenRow(tmux.capture(), 24), "tagged")) << tmux.capture();
     EXPECT_TRUE(contains(screenRow(tmux.capture(), 24), " 3/3 ")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();

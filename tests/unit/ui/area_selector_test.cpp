@@ -278,7 +278,7 @@ TEST_F(AreaSelectorTest, DestinationModeCancelsWithoutQuestion) {
 
 TEST_F(AreaSelectorTest, OtherKeysDoNothing) {
     writeAreas(3);
-    keys.pushText("x7 ");
+    keys.pushText("!# ");
     keys.pushExtended(scan::F2);
     keys.push(key::Enter);
     EXPECT_EQ(selectArea(session, 2, SelectorMode::Interactive), AreaChoice::area(2));

@@ -101,11 +101,15 @@ TEST_F(SaveCommands, AnAreaWithAListPathIsBackedUpAsFaNumber) {
 
 // --- leaving ------------------------------------------------------------------
 
+// What a key does at the leave question: saves, leaves without saving, or
+// leaves the question standing (the test then answers N).
+enum class AtLeave { Saves, LeavesUnsaved, Stands };
+
 struct LeaveAnswer {
     const char* what;
     int key;
     bool extended;
-    bool saves;
+    AtLeave effect;
 };
 
 class LeaveQuestion : public SaveCommands, public ::testing::WithParamInterface<LeaveAnswer> {};
@@ -120,13 +124,17 @@ TEST_P(LeaveQuestion, SavesOnYesAndEnterOnly) {
         keys.pushExtended(answer.key);
     else
         keys.push(answer.key);
+    const bool stands = answer.effect == AtLeave::Stands;
+    if (stands) keys.push('N');
     browse();
 
     EXPECT_TRUE(state->leave);
-    const platform::Console& asked = keys.screens.at(keys.screens.size() - (answer.extended ? 2 : 1));
+    const std::size_t readsOfTheAnswer = (answer.extended ? 2 : 1) + (stands ? 1 : 0);
+    const platform::Console& asked = keys.screens.at(keys.screens.size() - readsOfTheAnswer);
     EXPECT_TRUE(popupAt(asked, 23, 9, {boxTop(32), kSaveQuestion, boxBottom(32)}));
-    EXPECT_EQ(questionsAsked(), answer.extended ? 2 : 1);
-    if (answer.saves) {
+    // A key that answers nothing leaves the question on the screen for the N.
+    EXPECT_EQ(questionsAsked(), static_cast<int>(readsOfTheAnswer));
+    if (answer.effect == AtLeave::Saves) {
         EXPECT_EQ(list(), withoutFoo());
         EXPECT_EQ(backup(), original);
     } else {
@@ -136,12 +144,15 @@ TEST_P(LeaveQuestion, SavesOnYesAndEnterOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeaveQuestion,
-                         ::testing::Values(LeaveAnswer{"y", 'y', false, true}, LeaveAnswer{"Y", 'Y', false, true},
-                                           LeaveAnswer{"Enter", key::Enter, false, true},
-                                           LeaveAnswer{"n", 'n', false, false}, LeaveAnswer{"N", 'N', false, false},
-                                           LeaveAnswer{"Space", ' ', false, false},
-                                           LeaveAnswer{"F1", scan::F1, true, false},
-                                           LeaveAnswer{"Alt-Y", scan::AltY, true, false}),
+                         ::testing::Values(LeaveAnswer{"y", 'y', false, AtLeave::Saves},
+                                           LeaveAnswer{"Y", 'Y', false, AtLeave::Saves},
+                                           LeaveAnswer{"Enter", key::Enter, false, AtLeave::Saves},
+                                           LeaveAnswer{"n", 'n', false, AtLeave::LeavesUnsaved},
+                                           LeaveAnswer{"N", 'N', false, AtLeave::LeavesUnsaved},
+                                           LeaveAnswer{"Space", ' ', false, AtLeave::Stands},
+                                           LeaveAnswer{"x", 'x', false, AtLeave::Stands},
+                                           LeaveAnswer{"F1", scan::F1, true, AtLeave::Stands},
+                                           LeaveAnswer{"Alt-Y", scan::AltY, true, AtLeave::Stands}),
                          [](const auto& info) { return "answer" + std::to_string(info.index); });
 
 TEST_F(SaveCommands, EscAtTheLeaveQuestionGoesBackToTheListWithEveryEditKept) {
@@ -299,7 +310,8 @@ TEST_F(SaveCommands, F2AfterAFailedSaveTriesAgain) {
     open();
     std::filesystem::rename(directory, elsewhere);
     keys.push(key::Esc);
-    keys.push('Z');  // not yes: leaves unsaved
+    keys.push('Z');  // answers nothing: the question stands
+    keys.push('N');  // leaves unsaved
     run();
     EXPECT_TRUE(state->isChanged());
     std::filesystem::rename(elsewhere, directory);

@@ -70,6 +70,7 @@ TEST_F(ListCommands, QuestionsStandWhereTheyBelong) {
     keys.push('n');
     keys.push('R');
     keys.push('n');
+    keys.pushExtended(scan::AltT);
     keys.pushExtended(scan::AltD);
     keys.push('n');
     keys.pushExtended(scan::AltR);
@@ -78,17 +79,17 @@ TEST_F(ListCommands, QuestionsStandWhereTheyBelong) {
     browse();
 
     // A screen is kept at every key read, both halves of an extended key included.
-    ASSERT_EQ(keyReads(), 14u);
+    ASSERT_EQ(keyReads(), 16u);
     const std::string top29 = boxTop(29), bottom29 = boxBottom(29);
     EXPECT_TRUE(popupAt(atKey(1), 24, 9, {top29, questionLine("Delete", "FOO.ZIP"), bottom29}));
     EXPECT_TRUE(popupAt(atKey(4), 24, 9, {top29, questionLine("Delete", "FOO.ZIP"), bottom29}));
     EXPECT_TRUE(popupAt(atKey(6), 24, 9, {top29, questionLine("Remove", "FOO.ZIP"), bottom29}));
-    EXPECT_TRUE(popupAt(atKey(9), 25, 9,
-                        {boxTop(27), "\xBA Delete tagged files [y/N] \xBA", boxBottom(27)}));
-    EXPECT_TRUE(popupAt(atKey(12), 25, 9,
-                        {boxTop(27), "\xBA Remove tagged files [y/N] \xBA", boxBottom(27)}));
+    // The tagged questions name what they take: GONE.ZIP is off-line, so
+    // only the bytes of the other two are deleted.
+    EXPECT_TRUE(popupAt(atKey(11), 18, 9, boxLines({"Delete 3 tagged files (300 bytes)? [y/N]"})));
+    EXPECT_TRUE(popupAt(atKey(14), 16, 9, boxLines({"Remove 3 tagged entries from the list? [y/N]"})));
     // Each redraw covers the question again.
-    EXPECT_FALSE(contains(windowLines(atKey(13)), "[y/N]"));
+    EXPECT_FALSE(contains(windowLines(atKey(15)), "[y/N]"));
     EXPECT_EQ(names(), (std::vector<std::string>{"FOO.ZIP", "BAR.ZIP", "", "GONE.ZIP"}));
     EXPECT_FALSE(state->isChanged());
 }

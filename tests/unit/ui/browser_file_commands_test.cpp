@@ -835,9 +835,17 @@ TEST_F(Pictures, AViewerOrShellThatCannotBeStartedIsTold) {
         open();
         for (int i = 1; i < c.row; ++i) keys.pushExtended(scan::Down);
         keys.push(c.key);
+        // Too long for the status row, the answer comes whole in a box.
+        const bool inBox = c.told.size() > static_cast<std::size_t>(kStatusWidth);
+        if (inBox) keys.push(' ');
         keys.push('Q');
         run();
-        EXPECT_EQ(statusOf(lastScreen()), fitWithMoreMark(c.told, kStatusWidth));
+        if (inBox) {
+            EXPECT_TRUE(anyScreenShows("NOT-RUNNABLE"));
+            EXPECT_EQ(statusOf(lastScreen()), "");
+        } else {
+            EXPECT_EQ(statusOf(lastScreen()), c.told);
+        }
     }
 }
 

@@ -38,12 +38,13 @@ TEST_F(InteractiveTest, SelectorOpensAgainOnTheAreaLeft) {
     const auto& browser = keys.screens.at(inBrowser);
     EXPECT_EQ(browser.rowText(2, 2, 23), "[ 107 - Area 7 ]\xCD\xCD\xCD\xCD\xCD\xCD");
     EXPECT_EQ(windowText(browser, 2, 1, 9), "SEVEN.ZIP");
-    // Back in the selector: the frame's top line is whole again and area 7 stands
-    // on the top row, highlighted.
+    // Back in the selector: the frame's top line is whole again, and the page
+    // it was chosen from stands as it was, with the bar on area 7.
     const auto& selector = keys.screens.at(inBrowser + 1);
     EXPECT_EQ(selector.rowText(2), "\xC9" + std::string(78, '\xCD') + "\xBB");
-    EXPECT_EQ(windowRow(selector, 1), "   107 - Area 7");
-    EXPECT_EQ(barRow(selector), 1);
+    EXPECT_EQ(windowRow(selector, 1), "   101 - Area 1");
+    EXPECT_EQ(windowRow(selector, 7), "   107 - Area 7");
+    EXPECT_EQ(barRow(selector), 7);
 }
 
 TEST_F(InteractiveTest, StartsWithACleanFrame) {

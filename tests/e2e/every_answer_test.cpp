@@ -1,0 +1,318 @@
+// Only an explicit no throws work away, and every key is answered: the leave
+// and restore questions, the status row of each screen, the answers of the
+// commands with their counts, and the questions that say what they will do,
+// with the real binary in tmux (80 x 25) and the files on disk afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/screen_capture.h"
+#include "support/tmux_session.h"
+#include "testbbs/test_archives.h"
+#include "testbbs/test_bbs.h"
+
+namespace bw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testbbs::AreaSpec;
+
+const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
+const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
+
+class EveryAnswer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        installHelpFile(bbs.runDirectory());
+        bbs.writeSettings({"unZIP unzip"});
+        utilities = {"Utilities", 12, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
+        games = {"Games", 13, "C:\\FILES\\GAMES\\", "", 0, 0, 0};
+        bbs.writeAreas({utilities, games});
+        bbs.writeList(games, {"DOOM.ZIP      Demons"});
+    }
+
+    std::string hostOf(const AreaSpec& area, const std::string& name) const {
+        return bbs.host(area.downloadPath) + name;
+    }
+    std::string read(const AreaSpec& area, const std::string& name) const {
+        const std::string path = hostOf(area, name);
+        return fs::exists(path) ? testbbs::readFile(path) : "<none>";
+    }
+    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
+
+    void writeUtilities() {
+        bbs.writeList(utilities, {"A.ZIP         Alpha", "B.ZIP         Beta", "C.ZIP         Gamma"});
+        bbs.writeAreaFile(utilities, "A.ZIP", std::string(1000, 'a'));
+        bbs.writeAreaFile(utilities, "B.ZIP", std::string(2345, 'b'));
+        bbs.writeAreaFile(utilities, "C.ZIP", std::string(3, 'c'));
+    }
+    void openUtilities(TmuxSession& tmux) {
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+    }
+    void removeFirstEntry(TmuxSession& tmux) {
+        tmux.sendKeys({"r"});
+        ASSERT_TRUE(tmux.waitFor("Remove A.ZIP")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        ASSERT_TRUE(waitForRow(tmux, 3, "B.ZIP")) << tmux.capture();
+    }
+    void quit(TmuxSession& tmux) {
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+        tmux.sendKeys({"y"});
+        EXPECT_EQ(tmux.waitForExit(), 0);
+    }
+    static std::string statusRow(const TmuxSession& tmux) { return screenRow(tmux.capture(), 25); }
+
+    testbbs::TestBbs bbs;
+    AreaSpec utilities, games;
+};
+
+TEST_F(EveryAnswer, AtTheLeaveQuestionOnlyNLeavesWithoutSavingAndYSaysInTheSelectorWhatItSaved) {
+    writeUtilities();
+    const std::string original = read(utilities, "FILES.BBS");
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    removeFirstEntry(tmux);
+
+    // A stray key, a function key and a cursor key leave the question standing:
+    // the Esc after them still finds it and goes back to the list, edit kept.
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"x", "F3", "Down", "Space"});
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntilGone(tmux, kLeaveQuestion)) << tmux.capture();
+    EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "B.ZIP")) << tmux.capture();
+    EXPECT_EQ(read(utilities, "FILES.BBS"), original);
+
+    // N leaves without saving, and the selector says so until the next key.
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "Area 12 left unsaved: its list on disk is as it was")) << tmux.capture();
+    EXPECT_TRUE(contains(statusRow(tmux), "F1 = Help")) << tmux.capture();
+    EXPECT_EQ(read(utilities, "FILES.BBS"), original);
+
+    // The area opens as it is on disk, its status row blank; Y saves.
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(waitForRow(tmux, 3, "A.ZIP")) << tmux.capture();
+    EXPECT_FALSE(contains(statusRow(tmux), "Area 12")) << tmux.capture();
+    removeFirstEntry(tmux);
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"y"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "Area 12 left, FILES.BBS saved: 2 entries")) << tmux.capture();
+    EXPECT_EQ(read(utilities, "FILES.BBS"), crlf({"B.ZIP         Beta", "C.ZIP         Gamma"}));
+    tmux.sendKeys({"Down"});
+    ASSERT_TRUE(waitUntilGone(tmux, "FILES.BBS saved")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, AtTheRestoreQuestionEscKeepsTheEditsForTheNextVisitAndOnlyNDropsThem) {
+    writeUtilities();
+    const std::string original = read(utilities, "FILES.BBS");
+    {
+        TmuxSession tmux(command(), bbs.runDirectory(), 80, 25, TmuxSession::HangUps::Ignored);
+        openUtilities(tmux);
+        removeFirstEntry(tmux);
+        tmux.closeTerminal();  // the edit is kept for the next visit
+    }
+    const struct {
+        std::string key;
+        std::string told;
+        bool offeredAgain;
+    } answers[] = {
+        {"Escape", "The kept edits stay for the next visit", true},
+        {"F1", "The kept edits stay for the next visit", true},
+        {"x", "The kept edits stay for the next visit", true},
+        {"n", "The kept edits are discarded", false},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.key);
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << tmux.capture();
+        tmux.sendKeys({answer.key});
+        ASSERT_TRUE(waitForRow(tmux, 25, answer.told)) << tmux.capture();
+        EXPECT_TRUE(contains(screenRow(tmux.capture(), 3), "A.ZIP")) << "the list as saved\n" << tmux.capture();
+        EXPECT_EQ(read(utilities, "FILES.BBS"), original);
+        // The list is unchanged: Esc leaves without a question.
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+        if (answer.offeredAgain) {
+            ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << "offered again\n" << tmux.capture();
+            tmux.sendKeys({"Escape"});
+            ASSERT_TRUE(waitUntilGone(tmux, kRestoreQuestion)) << tmux.capture();
+        } else {
+            ASSERT_TRUE(waitForRow(tmux, 3, "A.ZIP")) << tmux.capture();
+            EXPECT_FALSE(contains(tmux.capture(), kRestoreQuestion)) << tmux.capture();
+        }
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        quit(tmux);
+    }
+}
+
+TEST_F(EveryAnswer, TheStatusRowBelongsToItsScreenAndNeverCutsAMessage) {
+    writeUtilities();
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"F2"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "FILES.BBS unchanged since it was read or saved: nothing written"))
+        << tmux.capture();
+    EXPECT_FALSE(contains(statusRow(tmux), "\u00BB")) << "cut with the more-mark\n" << tmux.capture();
+    // Gone when another screen opens: the help, the selector, another area.
+    tmux.sendKeys({"F1"});
+    ASSERT_TRUE(tmux.waitFor("Area browser")) << tmux.capture();
+    EXPECT_FALSE(contains(statusRow(tmux), "unchanged")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntilGone(tmux, "Area browser")) << tmux.capture();
+    tmux.sendKeys({"F2"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "FILES.BBS unchanged")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    13 - Games")) << tmux.capture();
+    EXPECT_FALSE(contains(statusRow(tmux), "unchanged")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(tmux.waitFor("[ 13 - Games ]")) << tmux.capture();
+    const std::string row = statusRow(tmux);
+    EXPECT_EQ(row.find_first_not_of(' '), row.find("F1 = Help")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    13 - Games")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, TheTaggedDeleteNamesCountAndBytesAndTellsWhatItDeleted) {
+    writeUtilities();
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"M-d"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "Nothing is tagged: nothing to delete")) << tmux.capture();
+    tmux.sendKeys({"Space", "Space"});
+    tmux.sendKeys({"M-d"});
+    ASSERT_TRUE(tmux.waitFor("Delete 2 tagged files (3,345 bytes)? [y/N]")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "2 files deleted: 3,345 bytes")) << tmux.capture();
+    EXPECT_EQ(read(utilities, "A.ZIP"), "<none>");
+    EXPECT_EQ(read(utilities, "B.ZIP"), "<none>");
+    EXPECT_NE(read(utilities, "C.ZIP"), "<none>");
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, OnACdRomAreaSingleDAndRAskAndSayWhereTheFileLies) {
+    utilities.flags = 1;
+    bbs.writeAreas({utilities, games});
+    writeUtilities();
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    for (const std::string key : {"d", "r"}) {
+        SCOPED_TRACE(key);
+        tmux.sendKeys({key});
+        ASSERT_TRUE(tmux.waitFor("It lies on a CD-ROM area.")) << tmux.capture();
+        EXPECT_TRUE(contains(tmux.capture(), " A.ZIP        ? [y/N]")) << tmux.capture();
+        tmux.sendKeys({"n"});
+        ASSERT_TRUE(waitUntilGone(tmux, "It lies on a CD-ROM area.")) << tmux.capture();
+    }
+    // Its files may be copies on a disk: D answered yes deletes.
+    tmux.sendKeys({"d"});
+    ASSERT_TRUE(tmux.waitFor("It lies on a CD-ROM area.")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "A.ZIP deleted: 1,000 bytes")) << tmux.capture();
+    EXPECT_EQ(read(utilities, "A.ZIP"), "<none>");
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, TheBarFollowsItsFileThroughASort) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d.ZIP", 39 - i);
+        lines.push_back(std::string(name) + "       File " + std::to_string(39 - i));
+        bbs.writeAreaFile(utilities, name, std::string(static_cast<std::size_t>(i + 1), 'x'));
+    }
+    bbs.writeList(utilities, lines);
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    // The bar on F37.ZIP, the third row; sorted by name it goes to the 38th.
+    tmux.sendKeys({"Down", "Down"});
+    ASSERT_TRUE(waitForRow(tmux, 24, " 3/40 ")) << tmux.capture();
+    tmux.sendKeys({"s", "f"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "Sorted by name, ascending")) << tmux.capture();
+    ASSERT_TRUE(waitForRow(tmux, 24, " 38/40 ")) << tmux.capture();
+    // R asks about the entry under the bar.
+    tmux.sendKeys({"r"});
+    ASSERT_TRUE(tmux.waitFor("Remove F37.ZIP")) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(waitUntilGone(tmux, "Remove F37.ZIP")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, EachCommandSaysWhatItDidWithCountsOrWhyItDidNothing) {
+    if (!testbbs::toolAvailable("zip") || !testbbs::toolAvailable("unzip")) GTEST_SKIP() << "zip and unzip needed";
+    bbs.writeList(utilities, {"DOC.TXT       A text", "BARE.ZIP      No description inside", " -- comment --",
+                              "ONE.ZIP       Old one", "TWO.ZIP       Old two"});
+    bbs.writeAreaFile(utilities, "DOC.TXT", "just text\r\n");
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "BARE.ZIP"), {{"README.TXT", "read me\r\n"}}));
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "ONE.ZIP"), {{"FILE_ID.DIZ", "New one\r\n"}}));
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "TWO.ZIP"), {{"FILE_ID.DIZ", "New two\r\n"}}));
+    // Not listed yet: an archive with its FILE_ID.DIZ, a picture, a text.
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "NEW.ZIP"), {{"FILE_ID.DIZ", "Brand new\r\n"}}));
+    if (!testbbs::writeJpeg(hostOf(utilities, "PIC.JPG"), 640, 480)) GTEST_SKIP() << "no JPEG encoder";
+    bbs.writeAreaFile(utilities, "NOTE.TXT", "a note\r\n");
+
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    const struct {
+        std::vector<std::string> keys;
+        std::string told;
+    } steps[] = {
+        {{"o"}, "3 files added: 1 with FILE_ID.DIZ, 1 with a picture size"},
+        {{"o"}, "Nothing unlisted in this directory"},
+        {{"Home", "i"}, "DOC.TXT is not an archive: no FILE_ID.DIZ to take"},
+        {{"Down", "i"}, "BARE.ZIP holds no FILE_ID.DIZ: the description stays"},
+        {{"Down", "i"}, "This line names no file: nothing to take a FILE_ID.DIZ from"},
+        {{"c"}, "This line names no file: nothing to copy"},
+        {{"/", "PIC", "Enter", "p"}, "640x480 stands in front of it already"},
+        {{"Home", "p"}, "DOC.TXT is not a JFIF picture: no size to put in front"},
+        {{"M-t"}, "7 files tagged"},
+        // ONE and TWO get theirs; NEW had its own already; the rest have none.
+        {{"M-i"}, "FILE_ID.DIZ taken for 3 of 7 tagged files; 4 have none"},
+        {{"C-t"}, "5 files untagged"},
+        {{"f"}, "DOC.TXT dated now"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.told);
+        tmux.sendKeys(step.keys);
+        ASSERT_TRUE(waitForRow(tmux, 25, step.told)) << tmux.capture();
+        EXPECT_TRUE(contains(statusRow(tmux), "F1 = Help")) << tmux.capture();
+    }
+    EXPECT_TRUE(tmux.waitFor("New one")) << tmux.capture();
+    EXPECT_TRUE(tmux.waitFor("640x480 <No description available>")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
+}  // namespace
+}  // namespace bw::test
