@@ -314,5 +314,36 @@ TEST_F(EveryAnswer, EachCommandSaysWhatItDidWithCountsOrWhyItDidNothing) {
     quit(tmux);
 }
 
+TEST_F(EveryAnswer, TheSelectorFollowsTypedNumbersAndLetters) {
+    const std::vector<AreaSpec> areas = {
+        {"Uploads", 1, "C:\\FILES\\UP\\", "", 0, 0, 0},     {"Games", 5, "C:\\FILES\\GAMES\\", "", 0, 0, 0},
+        utilities,                                            {"Graphics", 40, "C:\\FILES\\GFX\\", "", 0, 0, 0},
+        {"Sounds", 41, "C:\\FILES\\SND\\", "", 0, 0, 0},
+    };
+    bbs.writeAreas(areas);
+    TmuxSession tmux(command(), bbs.runDirectory());
+    ASSERT_TRUE(tmux.waitFor("    41 - Sounds")) << tmux.capture();
+    const struct {
+        std::vector<std::string> typed;
+        std::string opens;
+    } cases[] = {
+        {{"1", "2"}, "[ 12 - Utilities ]"},
+        {{"g"}, "[ 40 - Graphics ]"},        // the next name with G after the bar
+        {{"g"}, "[ 5 - Games ]"},            // round past the last
+        {{"s", "3", "0"}, "[ 40 - Graphics ]"},  // no area 30: the first above
+        {{"u"}, "[ 1 - Uploads ]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        tmux.sendKeys(c.typed);
+        tmux.sendKeys({"Enter"});
+        ASSERT_TRUE(tmux.waitFor(c.opens)) << tmux.capture();
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(waitUntilGone(tmux, c.opens)) << tmux.capture();
+        ASSERT_TRUE(tmux.waitFor("    41 - Sounds")) << tmux.capture();
+    }
+    quit(tmux);
+}
+
 }  // namespace
 }  // namespace bw::test
