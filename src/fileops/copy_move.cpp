@@ -138,7 +138,12 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
     if (copyFile && existing && fs::equivalent(*source, *existing, code)) {
         return fail("The destination directory holds this very file.");
     }
-    if (existing && !theOperator.askReplace(record.name)) return refuse();
+    if (existing) {
+        FileFacts there;
+        if (const auto info = platform::statFile(*existing)) there = {info->size, info->lastWrite};
+        const FileFacts arriving{copyFile ? record.size : 0, lastWrite};
+        if (!theOperator.askReplace(record.name, there, arriving)) return refuse();
+    }
 
     theOperator.showTransferStarted(request.operation, record.name, record.size);
     const std::string copyPath = existing ? *existing : platform::joinHostPath(*directory, record.name);

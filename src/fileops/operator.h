@@ -3,6 +3,7 @@
 // never draw: the browser answers these calls with its popups and its area
 // selector, a test with a record of what was asked.
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ enum class Transfer { Copy, Move };  // only the words of the messages differ
 // none (the operator left the selector, or the copy stops there); or none
 // because SYSFILE.DAT is gone, which ends the browser and the run.
 using Destination = AreaChoice;
+
+// What the operator is shown of a file before it is replaced: its size and
+// last-write time (0: unknown, as for an entry whose file is not on disk).
+struct FileFacts {
+    std::int64_t size = 0;
+    std::time_t lastWrite = 0;
+};
 
 class Operator {
 public:
@@ -36,8 +44,9 @@ public:
     // and the caller tells it when the walk is over.
     virtual void tellDestinationOnCdRom(std::string_view name, int areaNumber) = 0;
 
-    // Whether `name`, which the destination directory holds already, is to be replaced.
-    virtual bool askReplace(std::string_view name) = 0;
+    // Whether `name`, which the destination directory holds already
+    // (`there`), is to be replaced by the file arriving.
+    virtual bool askReplace(std::string_view name, const FileFacts& there, const FileFacts& arriving) = 0;
 
     // A copy of `name` (`size` bytes) begins; then the bytes written so far,
     // after every block.

@@ -6,6 +6,8 @@
 #include "ui/main_frame.h"
 #include "ui/screen_layout.h"
 #include "ui/popup.h"
+#include "ui/status_line.h"
+#include "platform/files.h"
 
 namespace bw::ui {
 
@@ -19,6 +21,15 @@ constexpr long long kProgressEvery = 64 * 1024;
 constexpr int kBoxColumn = 18, kBoxRow = 8;
 
 }  // namespace
+
+std::string factsText(std::string_view label, const fileops::FileFacts& facts) {
+    std::string size = withThousands(facts.size);
+    if (size.size() < 13) size.insert(0, 13 - size.size(), ' ');
+    const std::string date = facts.lastWrite == 0 ? std::string(8, ' ')
+                                                  : dateColumn(platform::fatDateOf(facts.lastWrite));
+    std::string text = fitToWidth(label, 10) + size + " bytes " + date;
+    return fitToWidth(text, 38);
+}
 
 std::string nameForGap(std::string_view name) { return fitWithMoreMark(name, kPopupNameWidth); }
 
@@ -58,17 +69,28 @@ void BrowserOperator::tellSameArea(Transfer operation) {
 
 void BrowserOperator::tellDestinationOnCdRom(std::string_view, int) { notes_.refusedByCdRom = true; }
 
-bool BrowserOperator::askReplace(std::string_view name) {
-    static const std::vector<std::string> kLines = {
+namespace {
+std::string replaceFactsLine(std::string_view label, const fileops::FileFacts& facts) {
+    return "\xBA " + factsText(label, facts) + " \xBA";
+}
+}  // namespace
+
+bool BrowserOperator::askReplace(std::string_view name, const fileops::FileFacts& there,
+                                 const fileops::FileFacts& arriving) {
+    const std::vector<std::string> lines = {
         boxTop(40),
         "\xBA Caution! The file              already \xBA",
         "\xBA exists in the destination directory.   \xBA",
+        replaceFactsLine("There now:", there),
+        replaceFactsLine("Arriving:", arriving),
         "\xBA Replace it with the new file? [Y/n]    \xBA",
         boxBottom(40),
     };
-    drawPopupWithName(kBoxColumn, kBoxRow, kLines, 38, 9, name);
+    drawPopupWithName(kBoxColumn, kBoxRow, lines, 38, 9, name);
     const bool replace = askYesNo(state_.console, YesNoDefault::Yes);
     if (!replace) notes_.declined = true;
+    // The progress box that follows is shorter: nothing of the question may stay below it.
+    redrawBrowser(state_);
     return replace;
 }
 

@@ -21,6 +21,9 @@ constexpr std::size_t kPopupNameWidth = 12;
 // `name` as it fits the gap: whole, or its first 11 characters and the mark.
 std::string nameForGap(std::string_view name);
 
+// One file of the replace question, 38 columns: "There now:    1,234,567 bytes  2- 1-27".
+std::string factsText(std::string_view label, const fileops::FileFacts& facts);
+
 class BrowserOperator : public fileops::Operator {
 public:
     // What one copy or move met, for the status row that sums the command up.
@@ -40,8 +43,10 @@ public:
     void tellSameArea(fileops::Transfer operation) override;
     // Nothing drawn: the command tells it in the status row when it is over.
     void tellDestinationOnCdRom(std::string_view name, int areaNumber) override;
-    // "Caution! The file ... already exists ..." answered [Y/n].
-    bool askReplace(std::string_view name) override;
+    // "Caution! The file ... already exists ...", the size and date of the
+    // file there and of the one arriving, answered [Y/n].
+    bool askReplace(std::string_view name, const fileops::FileFacts& there,
+                    const fileops::FileFacts& arriving) override;
     // The progress box in the replace question's place; the count reaches the
     // terminal at the first block and every 64 KiB, not only at the next key.
     void showTransferStarted(fileops::Transfer operation, std::string_view name, std::int64_t size) override;

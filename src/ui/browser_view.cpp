@@ -76,6 +76,15 @@ std::string displayDescription(const FileRecord& entry, bool showAvatar) {
     return line;
 }
 
+std::string dateColumn(std::uint16_t fatDate) {
+    const int day = fatDate & 0x1F;
+    const int month = (fatDate >> 5) & 0x0F;
+    const int year = (1980 + ((fatDate >> 9) & 0x7F)) % 100;
+    char date[16];
+    std::snprintf(date, sizeof date, "%2d-%2d-%2d", day, month, year);
+    return date;
+}
+
 std::string formatEntryRow(const FileRecord& entry, bool showAvatar) {
     std::string row(1, entry.tagged() ? kTagMark : ' ');
     const std::string description = displayDescription(entry, showAvatar);
@@ -87,14 +96,9 @@ std::string formatEntryRow(const FileRecord& entry, bool showAvatar) {
     if (name.size() < static_cast<std::size_t>(kNameWidth)) name.resize(kNameWidth, ' ');
     row += name;
     if (entry.size > 0) {
-        const int day = entry.date & 0x1F;
-        const int month = (entry.date >> 5) & 0x0F;
-        const int year = (1980 + ((entry.date >> 9) & 0x7F)) % 100;
-        char date[16];
-        std::snprintf(date, sizeof date, " %2d-%2d-%2d ", day, month, year);
         row += ' ';
         row += sizeColumn(entry.size);
-        row += date;
+        row += ' ' + dateColumn(static_cast<std::uint16_t>(entry.date)) + ' ';
     } else {
         row += "    *Off-Line*    ";
     }

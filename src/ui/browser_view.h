@@ -13,6 +13,10 @@ namespace bw::ui {
 // K, M or G (whole units, rounded down).
 std::string sizeColumn(std::int64_t size);
 
+// A FAT date word as the browser writes it: day, month and two-digit year,
+// each right-aligned in two columns: " 2- 1-27".
+std::string dateColumn(std::uint16_t fatDate);
+
 // The description as a row shows it: AVATAR codes removed (unless
 // showAvatar), the first line only, cut with "\xAF" where more text follows.
 std::string displayDescription(const FileRecord& entry, bool showAvatar);

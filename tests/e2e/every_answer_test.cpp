@@ -345,5 +345,26 @@ TEST_F(EveryAnswer, TheSelectorFollowsTypedNumbersAndLetters) {
     quit(tmux);
 }
 
+TEST_F(EveryAnswer, TheReplaceQuestionShowsBothFiles) {
+    writeUtilities();
+    bbs.writeAreaFile(games, "A.ZIP", std::string(77, 'g'), testbbs::localNoon(1999, 12, 31));
+    bbs.writeAreaFile(utilities, "A.ZIP", std::string(1000, 'a'), testbbs::localNoon(2027, 1, 2));
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"c"});
+    ASSERT_TRUE(tmux.waitFor("[ Copy A.ZIP to ]")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(tmux.waitFor("Replace it with the new file? [Y/n]")) << tmux.capture();
+    const std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, "\u2551 There now:           77 bytes 31-12-99 \u2551")) << screen;
+    EXPECT_TRUE(contains(screen, "\u2551 Arriving:         1,000 bytes  2- 1-27 \u2551")) << screen;
+    tmux.sendKeys({"n"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "A.ZIP not copied: area 13 keeps the file it had")) << tmux.capture();
+    EXPECT_EQ(read(games, "A.ZIP"), std::string(77, 'g'));
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -228,6 +228,14 @@ TEST_F(CopyMoveTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
         EXPECT_EQ(listText(kDest), "DEMO.ZIP      Old\r\n");
     }
 
+    // The question showed both files: the one there and the one arriving.
+    ASSERT_FALSE(asked.replaceFacts.empty());
+    const auto& facts = asked.replaceFacts.back();
+    EXPECT_EQ(facts.there.size, 3);
+    EXPECT_NE(facts.there.lastWrite, 0);
+    EXPECT_EQ(facts.arriving.size, 9);
+    EXPECT_EQ(facts.arriving.lastWrite, kDate);
+
     for (int round = 0; round < 2; ++round) {
         asked.replaceAnswers = {true};
         EXPECT_EQ(transfer(0, Transfer::Copy, kDest, false), kDest);

@@ -18,6 +18,12 @@ public:
     std::vector<int> chooserStarts;
     // The answers to the replace questions, in order; a question beyond them is declined.
     std::deque<bool> replaceAnswers;
+    // What each replace question showed: the file there, the one arriving.
+    struct ReplaceFacts {
+        FileFacts there;
+        FileFacts arriving;
+    };
+    std::vector<ReplaceFacts> replaceFacts;
     // Every call, as "replace? DEMO.ZIP", "copy DEMO.ZIP 2500", "bytes 2500", ...
     std::vector<std::string> said;
     // The bytes reported during the last transfer.
@@ -32,8 +38,9 @@ public:
     void tellDestinationOnCdRom(std::string_view name, int areaNumber) override {
         said.push_back("cd-rom " + std::string(name) + " area " + std::to_string(areaNumber));
     }
-    bool askReplace(std::string_view name) override {
+    bool askReplace(std::string_view name, const FileFacts& there, const FileFacts& arriving) override {
         said.push_back("replace? " + std::string(name));
+        replaceFacts.push_back(ReplaceFacts{there, arriving});
         if (replaceAnswers.empty()) return false;
         const bool answer = replaceAnswers.front();
         replaceAnswers.pop_front();

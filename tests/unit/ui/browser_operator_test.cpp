@@ -11,6 +11,7 @@
 
 #include "browser_commands_fixture.h"
 #include "ui/browser_message.h"
+#include "testbbs/test_bbs.h"
 #include "ui/popup.h"
 
 namespace bw::ui::test {
@@ -18,6 +19,10 @@ namespace {
 
 using fileops::Destination;
 using fileops::Transfer;
+
+// The file in the destination and the one arriving, as the question shows them.
+const fileops::FileFacts kThere{1234, testbbs::localNoon(1999, 12, 31)};
+const fileops::FileFacts kArriving{1234567, testbbs::localNoon(2027, 1, 2)};
 
 class BrowserOperatorTest : public CommandsTest {
 protected:
@@ -88,11 +93,13 @@ TEST_F(BrowserOperatorTest, TheReplaceQuestionTakesYOrEnterAsYes) {
     };
     for (const auto& c : cases) {
         for (int key : c.keys) keys.push(key);
-        EXPECT_EQ(asker().askReplace("DEMO.ZIP"), c.yes) << c.what;
+        EXPECT_EQ(asker().askReplace("DEMO.ZIP", kThere, kArriving), c.yes) << c.what;
         EXPECT_TRUE(keys.empty()) << c.what;
         EXPECT_TRUE(popupAt(keys.screens.back(), 18, 8,
                             {boxTop(40), "\xBA Caution! The file DEMO.ZIP     already \xBA",
                              "\xBA exists in the destination directory.   \xBA",
+                             "\xBA There now:        1,234 bytes 31-12-99 \xBA",
+                             "\xBA Arriving:     1,234,567 bytes  2- 1-27 \xBA",
                              "\xBA Replace it with the new file? [Y/n]    \xBA", boxBottom(40)}))
             << c.what;
     }
@@ -120,7 +127,7 @@ TEST_F(BrowserOperatorTest, LongNamesAreMarkedInEveryPopup) {
     };
     for (const auto& c : cases) {
         keys.push('y');
-        asker().askReplace(c.name);
+        asker().askReplace(c.name, kThere, kArriving);
         EXPECT_EQ(windowText(keys.screens.back(), 18, 9, 42), c.question) << c.name;
         asker().showTransferStarted(Transfer::Copy, c.name, 3);
         EXPECT_EQ(windowText(console, 18, 9, 42), c.progress) << c.name;
@@ -173,7 +180,7 @@ TEST_F(BrowserOperatorTest, AFailureNeverStandsOverAnEarlierBox) {
     keys.push('y');
     keys.push(' ');
     const std::size_t before = keys.screens.size();
-    asker().askReplace("DEMO.ZIP");
+    asker().askReplace("DEMO.ZIP", kThere, kArriving);
     asker().showTransferStarted(Transfer::Move, "DEMO.ZIP", 5);
     asker().tellFailure({"Unable to move DEMO.ZIP.", "Adding its entry to C:\\FILES\\DST\\FILES.BBS failed."});
     ASSERT_EQ(keys.screens.size(), before + 2);
