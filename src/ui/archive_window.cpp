@@ -10,13 +10,22 @@
 #include "platform/keys.h"
 #include "fileops/viewers.h"
 #include "ui/launch_answer.h"
+#include "ui/browser_view.h"
+#include "ui/help_viewer.h"
+#include "ui/list_window.h"
 #include "ui/main_frame.h"
+#include "ui/popup.h"
+#include "ui/screen_layout.h"
+#include "ui/status_line.h"
+#include "platform/files.h"
 
 namespace bw::ui {
 namespace {
 
 constexpr int kWidth = 78;
-constexpr std::size_t kNameWidth = 49;
+// A blank stays between the date and the frame.
+constexpr std::size_t kNameWidth = 48;
+constexpr int kHelpTopic = 40;
 constexpr char kMoreMarker = '\xAF';
 
 std::string padded(std::string text, std::size_t width) {
@@ -30,18 +39,18 @@ std::string sizeText(const platform::ArchiveMember& member) {
     return std::to_string(member.size);
 }
 
+// The date as the browser writes it, then the time.
 std::string dateText(std::time_t when) {
     if (when == 0) return "";
     struct tm local{};
     if (::localtime_r(&when, &local) == nullptr) return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100,
-                  local.tm_hour, local.tm_min);
-    return text;
+    char time[16];
+    std::snprintf(time, sizeof time, " %02d:%02d", local.tm_hour, local.tm_min);
+    return dateColumn(platform::fatDateOf(when)) + time;
 }
 
 void drawWindow(platform::Console& console, const Settings& settings, std::string_view title,
-                const platform::ArchiveListing& listing, int top) {
+                const platform::ArchiveListing& listing, const ListWindow& window) {
     console.setColors(settings.barColor);
     std::string heading = " " + std::string(title) + ": " + std::to_string(listing.members.size()) +
                           (listing.members.size() == 1 ? " member" : " members");
@@ -50,14 +59,15 @@ void drawWindow(platform::Console& console, const Settings& settings, std::strin
     console.writeGlyphs(padded(heading, kWidth));
     console.setColors(settings.defaultColor);
     for (int row = 0; row < kArchiveRows; ++row) {
-        const std::size_t index = static_cast<std::size_t>(top + row);
+        const std::size_t index = static_cast<std::size_t>(window.top + row);
+        console.setColors(row + 1 == window.row ? settings.barColor : settings.defaultColor);
         console.gotoXY(1, 2 + row);
         console.writeGlyphs(index < listing.members.size() ? archiveMemberRow(listing.members[index])
                                                            : std::string(kWidth, ' '));
     }
     console.setColors(settings.barColor);
     console.gotoXY(1, 2 + kArchiveRows);
-    console.writeGlyphs(padded(" \x18\x19 PgUp PgDn Home End scroll    Esc returns to the list", kWidth));
+    console.writeGlyphs(padded(" \x18\x19 PgUp PgDn Home End move    F1 help    Esc returns to the list", kWidth));
     console.setColors(settings.defaultColor);
 }
 
@@ -71,22 +81,37 @@ std::string archiveMemberRow(const platform::ArchiveMember& member) {
     return padded(" " + padded(name, kNameWidth) + " " + size + "  " + dateText(member.modified), kWidth);
 }
 
-void runArchiveWindow(platform::Console& console, const Settings& settings, std::string_view title,
-                      const platform::ArchiveListing& listing) {
+std::string enterOnMember(const platform::ArchiveMember& member) {
+    return fitWithMoreMark(member.name, 32) + ": a member cannot be viewed here yet";
+}
+
+void runArchiveWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
+                      std::string_view title, const platform::ArchiveListing& listing) {
     namespace scan = platform::scan;
-    const int count = static_cast<int>(listing.members.size());
-    const int lastTop = std::max(0, count - kArchiveRows);
-    int top = 0;
+    ListWindow window{static_cast<int>(listing.members.size()), kArchiveRows};
+    std::string status;
     for (;;) {
-        drawWindow(console, settings, title, listing, top);
+        drawWindow(console, settings, title, listing, window);
+        // The status row is the window's: what Enter said stands until the next key.
+        drawStatusLine(console, settings, status);
+        const bool statusShown = !status.empty();
+        status.clear();
         const platform::KeyPress key = console.readKey();
+        if (statusShown) drawStatusLine(console, settings, {});
         if (key.is(platform::key::Esc)) return;
-        if (key.isScan(scan::Up)) top = std::max(0, top - 1);
-        if (key.isScan(scan::Down)) top = std::min(lastTop, top + 1);
-        if (key.isScan(scan::PgUp)) top = std::max(0, top - (kArchiveRows - 1));
-        if (key.isScan(scan::PgDn)) top = std::min(lastTop, top + (kArchiveRows - 1));
-        if (key.isScan(scan::Home)) top = 0;
-        if (key.isScan(scan::End)) top = lastTop;
+        if (key.isScan(scan::Up)) window.up();
+        if (key.isScan(scan::Down)) window.down();
+        if (key.isScan(scan::PgUp)) window.pageUp();
+        if (key.isScan(scan::PgDn)) window.pageDown();
+        if (key.isScan(scan::Home)) window.home();
+        if (key.isScan(scan::End)) window.end();
+        if (key.isScan(scan::F1)) {
+            showHelpTopic(console, settings, helpFilePath, kHelpTopic);
+            selectWorkingWindow(console);
+            console.clearWindow();
+        }
+        if (key.is(platform::key::Enter) && window.count > 0)
+            status = enterOnMember(listing.members[static_cast<std::size_t>(window.barPosition())]);
     }
 }
 
@@ -109,7 +134,7 @@ void showArchiveMembers(BrowserState& s) {
         return;
     }
     s.console.clearWindow();
-    runArchiveWindow(s.console, s.settings, entry.name, listing);
+    runArchiveWindow(s.console, s.settings, s.env.helpFilePath, entry.name, listing);
     drawMainFrame(s.console, s.settings, true);
 }
 

@@ -18,10 +18,14 @@ constexpr int kArchiveRows = 19;
 // mark when it does not fit.
 std::string archiveMemberRow(const platform::ArchiveMember& member);
 
+// What Enter on a member answers in the status row.
+std::string enterOnMember(const platform::ArchiveMember& member);
+
 // The window over the members until Esc: Up, Down, PgUp, PgDn, Home and End
-// scroll. `title` names the archive in the first row.
-void runArchiveWindow(platform::Console& console, const Settings& settings, std::string_view title,
-                      const platform::ArchiveListing& listing);
+// move the bar, F1 shows the window's help, Enter acts on the member under
+// the bar. `title` names the archive in the first row.
+void runArchiveWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
+                      std::string_view title, const platform::ArchiveListing& listing);
 
 // The file under the bar: its members in the window when the program reads
 // its kind. Otherwise the status row says why not: the file is missing or

@@ -92,6 +92,49 @@ std::vector<std::string> helpBox() {
     return boxLines(std::vector<std::string>(kBoxTextRows, std::string(kBoxInnerWidth - 2, ' ')));
 }
 
+// One page of a topic: its lines, and whether it ends at a marker, where a
+// topic that waits asks for a key.
+struct HelpPage {
+    std::vector<std::string> lines;
+    bool endsAtMarker = false;
+};
+
+std::vector<HelpPage> topicPages(const std::string& helpFilePath, int topic, bool& opened) {
+    std::vector<HelpPage> pages(1);
+    opened = walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
+        if (item == HelpItem::Line) {
+            pages.back().lines.emplace_back(text);
+            return true;
+        }
+        pages.back().endsAtMarker = true;
+        if (item == HelpItem::PageEnd) pages.emplace_back();
+        return true;
+    });
+    return pages;
+}
+
+void drawHelpPage(platform::Console& console, const HelpPage& page, bool waits, int number, int count) {
+    for (int row = 3; row <= 19; ++row) {
+        console.gotoXY(3, row);
+        console.writeGlyphs(std::string(kBoxInnerWidth, ' '));
+    }
+    // A page longer than the box would write over whatever lies below it;
+    // such lines are left out.
+    for (std::size_t i = 0; i < page.lines.size() && i < static_cast<std::size_t>(kBoxTextRows); ++i) {
+        console.gotoXY(4, static_cast<int>(i) + 3);
+        console.writeGlyphs(page.lines[i]);
+    }
+    if (waits && count > 1) {
+        console.gotoXY(2, 2 + kBoxTextRows + 1);
+        console.writeGlyphs(boxBottomWithNote(
+            kBoxInnerWidth, " page " + std::to_string(number) + " of " + std::to_string(count) + " "));
+    }
+    if (waits && page.endsAtMarker) {
+        console.gotoXY(48, 19);
+        console.write("Press any key to continue...");
+    }
+}
+
 }  // namespace
 
 void showHelpTopic(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
@@ -99,33 +142,30 @@ void showHelpTopic(platform::Console& console, const Settings& settings, const s
     drawPopup(console, 2, 2, helpBox(), settings.popupColor);
 
     const bool waits = topic < kFirstWaitingTopic;
-    int rowCounter = 1;
-    const bool opened = walkTopic(helpFilePath, topic, [&](HelpItem item, std::string_view text) {
-        if (item == HelpItem::Line) {
-            // A page longer than the box would write over whatever lies
-            // below it; such lines are left out.
-            if (rowCounter <= kBoxTextRows) {
-                console.gotoXY(4, rowCounter + 2);
-                console.writeGlyphs(text);
-            }
-            ++rowCounter;
-            return true;
+    bool opened = false;
+    std::vector<HelpPage> pages = topicPages(helpFilePath, topic, opened);
+    // A marker at the very end leaves an empty page behind it: there is nothing to show there.
+    if (pages.size() > 1 && pages.back().lines.empty() && !pages.back().endsAtMarker) pages.pop_back();
+    const int count = static_cast<int>(pages.size());
+    if (opened && !waits) {
+        for (const HelpPage& page : pages) drawHelpPage(console, page, false, 1, count);
+        return;
+    }
+    for (int shown = 0; opened;) {
+        const HelpPage& page = pages[static_cast<std::size_t>(shown)];
+        drawHelpPage(console, page, true, shown + 1, count);
+        // A topic cut off by the end of the file ends there without a key.
+        if (!page.endsAtMarker) return;
+        // Esc closes the help on any page; PgUp and Up turn back a page, and
+        // every other key turns on.
+        const platform::KeyPress key = console.readKey();
+        if (key.is(platform::key::Esc)) return;
+        if (key.isScan(platform::scan::PgUp) || key.isScan(platform::scan::Up)) {
+            if (shown > 0) --shown;
+            continue;
         }
-        if (waits) {
-            console.gotoXY(48, 19);
-            console.write("Press any key to continue...");
-            // Esc closes the help on any page; every other key turns it.
-            if (console.readKey().is(platform::key::Esc)) return false;
-        }
-        if (item == HelpItem::PageEnd) {
-            for (int row = 3; row <= 19; ++row) {
-                console.gotoXY(3, row);
-                console.writeGlyphs(std::string(74, ' '));
-            }
-            rowCounter = 1;
-        }
-        return true;
-    });
+        if (++shown >= count) return;
+    }
     if (opened) return;
 
     // An empty box would say nothing; the operator learns what is missing.

@@ -366,5 +366,59 @@ TEST_F(EveryAnswer, TheReplaceQuestionShowsBothFiles) {
     quit(tmux);
 }
 
+TEST_F(EveryAnswer, TheHelpViewerNumbersItsPagesAndTurnsBack) {
+    writeUtilities();
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"F1"});
+    ASSERT_TRUE(tmux.waitFor(" page 1 of 5 ")) << tmux.capture();
+    EXPECT_TRUE(contains(screenRow(tmux.capture(), 22), " page 1 of 5 ")) << "on the box's bottom border\n"
+                                                                          << tmux.capture();
+    const struct {
+        std::string key;
+        std::string page;
+    } turns[] = {{"Space", " page 2 of 5 "}, {"x", " page 3 of 5 "}, {"PPage", " page 2 of 5 "},
+                 {"Up", " page 1 of 5 "},    {"Up", " page 1 of 5 "}, {"Down", " page 2 of 5 "}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.key);
+        tmux.sendKeys({turn.key});
+        ASSERT_TRUE(tmux.waitFor(turn.page)) << tmux.capture();
+    }
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntilGone(tmux, " of 5 ")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
+TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndAnswersEnter) {
+    if (!testbbs::toolAvailable("zip")) GTEST_SKIP() << "zip needed";
+    bbs.writeList(utilities, {"TOOL.ZIP      A tool"});
+    ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "TOOL.ZIP"),
+                                 {{"README.TXT", "read me\r\n", testbbs::localNoon(1996, 3, 1)},
+                                  {"TOOL.EXE", "MZ", testbbs::localNoon(2027, 1, 2)}}));
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"a"});
+    ASSERT_TRUE(tmux.waitFor("TOOL.ZIP: 2 members")) << tmux.capture();
+    std::string screen = tmux.capture();
+    EXPECT_TRUE(contains(screen, " 1- 3-96 12:00 \u2551")) << screen;
+    EXPECT_TRUE(contains(screen, " 2- 1-27 12:00 \u2551")) << screen;
+    tmux.sendKeys({"F1"});
+    ASSERT_TRUE(tmux.waitFor("Archive window")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntilGone(tmux, "Archive window")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor("TOOL.ZIP: 2 members")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(waitForRow(tmux, 25, "TOOL.EXE: a member cannot be viewed here yet")) << tmux.capture();
+    tmux.sendKeys({"Up"});
+    ASSERT_TRUE(waitUntilGone(tmux, "cannot be viewed")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntilGone(tmux, "TOOL.ZIP: 2 members")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    quit(tmux);
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -16,12 +16,13 @@ TEST(ArchiveMemberRow, NameSizeAndDateInTheirColumns) {
         std::int64_t bytes;
         std::time_t when;
         bool directory;
-        std::string name, size, date;  // columns 2-50, 52-62 and 65-78 of the row
+        std::string name, size, date;  // columns 2-49, 51-61 and 64-77 of the row; 78 stays blank
     } cases[] = {
-        {"TOOL.EXE", 1234, noon, false, "TOOL.EXE", "1234", "14-07-01 12:00"},
-        {"DOCS/", -1, noon, true, "DOCS/", "<DIR>", "14-07-01 12:00"},
+        // The date as the browser writes it.
+        {"TOOL.EXE", 1234, noon, false, "TOOL.EXE", "1234", "14- 7- 1 12:00"},
+        {"DOCS/", -1, noon, true, "DOCS/", "<DIR>", "14- 7- 1 12:00"},
         {"NOSIZE", -1, 0, false, "NOSIZE", "?", ""},
-        {std::string(60, 'n'), 7, noon, false, std::string(48, 'n') + "\xAF", "7", "14-07-01 12:00"},
+        {std::string(60, 'n'), 7, noon, false, std::string(47, 'n') + "\xAF", "7", "14- 7- 1 12:00"},
     };
     auto trimmed = [](std::string text) {
         text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -36,9 +37,10 @@ TEST(ArchiveMemberRow, NameSizeAndDateInTheirColumns) {
         member.directory = c.directory;
         const std::string row = archiveMemberRow(member);
         ASSERT_EQ(row.size(), 78u);
-        EXPECT_EQ(trimmed(row.substr(1, 49)), c.name);
-        EXPECT_EQ(row.substr(51, 11), std::string(11 - c.size.size(), ' ') + c.size) << c.stored;
-        EXPECT_EQ(trimmed(row.substr(64)), c.date) << c.stored;
+        EXPECT_EQ(trimmed(row.substr(1, 48)), c.name);
+        EXPECT_EQ(row.substr(50, 11), std::string(11 - c.size.size(), ' ') + c.size) << c.stored;
+        EXPECT_EQ(trimmed(row.substr(63)), c.date) << c.stored;
+        EXPECT_EQ(row.back(), ' ') << "a blank before the frame";
     }
 }
 
@@ -89,10 +91,13 @@ TEST_F(ArchiveWindow, ShowsTheMembersScrollsAndEscReturnsToTheList) {
     const platform::Console& first = *shown[0];
     EXPECT_EQ(windowRow(first, 1), " TOOL.ZIP: 25 members");
     EXPECT_TRUE(rowHasAttribute(first, 1, barAttribute()));
-    EXPECT_EQ(memberRow(first, 1), archiveMemberRow({"M101.TXT", 1, testbbs::localNoon(1996, 3, 1), false}));
+    std::string firstRow = archiveMemberRow({"M101.TXT", 1, testbbs::localNoon(1996, 3, 1), false});
+    firstRow.erase(firstRow.find_last_not_of(' ') + 1);  // the window's rows are read without trailing blanks
+    EXPECT_EQ(memberRow(first, 1), firstRow);
     EXPECT_TRUE(contains(memberRow(first, 19), "M119.TXT"));
     EXPECT_TRUE(contains(windowRow(first, 21), "Esc returns to the list"));
-    EXPECT_TRUE(contains(memberRow(*shown[2], 1), "M102.TXT")) << "Down scrolls one row";
+    EXPECT_TRUE(contains(memberRow(*shown[2], 1), "M101.TXT")) << "Down moves the bar";
+    EXPECT_TRUE(rowHasAttribute(*shown[2], 3, barAttribute())) << "the bar on the second member";
     EXPECT_TRUE(contains(memberRow(*shown[4], 1), "M107.TXT")) << "PgDn stops at the last page";
     EXPECT_TRUE(contains(memberRow(*shown[6], 19), "M125.TXT")) << "End shows the last member";
     EXPECT_TRUE(contains(memberRow(*shown[8], 1), "M101.TXT")) << "Home goes back to the first";

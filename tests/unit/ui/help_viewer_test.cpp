@@ -1,4 +1,5 @@
 #include "ui/help_viewer.h"
+#include "ui/popup.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -136,13 +137,15 @@ TEST_F(HelpViewerTest, PagesWaitForAKeyAndTheBoxIsClearedBetweenThem) {
     ASSERT_EQ(keys.screens.size(), 3u);
     const auto& first = keys.screens[0];
     EXPECT_EQ(screenText(first, 2, 2, 76), kTopBorder);
-    EXPECT_EQ(screenText(first, 2, 20, 76), kBottomBorder);
+    // The frame tells which page this is.
+    EXPECT_EQ(screenText(first, 2, 20, 76), boxBottomWithNote(74, " page 1 of 2 "));
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(screenText(first, 4, i + 2, 8), "Line " + std::to_string(i) + std::string(8 - 5 - std::to_string(i).size(), ' '));
     EXPECT_EQ(screenText(first, 3, 3, 1), " ");
     EXPECT_EQ(screenText(first, 2, 13, 76), kEmptyBoxRow);
     EXPECT_EQ(screenText(first, 48, 19, kPrompt.size()), kPrompt);
 
     const auto& second = keys.screens[2];
+    EXPECT_EQ(screenText(second, 2, 20, 76), boxBottomWithNote(74, " page 2 of 2 "));
     for (int i = 11; i <= 20; ++i) EXPECT_EQ(screenText(second, 4, i - 10 + 2, 7), "Line " + std::to_string(i));
     EXPECT_EQ(screenText(second, 2, 13, 76), kEmptyBoxRow);
     EXPECT_EQ(screenText(second, 48, 19, kPrompt.size()), kPrompt);
@@ -156,6 +159,30 @@ TEST_F(HelpViewerTest, PagesWaitForAKeyAndTheBoxIsClearedBetweenThem) {
     EXPECT_EQ(windowText(1, 1, 78), std::string(78, ' '));
     EXPECT_EQ(console.cell(kLeft, kTop + 1).attribute, 0x07);
     EXPECT_EQ(windowText(1, 21, 78), std::string(78, ' '));
+}
+
+TEST_F(HelpViewerTest, PgUpAndUpTurnBackAPageAndOnTheFirstPageStay) {
+    const std::string path =
+        compile("@topic 7\n" + numberedLines(1, 3) + "@page\n" + numberedLines(4, 6) + "@page\n" + numberedLines(7, 9));
+    keys.push(' ');                           // page 1 -> 2
+    keys.push(' ');                           // 2 -> 3
+    keys.pushExtended(platform::scan::PgUp);  // 3 -> 2
+    keys.pushExtended(platform::scan::Up);    // 2 -> 1
+    keys.pushExtended(platform::scan::Up);    // stays on 1
+    keys.push(' ');                           // 1 -> 2
+    keys.push(platform::key::Esc);            // closes on any page
+    show(path, 7);
+
+    EXPECT_TRUE(keys.empty());
+    // The page each key was read on; an extended key is read as two.
+    const std::vector<std::string> firstLines = {"Line 1", "Line 4", "Line 7", "Line 7", "Line 4", "Line 4",
+                                                 "Line 1", "Line 1", "Line 1", "Line 4"};
+    ASSERT_EQ(keys.screens.size(), firstLines.size());
+    for (std::size_t i = 0; i < firstLines.size(); ++i)
+        EXPECT_EQ(screenText(keys.screens[i], 4, 3, 6), firstLines[i]) << "read " << i;
+    EXPECT_EQ(screenText(keys.screens[2], 2, 20, 76), boxBottomWithNote(74, " page 3 of 3 "));
+    // Turning back shows the page whole again, nothing of the later one left.
+    EXPECT_EQ(screenText(keys.screens[4], 4, 6, 6), "      ");
 }
 
 TEST_F(HelpViewerTest, TopicsFromNinetyOnNeverWaitEvenAcrossPages) {
