@@ -92,6 +92,9 @@ public:
     void stop() {
         if (device_.running()) device_.stop(console_);
     }
+    // Gives the terminal back as it was before the program, its last screen
+    // not written onto it.
+    void stopAsFound() { device_.stopAsFound(); }
 
 private:
     platform::TerminalDevice device_;
@@ -161,6 +164,7 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
     runner.after = [&screen] { screen.resume(); };
     Session session{env, console};
     int exitCode = 0;
+    bool interrupted = false;
     {
         // From here a hang-up, a termination or Ctrl-C reaches the screens as
         // an interruption of their key read, and the browser keeps its edits.
@@ -172,24 +176,24 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
             if (result == 0) ui::showClosingScreen(console, env.settings, env.helpFilePath);
             exitCode = result == 0 ? 0 : 1;
         } catch (const platform::Interruption& interruption) {
-            // The screen as it stood stays on the terminal, if there still
-            // is one, and whatever follows comes out below it.
+            // The terminal goes back as it was before the program: the
+            // shell's own screen, and the closing note below its prompt line.
             exitCode = interruption.exitCode();
-            console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
-            console.gotoXY(1, platform::kScreenRows);
-            session.closingNote = "\n" + session.closingNote;
+            interrupted = true;
         } catch (const std::bad_alloc&) {
             exitCode = 1;
-            console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
-            console.gotoXY(1, platform::kScreenRows);
+            interrupted = true;
             if (session.closingNote.empty()) session.closingNote = "Brindlewicket ran out of memory and ends.\n";
-            session.closingNote = "\n" + session.closingNote;
         }
     }
     console.setCursorShape(platform::CursorShape::Normal);
     runner.before = nullptr;
     runner.after = nullptr;
-    screen.stop();
+    if (interrupted) {
+        screen.stopAsFound();
+    } else {
+        screen.stop();
+    }
     if (!session.closingNote.empty()) {
         platform::writeMessage(session.closingNote);
         platform::flushOutput();

@@ -292,6 +292,11 @@ void TerminalDevice::stop(const Console& finalScreen) {
     leave(true);
 }
 
+void TerminalDevice::stopAsFound() {
+    if (!running()) return;
+    leave(false);
+}
+
 void TerminalDevice::leave(bool writeScreenOut) {
     // A terminal that is gone gets only what is cheap to try: its settings back.
     if (lost_) writeScreenOut = false;
@@ -435,6 +440,12 @@ void TerminalDevice::paintTooSmall() {
     if (static_cast<int>(line.size()) > *nc->COLS) line.resize(static_cast<std::size_t>(*nc->COLS > 0 ? *nc->COLS : 0));
     nc->wmove(*nc->stdscr, 0, 0);
     nc->waddnstr(*nc->stdscr, line.c_str(), static_cast<int>(line.size()));
+    std::string way = "Make the window larger, or press Esc or Q to end.";
+    if (static_cast<int>(way.size()) > *nc->COLS) way.resize(static_cast<std::size_t>(*nc->COLS > 0 ? *nc->COLS : 0));
+    if (*nc->LINES > 1) {
+        nc->wmove(*nc->stdscr, 1, 0);
+        nc->waddnstr(*nc->stdscr, way.c_str(), static_cast<int>(way.size()));
+    }
     nc->leaveok(*nc->stdscr, FALSE);
     nc->wmove(*nc->stdscr, 0, 0);
     nc->wnoutrefresh(*nc->stdscr);
@@ -604,7 +615,13 @@ int TerminalDevice::readKey() {
             const int key = decoder_.takeKey();
             const bool extended = key == kExtendedPrefix;
             const int scanCode = extended ? decoder_.takeKey() : 0;
-            if (showingTooSmall_) continue;  // the operator cannot see what a key would do
+            if (showingTooSmall_) {
+                // The operator cannot see what a key would do; only the
+                // ways out are taken, and they end the run as Ctrl-C does.
+                if (!extended && (key == key::Esc || key == 'q' || key == 'Q' || key == key::CtrlC))
+                    throw Interruption::bySignal(SIGINT);
+                continue;
+            }
             // Ctrl-C interrupts as it would in cooked mode; the screens decide what that ends.
             if (!extended && key == key::CtrlC) throw Interruption::bySignal(SIGINT);
             if (extended) pendingScan_ = scanCode;

@@ -45,6 +45,9 @@ public:
     // from anywhere while the device runs also ends up here.
     void stop();
     void stop(const Console& finalScreen);
+    // Gives the terminal back as it was before start(), with nothing of the
+    // program's screens written onto it: the way out of an interrupted run.
+    void stopAsFound();
     bool running() const { return screen_ != nullptr; }
     const std::string& error() const { return error_; }
 

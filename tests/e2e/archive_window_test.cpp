@@ -36,7 +36,7 @@ TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
     ASSERT_TRUE(tmux.waitFor("TOOL.7Z: 3 members")) << tmux.capture();
     const std::string screen = tmux.capture();
     EXPECT_TRUE(contains(screen, "TOOL.EXE")) << screen;
-    EXPECT_TRUE(contains(screen, "4321  09-11-97 12:00")) << screen;
+    EXPECT_TRUE(contains(screen, "4321   9-11-97 12:00")) << "the date as the browser writes it\n" << screen;
     EXPECT_TRUE(contains(screen, "FILE_ID.DIZ")) << screen;
     EXPECT_TRUE(contains(screen, "Esc returns to the list")) << screen;
     tmux.sendKeys({"Escape"});

@@ -4,6 +4,7 @@
 // with the real binary in tmux (80 x 25) and the files on disk afterwards.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -418,6 +419,29 @@ TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndAnswersE
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     quit(tmux);
+}
+
+TEST_F(EveryAnswer, ATooSmallTerminalEndsOnEscQOrCtrlCAndEveryWayOutRestoresTheTerminal) {
+    writeUtilities();
+    for (const std::string key : {"Escape", "q", "Q", "C-c"}) {
+        SCOPED_TRACE(key);
+        TmuxSession tmux(command(), bbs.runDirectory(), 70, 20);
+        ASSERT_TRUE(tmux.waitFor("Brindlewicket needs 80 x 25 or more; this is 70 x 20.")) << tmux.capture();
+        EXPECT_TRUE(tmux.waitFor("press Esc or Q to end")) << tmux.capture();
+        tmux.sendKeys({key});
+        EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+        EXPECT_FALSE(contains(tmux.capture(), "needs 80 x 25")) << "the terminal as it was\n" << tmux.capture();
+    }
+    // Ctrl-C in the browser with nothing to lose: the program's last screen
+    // does not stay on the terminal.
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux);
+    tmux.sendKeys({"C-c"});
+    EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+    const std::string after = tmux.capture();
+    // Only what the program wrote before it took the terminal (its banner).
+    EXPECT_FALSE(contains(after, "\u2550")) << after;
+    EXPECT_FALSE(contains(after, "[ 12 - Utilities ]")) << after;
 }
 
 }  // namespace
