@@ -21,6 +21,11 @@ std::string glyphsToUtf8(std::string_view cp437Text);
 // other byte becomes its glyph.
 std::string messageToUtf8(std::string_view cp437Text);
 
+// The ASCII character nearest to a byte's glyph, for a terminal whose
+// character set lacks the glyph: é as e, ß as s, the box characters as
+// + - = |, » as >; '?' where nothing is near.
+char nearestAscii(unsigned char byte);
+
 // Appends one character as UTF-8.
 void appendUtf8(std::string& out, char32_t ch);
 

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -28,10 +30,6 @@ namespace {
 // The terminal library, once the first device has started: every call
 // below is made while a device runs.
 const CursesLibrary* nc = nullptr;
-
-// The line-drawing set as the library holds it.
-#undef NCURSES_WACS
-#define NCURSES_WACS(c) (&(*nc->_nc_wacs)[static_cast<unsigned char>(c)])
 
 // The PC's colour numbers in the order of the ANSI colours a terminal knows.
 constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -54,59 +52,6 @@ void writeAll(int fd, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-// Without a UTF-8 locale the terminal gets the line-drawing set for the box
-// characters and plain ASCII stand-ins for the rest.
-const cchar_t* lineDrawing(unsigned char byte) {
-    switch (byte) {
-        case 0xC9: return WACS_D_ULCORNER;
-        case 0xBB: return WACS_D_URCORNER;
-        case 0xC8: return WACS_D_LLCORNER;
-        case 0xBC: return WACS_D_LRCORNER;
-        case 0xCD: return WACS_D_HLINE;
-        case 0xBA: return WACS_D_VLINE;
-        case 0xC4: return WACS_HLINE;
-        case 0xB3: return WACS_VLINE;
-        case 0xDA: return WACS_ULCORNER;
-        case 0xBF: return WACS_URCORNER;
-        case 0xC0: return WACS_LLCORNER;
-        case 0xD9: return WACS_LRCORNER;
-        case 0xC3: return WACS_LTEE;
-        case 0xB4: return WACS_RTEE;
-        case 0xC2: return WACS_TTEE;
-        case 0xC1: return WACS_BTEE;
-        case 0xC5: return WACS_PLUS;
-        case 0xF8: return WACS_DEGREE;
-        case 0xF1: return WACS_PLMINUS;
-        case 0xF2: return WACS_GEQUAL;
-        case 0xF3: return WACS_LEQUAL;
-        case 0xE3: return WACS_PI;
-        case 0x9C: return WACS_STERLING;
-        default: return nullptr;
-    }
-}
-
-char asciiStandIn(unsigned char byte) {
-    if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
-    switch (byte) {
-        case 0xAF: return '>';
-        case 0xAE: return '<';
-        case 0xFB: return 'v';
-        case 0xE1: return 's';
-        case 0x10: return '>';
-        case 0x11: return '<';
-        case 0xFE: return '*';
-        case 0xB0:
-        case 0xB1:
-        case 0xB2:
-        case 0xDB: return '#';
-        case 0xFA:
-        case 0xF9: return '.';
-        case 0x00:
-        case 0xFF: return ' ';
-        default: return '?';
     }
 }
 
@@ -253,6 +198,7 @@ bool TerminalDevice::start() {
             }
         }
     }
+    learnCharacterSet();
     const char* enterCa = capability("smcup");
     alternateScreen_ = enterCa != nullptr && *enterCa != '\0';
     pushScreenRestore();
@@ -266,6 +212,24 @@ bool TerminalDevice::start() {
     emptyReads_ = 0;
     error_.clear();
     return true;
+}
+
+// Each byte's glyph in the terminal's own character set, the locale's: the
+// glyph itself where the set has it (é, ß and ñ under Latin-1), the nearest
+// ASCII character where it has none. The frame and the box characters of a
+// description take the same way, so that they look alike.
+void TerminalDevice::learnCharacterSet() {
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto glyph = static_cast<wchar_t>(cp437::glyph(static_cast<unsigned char>(byte)));
+        wchar_t shown = glyph;
+        if (!utf8_ && (glyph < 0x20 || glyph >= 0x7F)) {
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            if (std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1))
+                shown = static_cast<wchar_t>(cp437::nearestAscii(static_cast<unsigned char>(byte)));
+        }
+        shownGlyphs_[static_cast<std::size_t>(byte)] = shown == 0 ? L' ' : shown;
+    }
 }
 
 // What a signal must send to the terminal: leave the alternate screen, plain
@@ -368,7 +332,10 @@ std::string TerminalDevice::screenDump() const {
                 if (utf8_) {
                     cp437::appendUtf8(out, cp437::glyph(c.ch));
                 } else {
-                    out += asciiStandIn(c.ch);
+                    char bytes[MB_LEN_MAX];
+                    std::mbstate_t state{};
+                    const std::size_t length = std::wcrtomb(bytes, shownGlyphs_[c.ch], &state);
+                    if (length != static_cast<std::size_t>(-1)) out.append(bytes, length);
                 }
             }
             if (sgr0) out += sgr0;
@@ -487,19 +454,8 @@ void TerminalDevice::putCell(int row, int column, const Cell& cell) {
     if (cell.attribute & 0x80) attributes |= A_BLINK;
 
     cchar_t shown;
-    const cchar_t* special = utf8_ ? nullptr : lineDrawing(cell.ch);
-    if (special != nullptr) {
-        wchar_t text[CCHARW_MAX + 1] = {};
-        attr_t specialAttributes = 0;
-        short ignored = 0;
-        nc->getcchar(special, text, &specialAttributes, &ignored, nullptr);
-        nc->setcchar(&shown, text, attributes | (specialAttributes & A_ALTCHARSET), pair, nullptr);
-    } else {
-        wchar_t text[2] = {0, 0};
-        text[0] = utf8_ ? static_cast<wchar_t>(cp437::glyph(cell.ch)) : static_cast<wchar_t>(asciiStandIn(cell.ch));
-        if (text[0] == 0) text[0] = L' ';
-        nc->setcchar(&shown, text, attributes, pair, nullptr);
-    }
+    const wchar_t text[2] = {shownGlyphs_[cell.ch], 0};
+    nc->setcchar(&shown, text, attributes, pair, nullptr);
     // The bottom right cell of a terminal of exactly 80 x 25 cannot be written
     // without the cursor wrapping; ncurses places it with insert mode.
     if (row == *nc->LINES - 1 && column == *nc->COLS - 1) {

@@ -83,6 +83,7 @@ private:
     void leave(bool writeScreenOut);
     std::string screenDump() const;
     void pushScreenRestore();
+    void learnCharacterSet();
     void throwIfInterrupted();
     int waitForByte(int waitMs);
 
@@ -103,6 +104,8 @@ private:
     bool restoreBytesPushed_ = false;
     bool suspended_ = false;
     bool utf8_ = true;
+    // What each CP437 byte is shown as, in the locale's character set.
+    std::array<wchar_t, 256> shownGlyphs_{};
     bool alternateScreen_ = false;
     enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
     std::uint8_t plainAttribute_ = 0x07;

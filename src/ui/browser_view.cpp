@@ -1,8 +1,11 @@
 #include "ui/browser_view.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
+#include "ui/avatar_colours.h"
 #include "ui/browser_border.h"
 #include "ui/screen_layout.h"
 #include "ui/status_line.h"
@@ -59,22 +62,32 @@ std::string withoutAvatarCodes(std::string_view text) {
     return result;
 }
 
-std::string displayDescription(const FileRecord& entry, bool showAvatar) {
-    const std::string text = showAvatar ? entry.description : withoutAvatarCodes(entry.description);
-    const std::size_t separator = text.find(static_cast<char>(kLineSeparator));
-    std::string line = separator == std::string::npos ? text : text.substr(0, separator);
-
+// The codes are never drawn: with ShowAvatar their colours are, by
+// drawAvatarColours, over the row this text is written in.
+ColouredText shownDescription(const FileRecord& entry) {
+    const ColouredText all = avatarColoured(entry.description);
+    const std::size_t separator = all.text.find(static_cast<char>(kLineSeparator));
+    const std::size_t length = separator == std::string::npos ? all.text.size() : separator;
+    ColouredText line{all.text.substr(0, length),
+                      std::vector<int>(all.attributes.begin(), all.attributes.begin() + static_cast<std::ptrdiff_t>(length))};
+    auto resize = [&line](std::size_t size) {
+        line.text.resize(size, ' ');
+        line.attributes.resize(size, ColouredText::kRowColours);
+    };
     const std::size_t width = entry.comment() ? kCommentLineWidth : kFileLineWidth;
-    if (line.size() > width) {
-        line.resize(width);
-        line += kMoreMarker;
+    if (line.text.size() > width) {
+        resize(width);
+        resize(width + 1);
+        line.text.back() = kMoreMarker;
     }
-    if (line.size() <= kFileLineWidth && line.size() < text.size()) {
-        line.resize(kFileLineWidth, ' ');
-        line += kMoreMarker;
+    if (line.text.size() <= kFileLineWidth && line.text.size() < all.text.size()) {
+        resize(kFileLineWidth + 1);
+        line.text.back() = kMoreMarker;
     }
     return line;
 }
+
+std::string displayDescription(const FileRecord& entry, bool) { return shownDescription(entry).text; }
 
 std::string dateColumn(std::uint16_t fatDate) {
     const int day = fatDate & 0x1F;
@@ -104,6 +117,24 @@ std::string formatEntryRow(const FileRecord& entry, bool showAvatar) {
     }
     row += description;
     return row;
+}
+
+void drawAvatarColours(platform::Console& console, int windowRow, const std::string& row,
+                       const ColouredText& description) {
+    const int width = console.windowRight() - console.windowLeft() + 1;
+    const int start = static_cast<int>(row.size() - description.text.size()) + 1;
+    const std::uint8_t rowAttribute = console.attribute();
+    for (std::size_t k = 0; k < description.text.size(); ++k) {
+        const int attribute = description.attributes[k];
+        const int column = start + static_cast<int>(k);
+        if (attribute == ColouredText::kRowColours || column > width) continue;
+        console.setForeground(attribute & 0x8F);
+        console.setBackground((attribute >> 4) & 0x07);
+        console.gotoXY(column, windowRow);
+        console.writeGlyphs(std::string(1, description.text[k]));
+    }
+    console.setForeground(rowAttribute & 0x8F);
+    console.setBackground((rowAttribute >> 4) & 0x07);
 }
 
 void drawBrowserHeader(BrowserState& s) {
@@ -137,7 +168,11 @@ void redrawBrowser(BrowserState& s) {
         const FileRecord& entry = s.table[position];
         // A tagged row is written wholly in the bar's foreground, on the row's own background.
         if (entry.tagged()) console.setForeground(s.settings.barColor.foreground);
-        writeWindowRow(console, i, formatEntryRow(entry, s.settings.showAvatar));
+        const std::string row = formatEntryRow(entry, s.settings.showAvatar);
+        writeWindowRow(console, i, row);
+        // The bar keeps its own colours.
+        if (s.settings.showAvatar && i != s.row && hasAvatarColour(entry.description))
+            drawAvatarColours(console, i, row, shownDescription(entry));
     }
     console.setColors(s.settings.defaultColor);
     drawBrowserBorder(s);

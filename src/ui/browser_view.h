@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "filelist/file_table.h"
+#include "ui/avatar_colours.h"
 #include "ui/browser_state.h"
 
 namespace bw::ui {
@@ -17,9 +18,16 @@ std::string sizeColumn(std::int64_t size);
 // each right-aligned in two columns: " 2- 1-27".
 std::string dateColumn(std::uint16_t fatDate);
 
-// The description as a row shows it: AVATAR codes removed (unless
-// showAvatar), the first line only, cut with "\xAF" where more text follows.
+// The description as a row shows it: AVATAR codes removed (with showAvatar
+// they are drawn as the colours they name instead, never as bytes), the first
+// line only, cut with "\xAF" where more text follows.
 std::string displayDescription(const FileRecord& entry, bool showAvatar);
+// The same text with the colour each character's codes gave it.
+ColouredText shownDescription(const FileRecord& entry);
+
+// Draws the colours of a row's description over the row as written.
+void drawAvatarColours(platform::Console& console, int windowRow, const std::string& row,
+                       const ColouredText& description);
 
 // The description with its AVATAR colour codes taken out; a code cut off by
 // the end of the text is dropped whole.

@@ -444,5 +444,38 @@ TEST_F(EveryAnswer, ATooSmallTerminalEndsOnEscQOrCtrlCAndEveryWayOutRestoresTheT
     EXPECT_FALSE(contains(after, "[ 12 - Utilities ]")) << after;
 }
 
+TEST_F(EveryAnswer, WithShowAvatarTheColourCodesAreDrawnAsColoursAndTheBarKeepsItsOwn) {
+    for (const bool showAvatar : {true, false}) {
+        SCOPED_TRACE(showAvatar ? "ShowAvatar Yes" : "without ShowAvatar");
+        bbs.writeSettings(showAvatar ? std::vector<std::string>{"ShowAvatar Yes"} : std::vector<std::string>{});
+        bbs.writeList(utilities, {"PLAIN.ZIP     Plain", "COLOR.ZIP     \x16\x01\x0E" "Yellow\x16\x01\x1B on blue"});
+        bbs.writeAreaFile(utilities, "PLAIN.ZIP", "p");
+        bbs.writeAreaFile(utilities, "COLOR.ZIP", "c");
+        TmuxSession tmux(command(), bbs.runDirectory());
+        openUtilities(tmux);
+        ASSERT_TRUE(waitForRow(tmux, 4, "COLOR.ZIP")) << tmux.capture();
+        // No code byte is drawn, either way.
+        EXPECT_TRUE(contains(screenRow(tmux.capture(), 4), "Yellow on blue")) << tmux.capture();
+        const std::string row = screenRow(tmux.capture(true), 4);
+        const std::size_t yellow = row.find("Yellow");
+        ASSERT_NE(yellow, std::string::npos) << row;
+        // Bright yellow (93) before "Yellow", bright cyan on blue (96, 44) before " on blue".
+        const std::string before = row.substr(0, yellow);
+        const std::string between = row.substr(yellow, row.find(" on blue") - yellow);
+        const std::string justBefore = before.substr(before.size() > 16 ? before.size() - 16 : 0);
+        EXPECT_EQ(contains(justBefore, "[93m"), showAvatar) << row;
+        EXPECT_EQ(contains(between, "[96m") && contains(between, "[44m"), showAvatar) << row;
+        // Under the bar the row is the bar's colours alone.
+        tmux.sendKeys({"Down"});
+        ASSERT_TRUE(waitForRow(tmux, 24, " 2/2 ")) << tmux.capture();
+        const std::string barRow = screenRow(tmux.capture(true), 4);
+        ASSERT_NE(barRow.find("COLOR.ZIP"), std::string::npos) << barRow;
+        EXPECT_FALSE(contains(barRow.substr(barRow.find("COLOR.ZIP")), "[93m")) << barRow;
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        quit(tmux);
+    }
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptionCase{"comment of 10 with a second line", true, std::string(10, 'c') + kSep + "x", false,
                         std::string(10, 'c') + std::string(35, ' ') + kMore},
         DescriptionCase{"AVATAR colour removed", false, "\x16\x01\x1EHello", false, "Hello"},
-        DescriptionCase{"AVATAR colour kept with ShowAvatar", false, "\x16\x01\x1EHello", true,
-                        "\x16\x01\x1EHello"},
+        // With ShowAvatar the code is drawn as its colour, never as bytes.
+        DescriptionCase{"AVATAR colour drawn with ShowAvatar", false, "\x16\x01\x1EHello", true, "Hello"},
         DescriptionCase{"AVATAR codes between words", false, "\x16\x01\x0F" "A\x16\x01\x0E" "B", false, "AB"},
         DescriptionCase{"AVATAR code of four bytes", false, "\x16\x19\x10\x05Text", false, "Text"},
         DescriptionCase{"AVATAR code cut after one byte", false, "Hi\x16\x01", false, "Hi"},
