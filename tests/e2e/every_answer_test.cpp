@@ -12,6 +12,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/temp_dir.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -474,6 +475,53 @@ TEST_F(EveryAnswer, WithShowAvatarTheColourCodesAreDrawnAsColoursAndTheBarKeepsI
         tmux.sendKeys({"Escape"});
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
         quit(tmux);
+    }
+}
+
+// The terminal's character set is the locale's: CP437 text goes out in it
+// where it has the character, as the nearest ASCII where it has none, and
+// the frame and the descriptions' box characters go the same way. What the
+// program writes is read back raw from script(1) between it and tmux.
+TEST_F(EveryAnswer, TheTerminalIsWrittenInTheLocalesCharacterSet) {
+    if (!testbbs::toolAvailable("script") || !testbbs::toolAvailable("localedef")) GTEST_SKIP() << "script, localedef";
+    TempDir locales;
+    if (!testbbs::runQuietly({"localedef", "-i", "fr_FR", "-f", "ISO-8859-1", locales.file("fr_FR.ISO-8859-1")},
+                             locales.path()))
+        GTEST_SKIP() << "no Latin-1 locale can be made here";
+    // Cafe, Strasse and Espana with their own letters, then a single-line box.
+    bbs.writeList(utilities, {"WORDS.TXT     Caf\x82 Stra\xE1" "e Espa\xA4" "a \xDA\xC4\xC4\xBF"});
+    bbs.writeAreaFile(utilities, "WORDS.TXT", "w");
+    const struct {
+        std::string locale;
+        std::string written;  // the description as the terminal gets it
+        std::string frame;    // the start of the frame's top border
+    } cases[] = {
+        {"fr_FR.ISO-8859-1", "Caf\xE9 Stra\xDF" "e Espa\xF1" "a +--+", "+====="},
+        {"C", "Cafe Strase Espana +--+", "+====="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string raw = bbs.runDirectory() + "/raw-" + c.locale;
+        TmuxSession tmux("LOCPATH=" + shellQuote(locales.path()) + " LANG=" + c.locale + " LC_ALL=" + c.locale +
+                             " exec script -q -e -c " + shellQuote(command()) + " " + shellQuote(raw),
+                         bbs.runDirectory());
+        openUtilities(tmux);
+        ASSERT_TRUE(tmux.waitFor("WORDS.TXT")) << tmux.capture();
+        tmux.sendKeys({"Escape"});
+        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+        quit(tmux);
+        const std::string bytes = testbbs::readFile(raw);
+        EXPECT_TRUE(contains(bytes, c.written)) << bytes;
+        EXPECT_TRUE(contains(bytes, c.frame)) << bytes;
+        EXPECT_FALSE(contains(bytes, "Caf?")) << bytes;
+        // From where the screens start (the banner before them is standard
+        // output's, UTF-8 as all of it), nothing but the set's own bytes.
+        const std::size_t screens = bytes.find('\x1b');
+        ASSERT_NE(screens, std::string::npos) << bytes;
+        if (c.locale == "C") {
+            for (const char byte : bytes.substr(screens))
+                EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "a byte past ASCII";
+        }
     }
 }
 

@@ -99,5 +99,19 @@ TEST(Cp437, AppendUtf8EncodesEveryLength) {
     EXPECT_EQ(out, "\xEF\xBF\xBD");
 }
 
+TEST(Cp437, TheNearestAsciiOfAGlyphIsWhatItLooksLike) {
+    const struct {
+        unsigned char byte;
+        char ascii;
+    } cases[] = {{'A', 'A'}, {0x82, 'e'}, {0xE1, 's'}, {0xA4, 'n'}, {0x80, 'C'}, {0xC9, '+'}, {0xCD, '='},
+                 {0xBA, '|'}, {0xC4, '-'}, {0xB3, '|'}, {0xDA, '+'}, {0xAF, '>'}, {0xFB, 'v'}, {0x00, ' '},
+                 {0xFF, ' '}, {0xDB, '#'}, {0x01, '?'}};
+    for (const auto& c : cases) EXPECT_EQ(nearestAscii(c.byte), c.ascii) << static_cast<int>(c.byte);
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto ascii = static_cast<unsigned char>(nearestAscii(static_cast<unsigned char>(byte)));
+        EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << byte;
+    }
+}
+
 }  // namespace
 }  // namespace bw::cp437
