@@ -37,6 +37,7 @@ void findName(BrowserState& s) {
         return;
     }
     showPosition(s, found);
+    s.tell(s.table[found].name + " found: entry " + std::to_string(found + 1) + " of " + std::to_string(s.last + 1));
 }
 
 }  // namespace bw::ui

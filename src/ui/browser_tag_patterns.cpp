@@ -46,10 +46,14 @@ void tagMatching(BrowserState& s) { tagByPattern(s, "Tag files matching:", tag, 
 void untagMatching(BrowserState& s) { tagByPattern(s, "Untag files matching:", untag, "untagged"); }
 
 void invertTags(BrowserState& s) {
+    int tagged = 0;
     for (int position = 0; position <= s.last; ++position) {
         FileRecord& entry = s.table[position];
-        if (!entry.name.empty()) toggleTag(entry);
+        if (entry.name.empty()) continue;
+        toggleTag(entry);
+        if (entry.tagged()) ++tagged;
     }
+    s.tell("Tags turned over: " + countOf(tagged, "file", "files") + " tagged now");
 }
 
 }  // namespace bw::ui
