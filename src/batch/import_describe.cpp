@@ -20,7 +20,7 @@ public:
     fileops::Destination chooseDestination(int) override { return fileops::Destination::none(); }
     void tellSameArea(fileops::Transfer) override {}
     void tellDestinationOnCdRom(std::string_view, int) override {}
-    bool askReplace(std::string_view) override { return false; }
+    bool askReplace(std::string_view, const fileops::FileFacts&, const fileops::FileFacts&) override { return false; }
     void showTransferStarted(fileops::Transfer, std::string_view, std::int64_t) override {}
     void showBytesProcessed(long long) override {}
     void showReadingFileId(std::string_view) override {}
