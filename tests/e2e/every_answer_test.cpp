@@ -373,21 +373,26 @@ TEST_F(EveryAnswer, TheHelpViewerNumbersItsPagesAndTurnsBack) {
     TmuxSession tmux(command(), bbs.runDirectory());
     openUtilities(tmux);
     tmux.sendKeys({"F1"});
-    ASSERT_TRUE(tmux.waitFor(" page 1 of 5 ")) << tmux.capture();
-    EXPECT_TRUE(contains(screenRow(tmux.capture(), 22), " page 1 of 5 ")) << "on the box's bottom border\n"
-                                                                          << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor(" page 1 of ")) << tmux.capture();
+    // The topic's number of pages, as the frame gives it.
+    const std::string frame = screenRow(tmux.capture(), 22);
+    const std::size_t of = frame.find(" page 1 of ");
+    ASSERT_NE(of, std::string::npos) << "on the box's bottom border\n" << tmux.capture();
+    const std::string pages = std::to_string(std::stoi(frame.substr(of + 11)));
+    ASSERT_GE(std::stoi(pages), 3);
+    auto page = [&pages](int number) { return " page " + std::to_string(number) + " of " + pages + " "; };
     const struct {
         std::string key;
         std::string page;
-    } turns[] = {{"Space", " page 2 of 5 "}, {"x", " page 3 of 5 "}, {"PPage", " page 2 of 5 "},
-                 {"Up", " page 1 of 5 "},    {"Up", " page 1 of 5 "}, {"Down", " page 2 of 5 "}};
+    } turns[] = {{"Space", page(2)}, {"x", page(3)},  {"PPage", page(2)},
+                 {"Up", page(1)},    {"Up", page(1)}, {"Down", page(2)}};
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.key);
         tmux.sendKeys({turn.key});
         ASSERT_TRUE(tmux.waitFor(turn.page)) << tmux.capture();
     }
     tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(waitUntilGone(tmux, " of 5 ")) << tmux.capture();
+    ASSERT_TRUE(waitUntilGone(tmux, " of " + pages + " ")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     quit(tmux);

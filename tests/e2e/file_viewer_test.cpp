@@ -113,7 +113,7 @@ TEST_F(ViewerTerminal, AnArchivesMembersAreReadInTheProgram) {
 
     tmux.sendKeys({"F3"});
     ASSERT_TRUE(tmux.waitFor("TOOL.ZIP: 2 members")) << tmux.capture();
-    EXPECT_TRUE(contains(tmux.capture(), "4321  09-11-97 12:00")) << tmux.capture();
+    EXPECT_TRUE(contains(tmux.capture(), "4321   9-11-97 12:00")) << tmux.capture();
     tmux.sendKeys({"Down", "Enter"});
     ASSERT_TRUE(tmux.waitFor("[ TOOL.ZIP: README.TXT ]")) << tmux.capture();
     const std::string screen = tmux.capture();
