@@ -14,6 +14,7 @@
 #include "ui/help_viewer.h"
 #include "ui/list_window.h"
 #include "ui/main_frame.h"
+#include "ui/member_window.h"
 #include "ui/popup.h"
 #include "ui/screen_layout.h"
 #include "ui/status_line.h"
@@ -81,12 +82,17 @@ std::string archiveMemberRow(const platform::ArchiveMember& member) {
     return padded(" " + padded(name, kNameWidth) + " " + size + "  " + dateText(member.modified), kWidth);
 }
 
-std::string enterOnMember(const platform::ArchiveMember& member) {
-    return fitWithMoreMark(member.name, 32) + ": a member cannot be viewed here yet";
+std::string enterOnMember(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
+                          const std::string& hostPath, std::string_view title,
+                          const platform::ArchiveListing& listing, std::size_t index) {
+    std::string why = viewArchiveMember(console, settings, helpFilePath, hostPath, title, listing, index);
+    selectWorkingWindow(console);
+    console.clearWindow();
+    return why;
 }
 
 void runArchiveWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
-                      std::string_view title, const platform::ArchiveListing& listing) {
+                      const std::string& hostPath, std::string_view title, const platform::ArchiveListing& listing) {
     namespace scan = platform::scan;
     ListWindow window{static_cast<int>(listing.members.size()), kArchiveRows};
     std::string status;
@@ -111,7 +117,8 @@ void runArchiveWindow(platform::Console& console, const Settings& settings, cons
             console.clearWindow();
         }
         if (key.is(platform::key::Enter) && window.count > 0)
-            status = enterOnMember(listing.members[static_cast<std::size_t>(window.barPosition())]);
+            status = enterOnMember(console, settings, helpFilePath, hostPath, title, listing,
+                                   static_cast<std::size_t>(window.barPosition()));
     }
 }
 
@@ -134,7 +141,7 @@ void showArchiveMembers(BrowserState& s) {
         return;
     }
     s.console.clearWindow();
-    runArchiveWindow(s.console, s.settings, s.env.helpFilePath, entry.name, listing);
+    runArchiveWindow(s.console, s.settings, s.env.helpFilePath, head.hostPath, entry.name, listing);
     drawMainFrame(s.console, s.settings, true);
 }
 

@@ -18,14 +18,17 @@ constexpr int kArchiveRows = 19;
 // mark when it does not fit.
 std::string archiveMemberRow(const platform::ArchiveMember& member);
 
-// What Enter on a member answers in the status row.
-std::string enterOnMember(const platform::ArchiveMember& member);
+// Enter on member `index`: its text in the viewer, then the window again;
+// returns why it could not be shown, for the status row (empty when it was).
+std::string enterOnMember(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
+                          const std::string& hostPath, std::string_view title,
+                          const platform::ArchiveListing& listing, std::size_t index);
 
 // The window over the members until Esc: Up, Down, PgUp, PgDn, Home and End
 // move the bar, F1 shows the window's help, Enter acts on the member under
 // the bar. `title` names the archive in the first row.
 void runArchiveWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
-                      std::string_view title, const platform::ArchiveListing& listing);
+                      const std::string& hostPath, std::string_view title, const platform::ArchiveListing& listing);
 
 // The file under the bar: its members in the window when the program reads
 // its kind. Otherwise the status row says why not: the file is missing or

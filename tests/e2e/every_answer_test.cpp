@@ -398,7 +398,7 @@ TEST_F(EveryAnswer, TheHelpViewerNumbersItsPagesAndTurnsBack) {
     quit(tmux);
 }
 
-TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndAnswersEnter) {
+TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndViewsAMemberOnEnter) {
     if (!testbbs::toolAvailable("zip")) GTEST_SKIP() << "zip needed";
     bbs.writeList(utilities, {"TOOL.ZIP      A tool"});
     ASSERT_TRUE(testbbs::packZip(hostOf(utilities, "TOOL.ZIP"),
@@ -416,10 +416,12 @@ TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndAnswersE
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(waitUntilGone(tmux, "Archive window")) << tmux.capture();
     ASSERT_TRUE(tmux.waitFor("TOOL.ZIP: 2 members")) << tmux.capture();
-    tmux.sendKeys({"Down", "Enter"});
-    ASSERT_TRUE(waitForRow(tmux, 25, "TOOL.EXE: a member cannot be viewed here yet")) << tmux.capture();
-    tmux.sendKeys({"Up"});
-    ASSERT_TRUE(waitUntilGone(tmux, "cannot be viewed")) << tmux.capture();
+    // Enter shows the member under the bar in the viewer; Esc comes back.
+    tmux.sendKeys({"Down", "Up", "Enter"});
+    ASSERT_TRUE(tmux.waitFor("[ TOOL.ZIP: README.TXT ]")) << tmux.capture();
+    EXPECT_TRUE(tmux.waitFor("read me")) << tmux.capture();
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("TOOL.ZIP: 2 members")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(waitUntilGone(tmux, "TOOL.ZIP: 2 members")) << tmux.capture();
     tmux.sendKeys({"Escape"});
