@@ -1,8 +1,10 @@
 #include "ui/area_browser.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "filelist/list_loader.h"
 #include "platform/clock.h"
@@ -78,8 +80,9 @@ void openArea(BrowserState& s) {
 
 void runBrowserLoop(BrowserState& s) {
     while (!s.leave) {
-        tellLongStatusInBox(s);
+        const std::string longStatus = takeLongStatus(s);
         redrawBrowser(s);
+        if (!longStatus.empty()) drawLongStatus(s, longStatus);
         const platform::KeyPress pressed = s.console.readKey();
         s.status.clear();
         // The answer was about the key before: it goes before this key acts,
@@ -92,10 +95,19 @@ void runBrowserLoop(BrowserState& s) {
     }
 }
 
-void tellLongStatusInBox(BrowserState& s) {
-    if (s.status.size() <= static_cast<std::size_t>(kStatusWidth)) return;
-    const std::string text = std::exchange(s.status, {});
-    showBrowserMessage(s, {text});
+std::string takeLongStatus(BrowserState& s) {
+    if (s.status.size() <= static_cast<std::size_t>(kStatusWidth)) return {};
+    return std::exchange(s.status, {});
+}
+
+void drawLongStatus(BrowserState& s, const std::string& text) {
+    constexpr int kWindowWidth = kWorkRight - kWorkLeft + 1;
+    const std::vector<std::string> lines = boxLines(wrapMessage({text}, kWindowWidth - 4));
+    const int width = static_cast<int>(lines.front().size());
+    const int height = static_cast<int>(lines.size());
+    drawPopup(s.console, std::max(1, (kWindowWidth - width) / 2 + 1), std::max(1, (kWorkRows - height) / 2 + 1),
+              lines, s.settings.popupColor);
+    s.console.setColors(s.settings.defaultColor);
 }
 
 namespace {

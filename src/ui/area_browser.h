@@ -31,9 +31,12 @@ VisitEnd browseArea(Session& session, int recordPosition, const std::optional<En
 // empty list.
 void openArea(BrowserState& state);
 
-// A status too long for the status row is told in a message box instead,
-// whole, rather than cut.
-void tellLongStatusInBox(BrowserState& state);
+// A status too long for the status row is told whole in a box over the list
+// instead of being cut: takeLongStatus takes it out of the state, and
+// drawLongStatus draws it after the list. Like the status row the box stays
+// until the next key, which acts as it always does.
+std::string takeLongStatus(BrowserState& state);
+void drawLongStatus(BrowserState& state, const std::string& text);
 
 // The key loop on an opened area (redraw, read a key, run its command) until
 // a command leaves.

@@ -46,7 +46,8 @@ void importEntryFileId(BrowserState& s) {
     fileops::FileIdImport import =
         fileops::importFileIdDizTold(context, s.table, s.top, s.row, s.area.downloadPath);
     const bool changed = storeIfDifferent(s, entry, std::move(import.description));
-    s.tell(fileIdAnswer(entry.name, import, changed));
+    // A failure the import noted says more than that nothing was found.
+    if (!theOperator.notes().failed) s.tell(fileIdAnswer(entry.name, import, changed));
     hideCursor(s);
     redrawFrame(s);
 }
@@ -69,7 +70,7 @@ void importTaggedFileIds(BrowserState& s) {
         if (storeIfDifferent(s, entry, std::move(import.description))) untag(entry);
     }
     if (s.isChanged()) redrawFrame(s);
-    s.tell(fileIdTaggedAnswer(taken, tried));
+    if (!theOperator.notes().failed) s.tell(fileIdTaggedAnswer(taken, tried));
     backToList(s);
 }
 

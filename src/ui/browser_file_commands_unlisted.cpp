@@ -61,7 +61,8 @@ void addUnlistedFiles(BrowserState& s) {
     }
 
     if (s.isChanged()) drawMainFrame(s.console, s.settings, true);
-    s.tell(addedAnswer(added, withFileId, withPictureSize));
+    // A failure an import noted stands instead, being the news.
+    if (!theOperator.notes().failed) s.tell(addedAnswer(added, withFileId, withPictureSize));
     std::vector<std::string> untold;
     if (noRoom > 0) {
         untold.push_back("The list is full (" + std::to_string(s.table.capacity()) + " entries): " +

@@ -835,9 +835,9 @@ TEST_F(Pictures, AViewerOrShellThatCannotBeStartedIsTold) {
         open();
         for (int i = 1; i < c.row; ++i) keys.pushExtended(scan::Down);
         keys.push(c.key);
-        // Too long for the status row, the answer comes whole in a box.
+        // Too long for the status row, the answer comes whole in a box that
+        // stands until the next key, as the row would.
         const bool inBox = c.told.size() > static_cast<std::size_t>(kStatusWidth);
-        if (inBox) keys.push(' ');
         keys.push('Q');
         run();
         if (inBox) {
