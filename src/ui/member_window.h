@@ -11,15 +11,6 @@
 
 namespace bw::ui {
 
-// How much of a member the viewer is given: any member opens at once.
-constexpr std::size_t kViewedMemberBytes = 4 << 20;
-
-// Shows member `index` of the listing of the archive at `hostPath` in the
-// viewer. Returns why it could not ("DOCS/ is a folder"), empty when it was shown.
-std::string viewArchiveMember(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
-                              const std::string& hostPath, std::string_view archiveName,
-                              const platform::ArchiveListing& listing, std::size_t index);
-
 // The window over the members until Esc; `archiveName` heads it.
 void runMemberWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
                      const std::string& hostPath, std::string_view archiveName,
