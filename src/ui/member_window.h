@@ -8,6 +8,8 @@
 #include "core/settings.h"
 #include "platform/archive_reader.h"
 #include "platform/console.h"
+// The viewer the window opens, for whoever lists members too.
+#include "ui/member_viewer.h"
 
 namespace bw::ui {
 
