@@ -1,6 +1,5 @@
 #include "batch/area_scan.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -11,7 +10,6 @@
 #include "filelist/list_loader.h"
 #include "platform/atomic_file.h"
 #include "platform/path_resolver.h"
-#include "platform/processors.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -59,17 +57,6 @@ private:
 // Records read ahead of the console beyond those whose loads are under way
 // (excluded areas need no load).
 constexpr std::size_t kMaxPendingRecords = 64;
-// The threads start once the scan has loaded this many areas, when the
-// areas left, at the mean size so far, hold this many entries.
-constexpr int kAreasBeforeThreads = 2;
-constexpr double kEntriesThatPayForThreads = 4096;
-
-// Loading threads besides the scan's own: a few, leaving a processor free.
-int loadingThreads(const CommandLineOptions& options) {
-    if (options.threads > 0) return options.threads - 1;
-    const unsigned processors = platform::processorsAvailable();
-    return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, 3u));
-}
 
 // What an interrupted save or copy of this host left in the area's
 // directory and its list's, where its writer is gone.
@@ -146,7 +133,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             formatArea(area, loaded.count, test, table, lines);
         };
     }
-    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(options), &env.table, std::move(formatLines));
+    LoadsAhead loads(paths, env.settings.noDescription, loadingThreadsFor(options.threads), &env.table, std::move(formatLines));
 
     // The records are read ahead of the console as far as there is room for
     // their loads; the areas are still told and listed in their order.
@@ -170,8 +157,6 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         loads.wake();
     };
 
-    int loadedHere = 0;
-    int entriesLoaded = 0;
     for (;;) {
         // A refill of half the window wakes the threads once.
         if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
@@ -218,15 +203,8 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
                                    " temporary file(s) an interrupted write left behind removed)\n");
             platform::flushOutput();
         }
-        entriesLoaded += loaded.result.count;
         loads.release();
-        // Threads pay for their start only where much is left to load: a
-        // small BBS is scanned on this thread alone.
-        const int recordsLeft = areas.count() - nextRecord + 1 + static_cast<int>(pending.size());
-        if (++loadedHere >= kAreasBeforeThreads && !loads.started() &&
-            static_cast<double>(entriesLoaded) / loadedHere * recordsLeft >= kEntriesThatPayForThreads) {
-            loads.start();
-        }
+        loads.startIfWorthIt(areas.count() - nextRecord + 1 + static_cast<int>(pending.size()));
     }
 
     if (areas.trailingBytes() > 0) {

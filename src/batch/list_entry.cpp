@@ -151,6 +151,10 @@ ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest&
                                       test.today;
 
     // The first line's start: the name padded to 12 columns, then the rest.
+    // This buffer and the one below are kept from one entry to the next, so
+    // that listing an area allocates nothing per entry. The scan formats on
+    // one thread only, but they are per thread so that nothing depends on
+    // which thread that is.
     thread_local std::string prefix;
     prefix.clear();
     if (facts.named) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/processors.h"
+
 namespace bw::batch {
 
 namespace {
@@ -18,6 +20,15 @@ namespace {
 constexpr std::size_t kHeldAhead = 8 << 20;
 constexpr std::size_t kKeptPerSlot = 256 << 10;
 constexpr std::size_t kLinesKeptPerSlot = 1 << 20;
+
+// The threads start once this many areas have been loaded, when the areas
+// left, at the mean size so far, hold this many entries.
+constexpr std::uint64_t kAreasBeforeThreads = 2;
+constexpr double kEntriesThatPayForThreads = 4096;
+
+// Threads besides the caller's when none are asked for: a few, leaving a
+// processor free.
+constexpr unsigned kMostThreadsByDefault = 3;
 
 // What a text needs beyond the string itself. By its length, not by the
 // room its buffer has: the run's own table has every buffer reserved whole.
@@ -36,6 +47,12 @@ int slotsFor(int threads) { return threads <= 0 ? 1 : 4 * threads; }
 
 }  // namespace
 
+int loadingThreadsFor(int requested) {
+    if (requested > 0) return requested - 1;
+    const unsigned processors = platform::processorsAvailable();
+    return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, kMostThreadsByDefault));
+}
+
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                        FileTable* firstTable, AfterLoad afterLoad)
     : paths_(paths),
@@ -45,13 +62,11 @@ LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescrip
       afterLoad_(std::move(afterLoad)) {
     workers_.reserve(static_cast<std::size_t>(threads_));
     slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
+    shared_.lock()->done.assign(slots_.size(), false);
 }
 
 LoadsAhead::~LoadsAhead() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    shared_.lock()->stopping = true;
     workReady_.notify_all();
     for (std::thread& worker : workers_) worker.join();
 }
@@ -77,6 +92,12 @@ void LoadsAhead::start() {
     wake();
 }
 
+void LoadsAhead::startIfWorthIt(int areasLeft) {
+    if (started_ || released_ < kAreasBeforeThreads) return;
+    const double meanEntries = static_cast<double>(releasedEntries_) / static_cast<double>(released_);
+    if (meanEntries * areasLeft >= kEntriesThatPayForThreads) start();
+}
+
 int LoadsAhead::capacity() const {
     if (released_ == 0) return slotsInUse();
     // Areas of the size seen so far: as many as the memory allows.
@@ -89,6 +110,7 @@ int LoadsAhead::room() const { return std::max(0, capacity() - static_cast<int>(
 void LoadsAhead::release() {
     Slot& slot = slotOf(released_);
     releasedBytes_ += slot.bytes;
+    releasedEntries_ += static_cast<std::uint64_t>(std::max(0, slot.result.count));
     // A slot that held a big area does not keep its memory for the rest of
     // the run.
     const std::size_t lines = slot.lines.allFiles.size() + slot.lines.newFiles.size();
@@ -102,7 +124,7 @@ void LoadsAhead::release() {
 }
 
 void LoadsAhead::add(const AreaRecord& area) {
-    std::unique_ptr<Slot>& made = slotPlace(submitted_);
+    std::unique_ptr<Slot>& made = slots_[slotIndex(submitted_)];
     if (!made) {
         made = std::make_unique<Slot>();
         if (firstTable_ != nullptr && firstTable_->allocated()) {
@@ -117,17 +139,14 @@ void LoadsAhead::add(const AreaRecord& area) {
     }
     Slot& slot = *made;
     slot.area = area;
-    slot.done = false;
     slot.failure = nullptr;
+    shared_.lock()->done[slotIndex(submitted_)] = false;
     ++submitted_;
 }
 
 void LoadsAhead::wake() {
     if (workers_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        published_ = submitted_;
-    }
+    shared_.lock()->published = submitted_;
     workReady_.notify_all();
 }
 
@@ -144,38 +163,41 @@ void LoadsAhead::loadInto(Slot& slot) {
 }
 
 void LoadsAhead::work() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-        workReady_.wait(lock, [this] { return stopping_ || taken_ < published_; });
-        if (stopping_) return;
-        Slot& slot = slotOf(taken_++);
-        lock.unlock();
-        loadInto(slot);
-        lock.lock();
-        slot.done = true;
+        std::uint64_t ticket = 0;
+        {
+            auto shared = shared_.lock();
+            shared.wait(workReady_, [](const Shared& s) { return s.stopping || s.taken < s.published; });
+            if (shared->stopping) return;
+            ticket = shared->taken++;
+        }
+        loadInto(slotOf(ticket));
+        shared_.lock()->done[slotIndex(ticket)] = true;
         loadDone_.notify_one();
     }
 }
 
 LoadsAhead::Loaded LoadsAhead::oldest() {
     const std::uint64_t ticket = released_;
-    Slot& slot = slotOf(ticket);
-    std::unique_lock lock(mutex_);
+    const std::size_t index = slotIndex(ticket);
     // Rather than wait for a thread to finish the oldest, this thread loads
     // what no thread has taken yet: the oldest itself first, when it is
     // still there to take.
-    while (!slot.done) {
-        if (taken_ < submitted_) {
-            Slot& next = slotOf(taken_++);
-            lock.unlock();
-            loadInto(next);
-            lock.lock();
-            next.done = true;
-        } else {
-            loadDone_.wait(lock, [&slot] { return slot.done; });
+    for (;;) {
+        std::uint64_t next = 0;
+        {
+            auto shared = shared_.lock();
+            if (shared->done[index]) break;
+            if (shared->taken >= submitted_) {
+                shared.wait(loadDone_, [index](const Shared& s) { return s.done[index]; });
+                break;
+            }
+            next = shared->taken++;
         }
+        loadInto(slotOf(next));
+        shared_.lock()->done[slotIndex(next)] = true;
     }
-    lock.unlock();
+    Slot& slot = slotOf(ticket);
     if (slot.failure) std::rethrow_exception(slot.failure);
     return {slot.result, *slot.table, slot.lines};
 }

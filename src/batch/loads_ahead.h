@@ -4,18 +4,18 @@
 // of its own. The scan still takes the areas strictly in order, so the lists
 // and the console lines are what one thread would make.
 //
-// A few slots only, fewer when the areas are big (as many as eight
-// megabytes of text hold, by the mean so far), and a slot that held a big
-// area gives its buffers back: memory is that of a few tables, whatever the
-// number and the size of the areas. When no thread could be started (or
-// none is wanted) the scan's own thread does every load as it comes to it,
-// exactly as a plain loop would.
+// The whole policy is here: how many threads (a few, leaving a processor
+// free), when they start (once the areas left promise enough work to pay
+// for them), and how much the loads under way may hold (as many slots as
+// eight megabytes of text hold, by the mean so far; a slot that held a big
+// area gives its buffers back). When no thread could be started (or none is
+// wanted) the scan's own thread does every load as it comes to it, exactly
+// as a plain loop would.
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,9 +25,14 @@
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
 #include "filelist/list_loader.h"
+#include "platform/guarded.h"
 #include "platform/path_resolver.h"
 
 namespace bw::batch {
+
+// Loading threads besides the scan's own for "Threads:N" (`requested` N, 0
+// when not given: a few, by the processors available).
+int loadingThreadsFor(int requested);
 
 // What the thread that loaded an area makes of it before the area is handed
 // on (FileList: the area's lines), into the slot's own lines.
@@ -37,7 +42,7 @@ using AfterLoad = std::function<void(const AreaRecord& area, const LoadResult& r
 class LoadsAhead {
 public:
     // `threads` loading threads besides the caller's (0: the caller loads
-    // everything). They are started by the first call to start(), not here.
+    // everything). They are started by start() or startIfWorthIt(), not here.
     // An allocated `firstTable` (the run's own) is used for the first slot.
     LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                FileTable* firstTable = nullptr, AfterLoad afterLoad = {});
@@ -49,7 +54,14 @@ public:
     // and not yet released; otherwise it does nothing). Until then there is
     // one slot. A thread the system refuses is done without (so is every one).
     void start();
+    // Starts them when the loads released so far, at their mean size, say
+    // that the `areasLeft` areas still to come are worth threads: a small
+    // BBS is scanned on the caller's thread alone.
+    void startIfWorthIt(int areasLeft);
     bool started() const { return started_; }
+    // How many loading threads are running (fewer than asked when the
+    // system refused some).
+    int threadsRunning() const { return static_cast<int>(workers_.size()); }
 
     // How many loads can be under way at once now (fewer for big areas),
     // and how many more can be handed in.
@@ -73,6 +85,8 @@ public:
     void release();
 
 private:
+    // What a load hands back. Written by whoever does the load between
+    // taking its ticket and marking it done, read by the caller after.
     struct Slot {
         AreaRecord area;
         FileTable own;
@@ -81,17 +95,25 @@ private:
         AreaLines lines;
         std::exception_ptr failure;
         std::size_t bytes = 0;  // what the table's texts and the lines hold once loaded
-        bool done = false;
+    };
+
+    // What the threads and the caller share. Tickets run 0, 1, 2, ... in
+    // the areas' order.
+    struct Shared {
+        std::uint64_t published = 0;  // loads the threads may take
+        std::uint64_t taken = 0;      // loads someone has begun
+        bool stopping = false;
+        std::vector<bool> done;       // by slot: its load has finished
     };
 
     void loadInto(Slot& slot);
     void work();
     // One slot until the threads start, then all of them.
     int slotsInUse() const { return started_ ? static_cast<int>(slots_.size()) : 1; }
-    std::unique_ptr<Slot>& slotPlace(std::uint64_t ticket) {
-        return slots_[(ticket - firstTicket_) % static_cast<std::uint64_t>(slotsInUse())];
+    std::size_t slotIndex(std::uint64_t ticket) const {
+        return static_cast<std::size_t>((ticket - firstTicket_) % static_cast<std::uint64_t>(slotsInUse()));
     }
-    Slot& slotOf(std::uint64_t ticket) { return *slotPlace(ticket); }
+    Slot& slotOf(std::uint64_t ticket) { return *slots_[slotIndex(ticket)]; }
 
     platform::PathResolver& paths_;
     const std::string noDescription_;
@@ -99,23 +121,21 @@ private:
     FileTable* firstTable_;  // not yet given to a slot
     const AfterLoad afterLoad_;
     // Made as they come into use: a small BBS never needs more than one.
+    // Set before the threads start and not changed while they run.
     std::vector<std::unique_ptr<Slot>> slots_;
     std::uint64_t firstTicket_ = 0;  // the ticket in the first slot
     std::vector<std::thread> workers_;
     bool started_ = false;
 
-    std::mutex mutex_;
-    std::condition_variable workReady_;
-    std::condition_variable loadDone_;
-    // Tickets run 0, 1, 2, ... in the areas' order. The caller writes
-    // submitted_ and released_; taken_ and the slots' done flags are
-    // guarded by mutex_.
+    // The caller's alone.
     std::uint64_t submitted_ = 0;
     std::uint64_t released_ = 0;
-    std::uint64_t published_ = 0;  // loads the threads may take (guarded)
-    std::uint64_t taken_ = 0;
-    bool stopping_ = false;
-    std::uint64_t releasedBytes_ = 0;  // the texts of every load released so far
+    std::uint64_t releasedBytes_ = 0;    // the texts of every load released so far
+    std::uint64_t releasedEntries_ = 0;  // the entries of every load released so far
+
+    platform::Guarded<Shared> shared_;
+    std::condition_variable workReady_;
+    std::condition_variable loadDone_;
 };
 
 }  // namespace bw::batch

@@ -200,6 +200,9 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
                         FileTable& table, const LineProgress& progress, DiskContent content) {
     // The read buffer and the directory's lookup are kept from one load to
     // the next, so that a scan of many areas allocates nothing per area.
+    // One per thread: the loads ahead of the command-line scan run on
+    // several threads at once, each doing one load at a time, so a thread's
+    // own copy needs no lock and is never in use twice.
     thread_local std::string buffer;
     thread_local platform::DirectoryLookup files;
     struct Closing {

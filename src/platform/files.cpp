@@ -172,6 +172,9 @@ private:
     std::string zone_;
 };
 
+// One per thread: the loads ahead of the command-line scan date their
+// directories' files on several threads at once, and a shared cache would
+// put back the very lock that localtime takes and this avoids.
 LocalDayCache& localDays() {
     thread_local LocalDayCache cache;
     return cache;

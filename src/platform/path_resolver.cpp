@@ -9,7 +9,6 @@
 namespace bw::platform {
 
 std::optional<std::string> PathResolver::hostPath(std::string_view path) {
-    std::lock_guard lock(mutex_);
     return hostPathWith(drives_, path, [this](const std::string& directory, const std::string& component) {
         return lookup(directory, component);
     });
@@ -30,11 +29,11 @@ std::int64_t changeTime(const std::string& directory) {
 
 }  // namespace
 
-void PathResolver::read(const std::string& directory, Listing& listing) {
-    listing.readable = false;
-    listing.names.clear();
+PathResolver::KeptListing PathResolver::read(const std::string& directory) {
+    auto made = std::make_shared<Listing>();
+    Listing& listing = *made;
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return;
+    if (dir == nullptr) return made;
     listing.readable = true;
     struct stat st;
     listing.modified = ::fstat(::dirfd(dir), &st) == 0 ? nanoseconds(st.st_mtim) : 0;
@@ -49,12 +48,19 @@ void PathResolver::read(const std::string& directory, Listing& listing) {
     }
     ::closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());
+    return made;
 }
 
-const PathResolver::Listing& PathResolver::listingOf(const std::string& directory) {
-    auto [at, added] = listings_.try_emplace(directory);
-    if (added) read(directory, at->second);
-    return at->second;
+PathResolver::KeptListing PathResolver::listingOf(const std::string& directory) {
+    {
+        auto kept = listings_.lock();
+        if (const auto at = kept->find(directory); at != kept->end()) return at->second;
+    }
+    // Two threads that both find it missing both read it; the first one's
+    // listing is kept, and the other's is as good for its own lookup.
+    KeptListing made = read(directory);
+    auto kept = listings_.lock();
+    return kept->try_emplace(directory, std::move(made)).first->second;
 }
 
 std::optional<std::string> PathResolver::find(const Listing& listing, const std::string& component) {
@@ -71,16 +77,16 @@ std::optional<std::string> PathResolver::find(const Listing& listing, const std:
 }
 
 std::optional<std::string> PathResolver::lookup(const std::string& directory, const std::string& component) {
-    const Listing& listing = listingOf(directory);
-    if (auto found = find(listing, component)) return found;
+    const KeptListing listing = listingOf(directory);
+    if (auto found = find(*listing, component)) return found;
     // Not in the listing: a directory that could not be read may still be
     // searched, and a name made since it was read still counts.
     struct stat st;
     if (::lstat(joinHostPath(directory, component).c_str(), &st) == 0) return component;
-    if (!listing.readable || (!listing.recent && changeTime(directory) == listing.modified)) return std::nullopt;
-    Listing& fresh = listings_[directory];
-    read(directory, fresh);
-    return find(fresh, component);
+    if (!listing->readable || (!listing->recent && changeTime(directory) == listing->modified)) return std::nullopt;
+    const KeptListing fresh = read(directory);
+    listings_.lock()->insert_or_assign(directory, fresh);
+    return find(*fresh, component);
 }
 
 }  // namespace bw::platform

@@ -7,8 +7,13 @@
 // spelling, and in a fresh listing when the directory changed since it was
 // read, so nothing made meanwhile is missed; still, a resolver belongs to one
 // pass over the areas, not to an interactive session where files come and go.
+//
+// Several threads may resolve at once (the loads ahead of the command-line
+// scan): the kept listings are shared under a lock, but a directory is read,
+// and a name looked for on disk, outside it, so that one thread waiting on
+// the disk holds up no other.
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/guarded.h"
 
 namespace bw::platform {
 
@@ -23,7 +29,7 @@ class PathResolver {
 public:
     explicit PathResolver(const DriveTable& drives) : drives_(drives) {}
 
-    // As hostPath(drives, path). Safe to call from several threads.
+    // As hostPath(drives, path), from any thread.
     std::optional<std::string> hostPath(std::string_view path);
 
     const DriveTable& drives() const { return drives_; }
@@ -40,14 +46,17 @@ private:
         std::vector<std::pair<std::string, std::string>> names;
     };
 
+    // A listing once kept is never changed: a fresh one takes its place, and
+    // a thread still reading the old one keeps it alive.
+    using KeptListing = std::shared_ptr<const Listing>;
+
     std::optional<std::string> lookup(const std::string& directory, const std::string& component);
-    const Listing& listingOf(const std::string& directory);
-    static void read(const std::string& directory, Listing& listing);
+    KeptListing listingOf(const std::string& directory);
+    static KeptListing read(const std::string& directory);
     static std::optional<std::string> find(const Listing& listing, const std::string& component);
 
     const DriveTable& drives_;
-    std::mutex mutex_;  // guards listings_
-    std::unordered_map<std::string, Listing> listings_;
+    Guarded<std::unordered_map<std::string, KeptListing>> listings_;
 };
 
 }  // namespace bw::platform

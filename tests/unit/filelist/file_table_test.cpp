@@ -4,7 +4,7 @@
 
 #include "unit/filelist/filelist_fixtures.h"
 #include "platform/std_output.h"
-#include "unit/filelist/refused_allocation.h"
+#include "support/refused_allocation.h"
 
 namespace bw {
 namespace {
@@ -38,7 +38,7 @@ TEST_P(FileTableAllocationFailure, TellsItAndLeavesNoUsableTable) {
     ::testing::internal::CaptureStdout();
     bool ok = true;
     {
-        const RefusedAllocation refusal(GetParam().size);
+        const test::RefusedAllocation refusal(GetParam().size);
         ok = table.allocate();
     }
     platform::flushOutput();

@@ -1,4 +1,4 @@
-#include "unit/filelist/refused_allocation.h"
+#include "support/refused_allocation.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,9 +23,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace bw::filelist_test {
+namespace bw::test {
 
 RefusedAllocation::RefusedAllocation(std::size_t size) { refusedSize = size; }
 RefusedAllocation::~RefusedAllocation() { refusedSize = 0; }
 
-}  // namespace bw::filelist_test
+}  // namespace bw::test
