@@ -58,5 +58,6 @@ cmake --build build-tsan -j"$jobs" --target brindlewicket helpfile unit_batch un
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 build-tsan/unit_batch --gtest_filter='LoadsAhead*'
 build-tsan/unit_platform --gtest_filter='PathResolver*'
-build-tsan/e2e_tests --gtest_filter='LoadsAhead.*'
+# (Not the test that counts the threads started: the sanitizer starts one of its own.)
+build-tsan/e2e_tests --gtest_filter='LoadsAhead.*:-LoadsAhead.ThreadsStartOnlyWhereTheyPay'
 unset TSAN_OPTIONS
