@@ -239,10 +239,10 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(root + "/work");  // where the shell's unzip extracts
     for (int r = 0; r < imports; ++r) {
         auto start = Clock::now();
-        a = bw::fileops::importFileIdDiz(outside, table, 0, 1, areaPath);
+        a = bw::fileops::importFileIdDiz(outside, table, 0, areaPath);
         unzipWall.push_back(seconds(Clock::now() - start));
         start = Clock::now();
-        b = bw::fileops::importFileIdDiz(inside, table, 0, 1, areaPath);
+        b = bw::fileops::importFileIdDiz(inside, table, 0, areaPath);
         readerWall.push_back(seconds(Clock::now() - start));
     }
     std::filesystem::current_path(here);

@@ -24,7 +24,6 @@
 #include "filelist/list_grammar.h"
 #include "filelist/list_writer.h"
 #include "platform/dos_path.h"
-#include "platform/keys.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -116,7 +115,8 @@ BENCHMARK(BM_RawBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_SortFileTable(benchmark::State& state) {
     BenchArea& b = benchArea();
-    const int key = static_cast<int>(state.range(0));
+    const bw::SortOrder order{static_cast<bw::SortField>(state.range(0)),
+                              state.range(1) != 0 ? bw::SortDirection::descending : bw::SortDirection::ascending};
     const bw::LoadResult loaded = bw::loadFileList(b.drives, b.area, kNoDesc, b.table);
     // Shuffle once so that every key has work to do, then keep a copy to
     // start each round from.
@@ -141,13 +141,13 @@ void BM_SortFileTable(benchmark::State& state) {
             to.description = from.description;
         }
         state.ResumeTiming();
-        bw::sortFileTable(b.table, key, loaded.count - 1);
+        bw::sortFileTable(b.table, order, loaded.count - 1);
     }
 }
+// Field 0 name, 1 date, 2 size; direction 0 ascending, 1 descending.
 BENCHMARK(BM_SortFileTable)
-    ->Arg('F')->Arg('D')->Arg('S')
-    ->Arg(bw::platform::key::CtrlF)->Arg(bw::platform::key::CtrlD)->Arg(bw::platform::key::CtrlS)
-    ->ArgName("key")
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"field", "descending"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,7 +28,6 @@ void checkFields(const bw::Settings& s) {
     for (const bw::ArchiverEntry& row : s.archivers) within(row.program, bw::kArchiverProgramWidth);
     const bw::ArchiverEntry& spare = s.archivers[5];
     if (!spare.program.empty() || !spare.type.empty() || !spare.signature.empty()) std::abort();
-    if (s.archiverLast != 5) std::abort();
 }
 
 }  // namespace

@@ -34,8 +34,6 @@ constexpr char kExitingMessage[] = "Exiting with error-level 1...\n";
 constexpr char kOutOfMemoryMessage[] = "Niet genoeg geheugen voor file-description\n";
 constexpr char kHelpFileName[] = "BRINDLEW.HLP";
 constexpr int kClosingTopic = 91;
-// The scratch strings hold this much, the terminating zero of the BBS world included.
-constexpr std::size_t kScratchSize = 1536;
 
 int fatalEnd() {
     platform::writeMessage(kExitingMessage);
@@ -246,12 +244,8 @@ int runProgram(int argc, char** argv) {
         }
     }
 
-    // The scratch strings of the BBS world are set aside with the table, so a
-    // machine short of memory fails here and not in the middle of an area.
-    std::string scratchLine, scratchPath, scratchText;
-    scratchLine.reserve(kScratchSize);
-    scratchPath.reserve(kScratchSize);
-    scratchText.reserve(kScratchSize);
+    // The table is set aside whole now, so a machine short of memory fails
+    // here and not in the middle of an area.
     if (!env.table.allocate()) return fatalEnd();
     return runInteractiveManager(env, runner);
 }

@@ -27,8 +27,7 @@ bool isPrefixedOption(std::string_view word, std::string_view prefix) {
 std::string_view afterFirstColon(std::string_view word) { return word.substr(word.find(':') + 1); }
 
 void chooseArchiver(std::string_view name, const Settings& settings, CommandLineOptions& options) {
-    const int last = std::min(settings.archiverLast, kArchiverRows - 1);
-    for (int row = 1; row <= last; ++row) {
+    for (int row = 1; row < kArchiverRows; ++row) {
         const std::string& type = settings.archivers[static_cast<std::size_t>(row)].type;
         if (!type.empty() && platform::equalsIgnoreCase(type, name)) {
             options.archiverRow = row;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -22,7 +21,6 @@ constexpr int kNoDescriptionWidth = 45;
 constexpr int kArchiverProgramWidth = 13;
 constexpr int kCommandWidth = 80;     // JPG-View, ArchiveShell
 constexpr int kListPathWidth = 100;   // AllFilesList, NewFilesList
-constexpr int kBbsConfigSize = 7618;
 constexpr int kArchiverRows = 6;
 
 struct ArchiverEntry {
@@ -58,7 +56,6 @@ struct Settings {
     ColorPair popupColor{15, 4};
     std::string noDescription = "<No description available>";
     std::array<ArchiverEntry, kArchiverRows> archivers{};
-    int archiverLast = 5;
     bool showAvatar = false;
     std::string jpgView;
     std::string archiveShell;
@@ -66,7 +63,6 @@ struct Settings {
     std::int32_t newFilesDays = 0;
     std::string allFilesList;
     std::string newFilesList;
-    std::vector<unsigned char> bbsConfig;
     platform::DriveTable drives;  // from the Drive keyword
     // InternalArchives Yes: archives are read in the program first, the
     // configured archiver only when that finds nothing (ARJ always by arj).

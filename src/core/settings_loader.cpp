@@ -14,7 +14,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/version.h"
 #include "platform/decimal.h"
@@ -257,28 +256,20 @@ std::optional<std::string_view> wholeValueKeyword(std::string_view line) {
     return std::nullopt;
 }
 
-// The first bytes of CONFIG.DAT; nullopt when it cannot be opened, with
-// `why` saying what stands in the way.
-std::optional<std::vector<unsigned char>> readBbsConfig(const Settings& settings, std::string& why) {
+// Whether CONFIG.DAT is there to be opened, with `why` saying what stands in
+// the way when it is not: the program needs nothing of its contents, but a
+// BBS without one is no BBS it can manage.
+bool bbsConfigOpens(const Settings& settings, std::string& why) {
     std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
     why = whyNoFile(settings.drives, settings.configPath, 0);
-    if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (!host || !platform::isOrdinaryFile(*host)) return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    // A shorter file leaves the rest zero, as an unread record would be.
-    std::vector<unsigned char> config(static_cast<std::size_t>(kBbsConfigSize), 0);
-    std::size_t filled = 0;
-    while (filled < config.size()) {
-        ssize_t got = ::read(fd, config.data() + filled, config.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        filled += static_cast<std::size_t>(got);
+        return false;
     }
     ::close(fd);
-    return config;
+    return true;
 }
 
 int loadSettingsWith(Settings& settings, const std::string& settingsFile, const OutputSink& out) {
@@ -343,14 +334,12 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
     }
 
     std::string why;
-    std::optional<std::vector<unsigned char>> config = readBbsConfig(settings, why);
-    if (!config) {
+    if (!bbsConfigOpens(settings, why)) {
         out("Unable to find ", false);
         out(why.empty() ? settings.configPath : why, true);
         out("\nPlease correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n", false);
         return 1;
     }
-    settings.bbsConfig = std::move(*config);
     return 0;
 }
 

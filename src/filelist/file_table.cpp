@@ -20,12 +20,10 @@ bool FileTable::allocate() {
     // first one is the only one told.
     try {
         for (FileRecord& slot : slots_) slot.description.reserve(kMaxDescriptionLength + 1);
-        spare_.reserve(kMaxDescriptionLength + 1);
     } catch (const std::bad_alloc&) {
         platform::writeMessage("Niet genoeg geheugen voor file-description\n");
         // A slot without its storage must never be used: give up the table.
         std::vector<FileRecord>().swap(slots_);
-        std::string().swap(spare_);
         return false;
     }
     return true;
@@ -38,13 +36,11 @@ void FileTable::allocateGrowing() {
 void FileTable::dropBuffers() {
     for (FileRecord& slot : slots_) {
         std::string().swap(slot.name);
-        std::string().swap(slot.sortName);
         std::string().swap(slot.description);
     }
 }
 
-void FileTable::removeEntry(int first, int row, int last) {
-    const int position = first + row - 1;
+void FileTable::removeEntry(int position, int last) {
     if (position < 0) return;
     if (last >= capacity()) last = capacity() - 1;
     // Upwards, so that each slot is copied before it is overwritten; the

@@ -15,14 +15,9 @@ enum FileFlag : std::int32_t { kFlagTagged = 1, kFlagComment = 2 };
 
 struct FileRecord {
     std::string name;        // empty for comment and blank entries; never cut
-    std::string sortName;    // sort column, empty outside a sort
-    std::int64_t size = 0;      // bytes; files past 2 GB are common on CD-ROM areas
-    std::int64_t sortSize = 0;
+    std::int64_t size = 0;   // bytes; files past 2 GB are common on CD-ROM areas
     std::int32_t date = 0;   // FAT date word
-    std::int32_t sortDate = 0;
     std::int32_t flags = 0;  // bit 0 tagged, bit 1 comment
-    std::int32_t sortOrigin = 0;
-    std::int32_t moveFrom = 0;
     std::string description;  // lines joined by 0xA7, at most 1535 characters
 
     bool tagged() const { return (flags & kFlagTagged) != 0; }
@@ -47,17 +42,13 @@ public:
     const FileRecord& operator[](int position) const { return slots_[static_cast<std::size_t>(position)]; }
     int capacity() const { return static_cast<int>(slots_.size()); }
 
-    // Removes the entry at position first + row - 1 of a list ending at `last`
-    // by moving later entries down (name, size, date, flags, description).
-    // The caller lowers its last by one.
-    void removeEntry(int first, int row, int last);
-
-    // The spare buffer the sort uses to open a cycle.
-    std::string& spare() { return spare_; }
+    // Removes the entry at `position` of a list ending at `last` by moving
+    // later entries down (name, size, date, flags, description). The caller
+    // lowers its last by one.
+    void removeEntry(int position, int last);
 
 private:
     std::vector<FileRecord> slots_;
-    std::string spare_;
 };
 
 // Whether bit `bit` (0-15) of `word` is set.

@@ -25,14 +25,6 @@ namespace {
 // loads whole always saves to a list that loads whole.
 constexpr std::size_t kMaxNameLength = kMaxListLineLength - kMaxDescriptionLength - 32;
 
-void clearSortFields(FileRecord& record) {
-    record.sortName.clear();
-    record.sortSize = 0;
-    record.sortDate = 0;
-    record.sortOrigin = 0;
-    record.moveFrom = 0;
-}
-
 // Stores at most the description's room; tells whether something was dropped.
 bool assignDescription(std::string& description, std::string_view text) {
     const bool fits = text.size() <= static_cast<std::size_t>(kMaxDescriptionLength);
@@ -58,7 +50,6 @@ void makeFileEntry(FileRecord& record, std::string_view line, std::string_view n
     record.size = 0;
     record.date = 0;
     record.flags = 0;
-    clearSortFields(record);
 }
 
 void makeCommentEntry(FileRecord& record, std::string_view line, bool& cut) {
@@ -67,7 +58,6 @@ void makeCommentEntry(FileRecord& record, std::string_view line, bool& cut) {
     record.size = 0;
     record.date = 0;
     record.flags = kFlagComment;
-    clearSortFields(record);
 }
 
 std::int64_t listedSize(std::int64_t size) { return size < 0 ? 0 : size; }

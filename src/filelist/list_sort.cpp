@@ -1,47 +1,25 @@
 #include "filelist/list_sort.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
-
-#include "platform/keys.h"
 
 namespace bw {
 
 namespace {
 
-enum class SortField { Name, Date, Size };
-
-struct SortOrder {
-    SortField field;
-    bool ascending;
-};
-
-bool orderOf(int key, SortOrder& order) {
-    switch (key) {
-        case 'F': order = {SortField::Name, true}; return true;
-        case 'D': order = {SortField::Date, true}; return true;
-        case 'S': order = {SortField::Size, true}; return true;
-        case platform::key::CtrlF: order = {SortField::Name, false}; return true;
-        case platform::key::CtrlD: order = {SortField::Date, false}; return true;
-        case platform::key::CtrlS: order = {SortField::Size, false}; return true;
-        default: return false;
-    }
-}
-
 int compareKeys(const FileRecord& a, const FileRecord& b, SortField field) {
     switch (field) {
-        case SortField::Name: return compareNames(a.name, b.name);
-        case SortField::Date: return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
-        case SortField::Size: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+        case SortField::name: return compareNames(a.name, b.name);
+        case SortField::date: return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+        case SortField::size: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     }
     return 0;
 }
 
-void clearColumnItem(FileRecord& slot) {
-    slot.sortName.clear();
-    slot.sortDate = 0;
-    slot.sortSize = 0;
-    slot.sortOrigin = 0;
+// What FILES.BBS would show of an entry in a place.
+bool readsAlike(const FileRecord& a, const FileRecord& b) {
+    return a.name == b.name && a.comment() == b.comment() && a.description == b.description;
 }
 
 }  // namespace
@@ -61,74 +39,49 @@ int compareNames(std::string_view a, std::string_view b) {
     }
 }
 
-void sortFileTable(FileTable& table, int key, int last) {
-    SortOrder order{};
-    if (!orderOf(key, order)) return;
+bool sortFileTable(FileTable& table, SortOrder order, int last) {
     if (last >= table.capacity()) last = table.capacity() - 1;
-    if (last < 0) return;
+    if (last < 0) return false;
 
-    // Phase 1: the column of named entries in the sort fields of slots
-    // 0..k-1, in key order. Entries with equal keys keep the order that
-    // inserting them one by one would give: an ascending sort puts each new
-    // item in front of its equals (so they come out reversed), a descending
-    // one behind them (so they keep their order).
-    std::vector<int> named;
-    named.reserve(static_cast<std::size_t>(last) + 1);
+    std::vector<int> places;  // the named positions, in table order
+    places.reserve(static_cast<std::size_t>(last) + 1);
     for (int i = 0; i <= last; ++i)
-        if (!table[i].name.empty()) named.push_back(i);
-    const SortField field = order.field;
-    const bool ascending = order.ascending;
-    std::sort(named.begin(), named.end(), [&](int a, int b) {
-        const int c = compareKeys(table[a], table[b], field);
+        if (!table[i].name.empty()) places.push_back(i);
+    // Equal keys: an ascending sort puts each entry in front of its equals
+    // that came before it (they come out reversed), a descending one behind
+    // them (they keep their order).
+    const bool ascending = order.direction == SortDirection::ascending;
+    std::vector<int> sorted = places;
+    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        const int c = compareKeys(table[a], table[b], order.field);
         if (c != 0) return ascending ? c < 0 : c > 0;
         return ascending ? a > b : a < b;
     });
-    for (std::size_t j = 0; j < named.size(); ++j) {
-        const FileRecord& entry = table[named[j]];
-        FileRecord& slot = table[static_cast<int>(j)];
-        slot.sortName.assign(entry.name);
-        slot.sortDate = entry.date;
-        slot.sortSize = entry.size;
-        slot.sortOrigin = named[j] + 1;
-    }
 
-    // Phase 2: the named positions take the column's items in order.
-    int c = 0;
-    for (int i = 0; i <= last; ++i) {
-        FileRecord& entry = table[i];
-        if (entry.name.empty()) continue;
-        FileRecord& item = table[c];
-        entry.name.swap(item.sortName);
-        entry.date = item.sortDate;
-        entry.size = item.sortSize;
-        entry.moveFrom = item.sortOrigin;
-        clearColumnItem(item);
-        ++c;
+    // Place places[c] takes the entry now at sorted[c]. Each cycle of that
+    // mapping is walked once, every entry moved (not copied) into its place.
+    bool changed = false;
+    std::vector<int> source(static_cast<std::size_t>(last) + 1, -1);
+    for (std::size_t c = 0; c < places.size(); ++c) {
+        source[static_cast<std::size_t>(places[c])] = sorted[c];
+        if (sorted[c] != places[c] && !readsAlike(table[places[c]], table[sorted[c]])) changed = true;
     }
-
-    // Phase 3: descriptions and flag words follow their names, one cycle at a
-    // time, with the spare buffer holding the one that opens the cycle.
-    std::string& spare = table.spare();
-    for (int i = 0; i <= last; ++i) {
-        if (table[i].moveFrom == i + 1) table[i].moveFrom = 0;
-        if (table[i].moveFrom <= 0) continue;
-        spare.assign(table[i].description);
-        const std::int32_t spareFlags = table[i].flags;
-        int j = i;
+    for (const int start : places) {
+        if (source[static_cast<std::size_t>(start)] == start) continue;
+        FileRecord opening = std::move(table[start]);
+        int place = start;
         for (;;) {
-            const int s = table[j].moveFrom - 1;
-            table[j].moveFrom = 0;
-            if (s == i) {
-                table[j].description.assign(spare);
-                table[j].flags = spareFlags;
+            const int from = source[static_cast<std::size_t>(place)];
+            source[static_cast<std::size_t>(place)] = place;
+            if (from == start) {
+                table[place] = std::move(opening);
                 break;
             }
-            table[j].description.assign(table[s].description);
-            table[j].flags = table[s].flags;
-            j = s;
-            if (table[s].moveFrom == 0) break;
+            table[place] = std::move(table[from]);
+            place = from;
         }
     }
+    return changed;
 }
 
 }  // namespace bw

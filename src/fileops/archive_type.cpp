@@ -25,8 +25,7 @@ std::string readLeadingBytes(const std::string& hostPath, std::size_t count) {
 namespace {
 
 int scanRows(const Settings& settings, std::string_view leadingBytes, int firstRow, bool needsProgram) {
-    const int last = std::min(settings.archiverLast, kArchiverRows - 1);
-    for (int row = std::max(firstRow, 0); row <= last; ++row) {
+    for (int row = std::max(firstRow, 0); row < kArchiverRows; ++row) {
         const ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(row)];
         if (entry.signature.empty() || (needsProgram && entry.program.empty())) continue;
         if (leadingBytes.find(entry.signature) != std::string_view::npos) return row;

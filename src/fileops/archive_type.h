@@ -17,7 +17,7 @@ std::string readLeadingBytes(const std::string& hostPath, std::size_t count = kS
 // The same, or why the file could not be opened ("Permission denied").
 platform::Result<std::string> tryReadLeadingBytes(const std::string& hostPath, std::size_t count = kSignatureWindow);
 
-// The first row from `firstRow` to archiverLast whose signature occurs
+// The first row from `firstRow` on whose signature occurs
 // anywhere within `leadingBytes`, or -1. A row counts only when it is
 // configured: a signature and a program to run.
 int matchArchiverRow(const Settings& settings, std::string_view leadingBytes, int firstRow);

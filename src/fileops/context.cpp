@@ -11,11 +11,7 @@ Context makeContext(const Settings& settings, platform::CommandRunner& commands,
                    std::move(workDirectory)};
 }
 
-int entryPosition(const FileTable& table, int first, int row) {
-    const long long position = static_cast<long long>(first) + row - 1;
-    if (position < 0 || position >= table.capacity()) return -1;
-    return static_cast<int>(position);
-}
+bool holdsPosition(const FileTable& table, int position) { return position >= 0 && position < table.capacity(); }
 
 std::optional<std::string> hostDirectoryOf(const Settings& settings, std::string_view downloadPath) {
     // An empty path would name the program's own directory.

@@ -5,8 +5,7 @@
 // and the directory the archivers extract into. The caller (the area browser)
 // builds one from its session; fileops never sees the session itself.
 //
-// Every operation names its entry as the browser does: the pair (first, row)
-// whose sum is the 1-based entry number, so the entry is table[first + row - 1].
+// Every operation names its entry by its position in the table (0-based).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +33,8 @@ struct Context {
 Context makeContext(const Settings& settings, platform::CommandRunner& commands, Operator& theOperator,
                     std::string workDirectory = {});
 
-// The table position of the entry (first, row), or -1 when it lies outside the table.
-int entryPosition(const FileTable& table, int first, int row);
+// Whether `position` names a slot of the table.
+bool holdsPosition(const FileTable& table, int position);
 
 // The host path of `name` in the DOS directory `downloadPath`, as it exists
 // on disk (the name matched without regard to case), or nullopt when there

@@ -62,7 +62,7 @@ std::string formatAppendedEntry(std::string_view name, std::string_view descript
     return out;
 }
 
-Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
+Destination copyOrMoveFile(const Context& context, FileTable& table, int position,
                            const TransferRequest& request) {
     Operator& theOperator = context.theOperator;
     Destination chosen = Destination::area(request.destination);
@@ -76,8 +76,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int first, 
         return Destination::none();
     }
 
-    const int position = entryPosition(table, first, row);
-    if (position < 0) return request.batchStep ? chosen : Destination::none();
+    if (!holdsPosition(table, position)) return request.batchStep ? chosen : Destination::none();
     FileRecord& record = table[position];
     const std::string verb = request.operation == Transfer::Move ? "move" : "copy";
     auto refuse = [&]() {

@@ -22,7 +22,7 @@ struct TransferRequest {
     bool batchStep = false;         // one step of a walk over tagged files
 };
 
-// Copies the entry (first, row) and returns where the caller stands:
+// Copies the entry at `position` and returns where the caller stands:
 //
 //   copied (an entry of size 0 or less: only its entry appended)  area(destination)
 //   no destination chosen                                          none
@@ -42,7 +42,7 @@ struct TransferRequest {
 //
 // An existing file is found without regard to case, and a replacement
 // overwrites that file only when the operator agrees.
-Destination copyOrMoveFile(const Context& context, FileTable& table, int first, int row,
+Destination copyOrMoveFile(const Context& context, FileTable& table, int position,
                            const TransferRequest& request);
 
 // The lines appended to the destination's list for an entry, each ending in

@@ -130,16 +130,15 @@ bool removeFileIdDiz(const std::string& hostDirectory) {
     return false;
 }
 
-std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
+std::string importFileIdDiz(const Context& context, const FileTable& table, int position,
                             std::string_view downloadPath) {
-    return importFileIdDizTold(context, table, first, row, downloadPath).description;
+    return importFileIdDizTold(context, table, position, downloadPath).description;
 }
 
-FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int first, int row,
+FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int position,
                                  std::string_view downloadPath) {
     FileIdImport told;
-    const int position = entryPosition(table, first, row);
-    if (position < 0) return told;  // no such entry: nothing the caller could store it in
+    if (!holdsPosition(table, position)) return told;  // no such entry: nothing the caller could store it in
     const FileRecord& record = table[position];
     std::string& result = told.description;
     result = record.description;

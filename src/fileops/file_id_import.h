@@ -45,7 +45,7 @@ bool removeFileIdDiz(const std::string& hostDirectory);
 // one cannot be removed nothing is run, so a stale one is never read. An
 // archive whose description cannot be read (encrypted, cut short, damaged,
 // past a bound) is told to the operator with the cause.
-std::string importFileIdDiz(const Context& context, const FileTable& table, int first, int row,
+std::string importFileIdDiz(const Context& context, const FileTable& table, int position,
                             std::string_view downloadPath);
 
 // What an import found, for the operator to be told why nothing changed.
@@ -62,7 +62,7 @@ struct FileIdImport {
     std::string kind;  // ArchiverNotSet: "ARJ"
 };
 // importFileIdDiz, and what it found.
-FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int first, int row,
+FileIdImport importFileIdDizTold(const Context& context, const FileTable& table, int position,
                                  std::string_view downloadPath);
 
 }  // namespace bw::fileops

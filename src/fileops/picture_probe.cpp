@@ -69,10 +69,9 @@ std::optional<std::string> withPictureSize(const PictureSize& size, std::string_
     return text;
 }
 
-std::string readPictureSize(const Context& context, const FileTable& table, int first, int row,
+std::string readPictureSize(const Context& context, const FileTable& table, int position,
                             std::string_view downloadPath) {
-    const int position = entryPosition(table, first, row);
-    if (position < 0) return {};  // no such entry: nothing the caller could store it in
+    if (!holdsPosition(table, position)) return {};  // no such entry: nothing the caller could store it in
     const FileRecord& record = table[position];
 
     context.theOperator.showReadingPictureSize(record.name);

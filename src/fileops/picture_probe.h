@@ -40,7 +40,7 @@ std::optional<std::string> withPictureSize(const PictureSize& size, std::string_
 // front when the file is a JFIF picture with a baseline frame; otherwise, and
 // when the size would not fit, the description unchanged. The table is not
 // changed; the caller compares and stores.
-std::string readPictureSize(const Context& context, const FileTable& table, int first, int row,
+std::string readPictureSize(const Context& context, const FileTable& table, int position,
                             std::string_view downloadPath);
 
 }  // namespace bw::fileops

@@ -28,25 +28,20 @@ void makeNewEntry(FileRecord& entry, const platform::FileInfo& file) {
     entry.size = listedSize(file.size);
     entry.date = file.fatDate;
     entry.flags = 0;
-    entry.sortName.clear();
-    entry.sortSize = 0;
-    entry.sortDate = 0;
-    entry.sortOrigin = 0;
-    entry.moveFrom = 0;
     entry.description = entry.name;
 }
 
 NewDescription describeNewEntry(const Context& context, FileTable& table, int position, std::string_view downloadPath,
                                 const std::function<void()>& afterImport) {
     FileRecord& entry = table[position];
-    std::string imported = importFileIdDiz(context, table, position, 1, downloadPath);
+    std::string imported = importFileIdDiz(context, table, position, downloadPath);
     if (afterImport) afterImport();
     if (imported != entry.name) {
         entry.description = std::move(imported);
         return NewDescription::FileId;
     }
     entry.description = context.settings.noDescription;
-    entry.description = readPictureSize(context, table, position, 1, downloadPath);
+    entry.description = readPictureSize(context, table, position, downloadPath);
     return entry.description == context.settings.noDescription ? NewDescription::NoDescription
                                                                : NewDescription::PictureSize;
 }

@@ -18,10 +18,9 @@ Launch notLaunched(LaunchOutcome outcome, std::string reason = {}) {
     return Launch{outcome, std::move(reason), 0, {}};
 }
 
-AreaFileHead entryFileHead(const Context& context, const FileTable& table, int first, int row,
+AreaFileHead entryFileHead(const Context& context, const FileTable& table, int position,
                            std::string_view downloadPath, std::size_t count) {
-    const int position = entryPosition(table, first, row);
-    if (position < 0) return AreaFileHead{LaunchOutcome::FileMissing, {}, {}, {}};
+    if (!holdsPosition(table, position)) return AreaFileHead{LaunchOutcome::FileMissing, {}, {}, {}};
     return readAreaFileHead(context.settings, downloadPath, table[position].name, count);
 }
 
@@ -53,10 +52,10 @@ AreaFileHead readAreaFileHead(const Settings& settings, std::string_view downloa
 
 bool programWasNotStarted(int exitStatus) { return exitStatus == 126 || exitStatus == 127 || exitStatus == -1; }
 
-Launch openArchiveShell(const Context& context, const FileTable& table, int first, int row,
+Launch openArchiveShell(const Context& context, const FileTable& table, int position,
                         std::string_view downloadPath) {
     if (context.settings.archiveShell.empty()) return notLaunched(LaunchOutcome::NotConfigured);
-    const AreaFileHead head = entryFileHead(context, table, first, row, downloadPath, kSignatureWindow);
+    const AreaFileHead head = entryFileHead(context, table, position, downloadPath, kSignatureWindow);
     if (head.outcome != LaunchOutcome::Started) return notLaunched(head.outcome, head.reason);
     if (head.leadingBytes.empty() || recogniseArchiverRow(context.settings, head.leadingBytes, kRowZip) < 0) {
         // The unZIP row is not consulted: a ZIP archive needs the ZIP line.
@@ -69,9 +68,9 @@ Launch openArchiveShell(const Context& context, const FileTable& table, int firs
     return run(context, viewerCommand(context.settings.archiveShell, head.hostPath));
 }
 
-Launch viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath) {
+Launch viewPicture(const Context& context, const FileTable& table, int position, std::string_view downloadPath) {
     if (context.settings.jpgView.empty()) return notLaunched(LaunchOutcome::NotConfigured);
-    const AreaFileHead head = entryFileHead(context, table, first, row, downloadPath, kJfifHeaderBytes);
+    const AreaFileHead head = entryFileHead(context, table, position, downloadPath, kJfifHeaderBytes);
     if (head.outcome != LaunchOutcome::Started) return notLaunched(head.outcome, head.reason);
     if (!isJfifHeader(head.leadingBytes)) {
         return notLaunched(startsLikeJpeg(head.leadingBytes) ? LaunchOutcome::JpegWithoutJfif : LaunchOutcome::NotJpeg);

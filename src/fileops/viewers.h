@@ -47,11 +47,11 @@ bool programWasNotStarted(int exitStatus);
 // archiver row from ZIP (row 1) on; the unZIP row is not consulted, so a ZIP
 // archive opens only when a ZIP packer is configured. Otherwise nothing is
 // run. Does nothing when ArchiveShell is empty.
-Launch openArchiveShell(const Context& context, const FileTable& table, int first, int row,
+Launch openArchiveShell(const Context& context, const FileTable& table, int position,
                         std::string_view downloadPath);
 
 // Runs JPG-View on the file when it is a JFIF picture; otherwise nothing is
 // run. Does nothing when JPG-View is empty.
-Launch viewPicture(const Context& context, const FileTable& table, int first, int row, std::string_view downloadPath);
+Launch viewPicture(const Context& context, const FileTable& table, int position, std::string_view downloadPath);
 
 }  // namespace bw::fileops

@@ -100,7 +100,7 @@ void removeEntry(BrowserState& s, Confirm confirm) {
     if (confirm == Confirm::Given || askAboutEntry(s, "\xBA Remove              ? [y/N] \xBA")) {
         if (confirm == Confirm::Ask) s.tell(removedOneAnswer(s.barEntry().name));
         const int lastBefore = s.last;
-        s.table.removeEntry(s.top, s.row, lastBefore);
+        s.table.removeEntry(s.barPosition(), lastBefore);
         applyWindowRule(s, lastBefore);
         applyPlaceholderRule(s);
         keepBarOnList(s);
@@ -154,7 +154,7 @@ void removeTagged(BrowserState& s, Confirm confirm) {
         for (int position = s.last; position >= 0; --position) {
             if (!s.table[position].tagged()) continue;
             const int lastBefore = s.last;
-            s.table.removeEntry(position, 1, lastBefore);
+            s.table.removeEntry(position, lastBefore);
             applyWindowRule(s, lastBefore);
             removed = true;
         }

@@ -57,8 +57,8 @@ struct Step {
     BrowserOperator::Notes notes;
 };
 
-// A single file is the one under the bar, (top, row); a walk passes (position, 1).
-Step transfer(BrowserState& s, int first, int row, fileops::Transfer operation, int destination, bool batchStep,
+// The entry at `position`: the one under the bar, or one of a walk's.
+Step transfer(BrowserState& s, int position, fileops::Transfer operation, int destination, bool batchStep,
               const std::string& purpose) {
     fileops::TransferRequest request;
     request.operation = operation;
@@ -68,7 +68,7 @@ Step transfer(BrowserState& s, int first, int row, fileops::Transfer operation, 
     request.batchStep = batchStep;
     BrowserOperator theOperator(s, purpose);
     const Destination result =
-        fileops::copyOrMoveFile(fileOperationsContext(s, theOperator), s.table, first, row, request);
+        fileops::copyOrMoveFile(fileOperationsContext(s, theOperator), s.table, position, request);
     // The selector may have run; the list is drawn in the working window again.
     selectWorkingWindow(s.console);
     s.console.setColors(s.settings.defaultColor);
@@ -102,7 +102,7 @@ Destination transferBarEntry(BrowserState& s, fileops::Transfer operation, const
                              TransferTally& tally) {
     tally.operation = operation;
     tally.singleName = s.barEntry().name;
-    const Step step = transfer(s, s.top, s.row, operation, 0, false, purpose);
+    const Step step = transfer(s, s.barPosition(), operation, 0, false, purpose);
     count(tally, step);
     // A refused single file returns no area; the chooser saw which it was.
     if (step.notes.chosen.isArea()) tally.destinationNumber = areaNumberOf(s, step.notes.chosen);
@@ -120,7 +120,7 @@ Destination transferTagged(BrowserState& s, fileops::Transfer operation, const s
         platform::answerNotedSignal();  // a walk ends between its files
         FileRecord& entry = s.table[position];
         if (!entry.tagged() || entry.name.empty()) continue;
-        const Step step = transfer(s, position, 1, operation, destination.recordPosition, true, purpose);
+        const Step step = transfer(s, position, operation, destination.recordPosition, true, purpose);
         destination = step.result;
         if (!destination.isArea()) break;
         count(tally, step);

@@ -44,7 +44,7 @@ void importEntryFileId(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
     fileops::FileIdImport import =
-        fileops::importFileIdDizTold(context, s.table, s.top, s.row, s.area.downloadPath);
+        fileops::importFileIdDizTold(context, s.table, s.barPosition(), s.area.downloadPath);
     const bool changed = storeIfDifferent(s, entry, std::move(import.description));
     // A failure the import noted says more than that nothing was found.
     if (!theOperator.notes().failed) s.tell(fileIdAnswer(entry.name, import, changed));
@@ -63,7 +63,7 @@ void importTaggedFileIds(BrowserState& s) {
         if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
         ++tried;
         fileops::FileIdImport import =
-            fileops::importFileIdDizTold(context, s.table, position, 1, s.area.downloadPath);
+            fileops::importFileIdDizTold(context, s.table, position, s.area.downloadPath);
         hideCursor(s);
         // One whose description is its FILE_ID.DIZ already has it taken too.
         if (import.outcome == fileops::FileIdOutcome::Found) ++taken;
@@ -91,7 +91,7 @@ void readEntryPictureSize(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
     const bool changed =
-        storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.top, s.row, s.area.downloadPath));
+        storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, s.barPosition(), s.area.downloadPath));
     const auto host = fileops::locateAreaFile(s.settings, s.area.downloadPath, entry.name);
     const bool jfif = host && fileops::isJfifPicture(*host);
     s.tell(pictureSizeAnswer(entry.name, jfif ? sizeTextOf(host) : std::string(), jfif, changed));
@@ -108,7 +108,7 @@ void readTaggedPictureSizes(BrowserState& s) {
         FileRecord& entry = s.table[position];
         if (!entry.tagged()) continue;
         ++tried;
-        if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, 1, s.area.downloadPath))) {
+        if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, s.area.downloadPath))) {
             untag(entry);
             ++sized;
         }
@@ -129,7 +129,7 @@ void viewEntryPicture(BrowserState& s) {
     }
     BrowserOperator theOperator(s);
     const fileops::Launch launch =
-        fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+        fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.barPosition(), s.area.downloadPath);
     hideCursor(s);
     redrawFrame(s);
     s.tell(pictureAnswer(launch, entry.name, s.settings.jpgView));
@@ -147,7 +147,7 @@ void openEntryArchive(BrowserState& s) {
     }
     BrowserOperator theOperator(s);
     const fileops::Launch launch =
-        fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.top, s.row, s.area.downloadPath);
+        fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.barPosition(), s.area.downloadPath);
     hideCursor(s);
     redrawFrame(s);
     s.tell(archiveShellAnswer(launch, entry.name, s.settings.archiveShell));

@@ -66,7 +66,7 @@ bool saveTakingInLateLines(BrowserState& s, int attempt) {
     const int placeholder = placeholderPosition(s);
     if (placeholder >= 0) {
         const int lastBefore = s.last;
-        s.table.removeEntry(placeholder, 1, lastBefore);
+        s.table.removeEntry(placeholder, lastBefore);
         s.last = lastBefore - 1;
     }
     const SaveResult result =

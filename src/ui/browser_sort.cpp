@@ -1,8 +1,8 @@
 #include "ui/browser_sort.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "filelist/list_sort.h"
 #include "ui/browser_answers.h"
@@ -12,37 +12,28 @@
 
 namespace bw::ui {
 
-namespace {
-
-// What the list would show of each entry's place: its name and description.
-std::vector<std::string> entryOrder(const BrowserState& s) {
-    std::vector<std::string> order;
-    order.reserve(static_cast<std::size_t>(s.last + 1));
-    for (int position = 0; position <= s.last; ++position) {
-        const FileRecord& entry = s.table[position];
-        order.push_back(entry.name + '\0' + std::to_string(entry.flags & kFlagComment) + '\0' + entry.description);
+std::optional<SortOrder> sortOrderOfKey(const platform::KeyPress& key) {
+    if (key.extended) return std::nullopt;
+    switch (key.code) {
+        case 'F': return SortOrder{SortField::name, SortDirection::ascending};
+        case 'D': return SortOrder{SortField::date, SortDirection::ascending};
+        case 'S': return SortOrder{SortField::size, SortDirection::ascending};
+        case platform::key::CtrlF: return SortOrder{SortField::name, SortDirection::descending};
+        case platform::key::CtrlD: return SortOrder{SortField::date, SortDirection::descending};
+        case platform::key::CtrlS: return SortOrder{SortField::size, SortDirection::descending};
+        default: return std::nullopt;
     }
-    return order;
 }
 
-// The column and direction a key of the sort popup names; empty for a key
-// that sorts nothing.
-struct SortChoice {
-    std::string_view byWhat;
-    bool descending = false;
-};
+namespace {
 
-SortChoice sortChoiceOf(platform::KeyPress key) {
-    if (key.extended) return {};
-    switch (key.code) {
-        case 'F': return {"name", false};
-        case 'D': return {"date", false};
-        case 'S': return {"size", false};
-        case platform::key::CtrlF: return {"name", true};
-        case platform::key::CtrlD: return {"date", true};
-        case platform::key::CtrlS: return {"size", true};
-        default: return {};
+std::string_view fieldWord(SortField field) {
+    switch (field) {
+        case SortField::name: return "name";
+        case SortField::date: return "date";
+        case SortField::size: return "size";
     }
+    return {};
 }
 
 bool sameEntry(const FileRecord& a, const FileRecord& b) {
@@ -75,14 +66,16 @@ void sortList(BrowserState& s) {
     const platform::KeyPress choice = s.console.readKey().upperCase();
     // A key that sorts nothing, or a sort that keeps the order, leaves the
     // list as FILES.BBS has it: the changed flag stays as it was.
-    const std::vector<std::string> before = entryOrder(s);
+    const std::optional<SortOrder> order = sortOrderOfKey(choice);
     const FileRecord barEntry = s.barEntry();
-    sortFileTable(s.table, choice.extended ? 0 : choice.code, s.last);
-    const bool reordered = entryOrder(s) != before;
+    const bool reordered = order && sortFileTable(s.table, *order, s.last);
     if (reordered) s.markChanged();
     followBarEntry(s, barEntry);
-    const SortChoice sorted = sortChoiceOf(choice);
-    s.tell(sortedAnswer(sorted.byWhat, sorted.descending, reordered));
+    if (order) {
+        s.tell(sortedAnswer(fieldWord(order->field), order->direction == SortDirection::descending, reordered));
+    } else {
+        s.tell(sortedAnswer({}, false, false));
+    }
     s.console.setColors(s.settings.defaultColor);
 }
 

@@ -61,7 +61,7 @@ int copy(const bw::Settings& settings, bw::FileTable& table) {
     request.destination = 2;
     request.downloadPath = area.downloadPath;
     mark("begin\n");
-    const bw::fileops::Destination done = bw::fileops::copyOrMoveFile(context, table, 0, 1, request);
+    const bw::fileops::Destination done = bw::fileops::copyOrMoveFile(context, table, 0, request);
     mark("end\n");
     const bool copied = done.isArea() && asked.failures.empty();
     std::printf("%s\n", copied ? "copied" : asked.said.empty() ? "failed" : ("failed: " + asked.said.back()).c_str());

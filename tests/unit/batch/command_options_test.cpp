@@ -135,11 +135,6 @@ TEST(CommandLine, CompressNeedsTheTypeInTheSettings) {
     Settings onlyUnzip;
     onlyUnzip.archivers[kRowUnzip] = {"unzip", "ZIP", "PK\x03\x04"};
     EXPECT_EQ(optionsOf("Compress:ZIP", onlyUnzip).archiverRow, 0);
-
-    Settings shortScan = settingsWithArchivers();
-    shortScan.archiverLast = 2;
-    EXPECT_EQ(optionsOf("Compress:LZH", shortScan).archiverRow, 0);
-    EXPECT_EQ(optionsOf("Compress:ARJ", shortScan).archiverRow, kRowArj);
 }
 
 TEST(CommandLine, GroupOption) {

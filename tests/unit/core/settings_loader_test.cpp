@@ -152,7 +152,6 @@ TEST(SettingsLine, Archivers) {
                     << c.keyword << " touched row " << row;
             }
         }
-        EXPECT_EQ(settings.archiverLast, 5);
     }
     // A repeated keyword replaces the program; twelve characters still fit.
     Settings settings = apply({"ZIP zip", "ZIP abcdefghijkl"});
@@ -304,19 +303,13 @@ TEST_F(SettingsFile, DefaultConfigThroughADrive) {
     write(driveLine());
     ASSERT_EQ(load(), 0) << output;
     EXPECT_EQ(output, kBanner);
-    ASSERT_EQ(settings.bbsConfig.size(), 7618u);
-    EXPECT_TRUE(std::equal(settings.bbsConfig.begin(), settings.bbsConfig.end(), config.begin(),
-                           [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }));
 }
 
 TEST_F(SettingsFile, ShortConfigIsNoError) {
     testbbs::writeFile(dir.file("c/LORA/CONFIG.DAT"), "abc");
     write(driveLine());
     ASSERT_EQ(load(), 0) << output;
-    ASSERT_EQ(settings.bbsConfig.size(), 7618u);
-    EXPECT_EQ(settings.bbsConfig[0], 'a');
-    EXPECT_EQ(settings.bbsConfig[2], 'c');
-    EXPECT_EQ(settings.bbsConfig[3], 0);
+    EXPECT_EQ(output, kBanner);
 }
 
 TEST_F(SettingsFile, LoadStartsFromTheDefaults) {
@@ -400,7 +393,6 @@ TEST_F(SettingsFile, LoraConfigFindsItsFileInAnyCase) {
     ASSERT_EQ(load(), 0) << output;
     EXPECT_EQ(settings.configPath, "C:\\BBS\\CONFIG.DAT");
     EXPECT_EQ(settings.bbsDirectory, "C:\\BBS\\");
-    EXPECT_EQ(settings.bbsConfig[7617], 'k');
 }
 
 TEST_F(SettingsFile, TooLongValueStopsReading) {

@@ -19,7 +19,6 @@ TEST(FileTableAllocate, GivesEverySlotItsFullDescriptionBuffer) {
     ASSERT_EQ(table.capacity(), kFileTableSlots);
     for (int i = 0; i < table.capacity(); ++i)
         ASSERT_GE(table[i].description.capacity(), static_cast<std::size_t>(kMaxDescriptionLength)) << i;
-    EXPECT_GE(table.spare().capacity(), static_cast<std::size_t>(kMaxDescriptionLength));
     // A second call keeps what is there.
     table[5].description = "kept";
     EXPECT_TRUE(table.allocate());
@@ -103,48 +102,34 @@ protected:
     void SetUp() override {
         last = fill(table, {file("A.ZIP", "first", 10, 100), Entry{"B.ZIP", lines({"b1", "b2"}), kFlagTagged, 20, 200},
                             comment("a comment")});
-        for (int i = 0; i < 4; ++i) {
-            table[i].sortName = "S" + std::to_string(i);
-            table[i].sortSize = 1000 + i;
-            table[i].sortDate = 2000 + i;
-            table[i].sortOrigin = i + 1;
-            table[i].moveFrom = 7 + i;
-        }
     }
     FileTable& table = sharedTable();
     int last = 0;
 };
 
 TEST_F(RemoveEntry, FirstOfThreeMovesTheOthersDown) {
-    table.removeEntry(0, 1, last);
+    table.removeEntry(0, last);
     EXPECT_EQ(entriesOf(table, 2), (std::vector<Entry>{Entry{"B.ZIP", lines({"b1", "b2"}), kFlagTagged, 20, 200},
                                                        comment("a comment")}));
     // The slot past the new last keeps its old contents.
     EXPECT_EQ(entriesOf(table, 3)[2], comment("a comment"));
 }
 
-TEST_F(RemoveEntry, PositionIsFirstPlusRowMinusOne) {
-    table.removeEntry(1, 1, last);  // window top 1, row 1: entry 2
+TEST_F(RemoveEntry, TheEntryAtItsPositionGoes) {
+    table.removeEntry(1, last);  // entry 2
     EXPECT_EQ(entriesOf(table, 2), (std::vector<Entry>{file("A.ZIP", "first", 10, 100), comment("a comment")}));
 }
 
 TEST_F(RemoveEntry, LastMovesNothing) {
     const auto before = entriesOf(table, 3);
-    table.removeEntry(2, 1, last);
+    table.removeEntry(2, last);
     EXPECT_EQ(entriesOf(table, 3), before);
 }
 
-TEST_F(RemoveEntry, LeavesSortFieldsAndDescriptionBuffersInPlace) {
+TEST_F(RemoveEntry, LeavesDescriptionBuffersInPlace) {
     const char* buffer0 = table[0].description.data();
-    table.removeEntry(0, 1, last);
+    table.removeEntry(0, last);
     EXPECT_EQ(table[0].description.data(), buffer0);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(table[i].sortName, "S" + std::to_string(i));
-        EXPECT_EQ(table[i].sortSize, 1000 + i);
-        EXPECT_EQ(table[i].sortDate, 2000 + i);
-        EXPECT_EQ(table[i].sortOrigin, i + 1);
-        EXPECT_EQ(table[i].moveFrom, 7 + i);
-    }
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ inline int fill(FileTable& table, const std::vector<Entry>& entries) {
         r.flags = entries[i].flags;
         r.size = entries[i].size;
         r.date = entries[i].date;
-        r.sortName.clear();
-        r.sortSize = r.sortDate = r.sortOrigin = r.moveFrom = 0;
     }
     return static_cast<int>(entries.size()) - 1;
 }

@@ -158,11 +158,9 @@ TEST(ParseFileList, DescriptionPastItsRoomIsCut) {
     EXPECT_EQ(entries[0].description, std::string(900, 'a') + kSep + std::string(634, 'b'));
 }
 
-TEST(ParseFileList, WritesIntoTheTablesOwnBuffersAndClearsSortFields) {
+TEST(ParseFileList, WritesIntoTheTablesOwnBuffers) {
     FileTable& table = sharedTable();
     for (int i = 0; i < 3; ++i) {
-        table[i].sortName = "STALE";
-        table[i].sortSize = table[i].sortDate = table[i].sortOrigin = table[i].moveFrom = 9;
         table[i].size = table[i].date = 5;
     }
     const char* buffers[3] = {table[0].description.data(), table[1].description.data(), table[2].description.data()};
@@ -170,8 +168,6 @@ TEST(ParseFileList, WritesIntoTheTablesOwnBuffersAndClearsSortFields) {
                   kNoDesc, table);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(table[i].description.data(), buffers[i]) << i;
-        EXPECT_EQ(table[i].sortName, "");
-        EXPECT_EQ(table[i].sortSize + table[i].sortDate + table[i].sortOrigin + table[i].moveFrom, 0);
         EXPECT_EQ(table[i].size + table[i].date, 0);
     }
 }

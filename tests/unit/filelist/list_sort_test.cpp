@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/keys.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -16,14 +15,32 @@ namespace {
 
 using namespace filelist_test;
 
-namespace key = platform::key;
-const int kAllKeys[] = {'F', 'D', 'S', key::CtrlF, key::CtrlD, key::CtrlS};
+constexpr SortOrder kNameUp{SortField::name, SortDirection::ascending};
+constexpr SortOrder kNameDown{SortField::name, SortDirection::descending};
+constexpr SortOrder kDateUp{SortField::date, SortDirection::ascending};
+constexpr SortOrder kDateDown{SortField::date, SortDirection::descending};
+constexpr SortOrder kSizeUp{SortField::size, SortDirection::ascending};
+constexpr SortOrder kSizeDown{SortField::size, SortDirection::descending};
+const SortOrder kAllOrders[] = {kNameUp, kDateUp, kSizeUp, kNameDown, kDateDown, kSizeDown};
 
-std::vector<Entry> sorted(const std::vector<Entry>& entries, int key) {
+std::string orderName(SortOrder order) {
+    const char* field = order.field == SortField::name ? "name" : order.field == SortField::date ? "date" : "size";
+    return std::string(field) + (order.direction == SortDirection::ascending ? " ascending" : " descending");
+}
+
+std::vector<Entry> sorted(const std::vector<Entry>& entries, SortOrder order) {
     FileTable& table = sharedTable();
     const int last = fill(table, entries);
-    sortFileTable(table, key, last);
+    sortFileTable(table, order, last);
     return entriesOf(table, last + 1);
+}
+
+// What FILES.BBS would show: names, kinds and descriptions in their places.
+std::vector<std::string> shown(const std::vector<Entry>& entries) {
+    std::vector<std::string> out;
+    for (const Entry& e : entries)
+        out.push_back(e.name + '|' + std::to_string(e.flags & kFlagComment) + '|' + e.description);
+    return out;
 }
 
 std::vector<std::string> names(const std::vector<Entry>& entries) {
@@ -51,60 +68,60 @@ TEST(CompareNames, FoldsLettersAndCountsBytesSigned) {
 }
 
 TEST(SortFileTable, FilesMoveAcrossCommentsWhichKeepTheirPositions) {
-    EXPECT_EQ(names(sorted({file("B.ZIP", "b"), comment("c"), file("A.ZIP", "a")}, 'F')),
+    EXPECT_EQ(names(sorted({file("B.ZIP", "b"), comment("c"), file("A.ZIP", "a")}, kNameUp)),
               (std::vector<std::string>{"A.ZIP", "#c", "B.ZIP"}));
-    EXPECT_EQ(names(sorted({file("B.ZIP", "b"), blank(), comment("c"), file("C.ZIP", "x"), file("A.ZIP", "a")}, 'F')),
+    EXPECT_EQ(names(sorted({file("B.ZIP", "b"), blank(), comment("c"), file("C.ZIP", "x"), file("A.ZIP", "a")}, kNameUp)),
               (std::vector<std::string>{"A.ZIP", "", "#c", "B.ZIP", "C.ZIP"}));
 }
 
 TEST(SortFileTable, NamesIgnoreCaseAndHighBytesComeFirst) {
-    EXPECT_EQ(names(sorted({file("B.ZIP", ""), file("a.zip", "")}, 'F')), (std::vector<std::string>{"a.zip", "B.ZIP"}));
-    EXPECT_EQ(names(sorted({file("a.zip", ""), file("B.ZIP", "")}, 'F')), (std::vector<std::string>{"a.zip", "B.ZIP"}));
-    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, 'F')),
+    EXPECT_EQ(names(sorted({file("B.ZIP", ""), file("a.zip", "")}, kNameUp)), (std::vector<std::string>{"a.zip", "B.ZIP"}));
+    EXPECT_EQ(names(sorted({file("a.zip", ""), file("B.ZIP", "")}, kNameUp)), (std::vector<std::string>{"a.zip", "B.ZIP"}));
+    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, kNameUp)),
               (std::vector<std::string>{"\x82T\x82.ZIP", "A.ZIP"}));
-    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, key::CtrlF)),
+    EXPECT_EQ(names(sorted({file("A.ZIP", ""), file("\x82T\x82.ZIP", "")}, kNameDown)),
               (std::vector<std::string>{"A.ZIP", "\x82T\x82.ZIP"}));
 }
 
 TEST(SortFileTable, EqualKeysAscendingReverseDescendingKeep) {
     const std::vector<Entry> sameDay = {file("X", "x", 1, 100), file("Y", "y", 2, 100), file("Z", "z", 3, 100)};
-    EXPECT_EQ(names(sorted(sameDay, 'D')), (std::vector<std::string>{"Z", "Y", "X"}));
-    EXPECT_EQ(names(sorted(sameDay, key::CtrlD)), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(names(sorted(sameDay, kDateUp)), (std::vector<std::string>{"Z", "Y", "X"}));
+    EXPECT_EQ(names(sorted(sameDay, kDateDown)), (std::vector<std::string>{"X", "Y", "Z"}));
     const std::vector<Entry> sameSize = {file("X", "x", 5, 1), file("Y", "y", 5, 2), file("Z", "z", 5, 3)};
-    EXPECT_EQ(names(sorted(sameSize, 'S')), (std::vector<std::string>{"Z", "Y", "X"}));
-    EXPECT_EQ(names(sorted(sameSize, key::CtrlS)), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(names(sorted(sameSize, kSizeUp)), (std::vector<std::string>{"Z", "Y", "X"}));
+    EXPECT_EQ(names(sorted(sameSize, kSizeDown)), (std::vector<std::string>{"X", "Y", "Z"}));
 }
 
 TEST(SortFileTable, EqualNamesAreReversedByEveryAscendingSort) {
     std::vector<Entry> list = {file("A", "first"), file("a", "second"), file("B", "b")};
-    list = sorted(list, 'F');
+    list = sorted(list, kNameUp);
     EXPECT_EQ(list, (std::vector<Entry>{file("a", "second"), file("A", "first"), file("B", "b")}));
-    list = sorted(list, 'F');
+    list = sorted(list, kNameUp);
     EXPECT_EQ(list, (std::vector<Entry>{file("A", "first"), file("a", "second"), file("B", "b")}));
 }
 
 TEST(SortFileTable, SortingTwiceWithDistinctNamesIsSortingOnce) {
-    const std::vector<Entry> once = sorted({file("C", "c"), file("A", "a"), comment("x"), file("B", "b")}, 'F');
-    EXPECT_EQ(sorted(once, 'F'), once);
+    const std::vector<Entry> once = sorted({file("C", "c"), file("A", "a"), comment("x"), file("B", "b")}, kNameUp);
+    EXPECT_EQ(sorted(once, kNameUp), once);
 }
 
 TEST(SortFileTable, OfflineFilesFirstAscendingLastDescending) {
     const std::vector<Entry> list = {file("ON1", "", 300, 9000), file("OFF", ""), file("ON2", "", 100, 8000)};
-    EXPECT_EQ(names(sorted(list, 'D')), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
-    EXPECT_EQ(names(sorted(list, 'S')), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
-    EXPECT_EQ(names(sorted(list, key::CtrlD)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
-    EXPECT_EQ(names(sorted(list, key::CtrlS)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
+    EXPECT_EQ(names(sorted(list, kDateUp)), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
+    EXPECT_EQ(names(sorted(list, kSizeUp)), (std::vector<std::string>{"OFF", "ON2", "ON1"}));
+    EXPECT_EQ(names(sorted(list, kDateDown)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
+    EXPECT_EQ(names(sorted(list, kSizeDown)), (std::vector<std::string>{"ON1", "ON2", "OFF"}));
 }
 
 TEST(SortFileTable, SizesCompareAsSigned32Bit) {
     const std::vector<Entry> list = {file("BIG", "", 0x7FFFFFFF), file("NEG", "", -5), file("ONE", "", 1)};
-    EXPECT_EQ(names(sorted(list, 'S')), (std::vector<std::string>{"NEG", "ONE", "BIG"}));
+    EXPECT_EQ(names(sorted(list, kSizeUp)), (std::vector<std::string>{"NEG", "ONE", "BIG"}));
 }
 
 TEST(SortFileTable, DescriptionsFlagsSizesAndDatesTravelWithTheName) {
     const std::vector<Entry> list = {Entry{"C.ZIP", lines({"c1", "c2"}), kFlagTagged, 30, 3}, comment("header"),
                                      Entry{"A.ZIP", "a", 0, 10, 1}, blank(), Entry{"B.ZIP", "b", kFlagTagged, 20, 2}};
-    EXPECT_EQ(sorted(list, 'F'),
+    EXPECT_EQ(sorted(list, kNameUp),
               (std::vector<Entry>{Entry{"A.ZIP", "a", 0, 10, 1}, comment("header"), Entry{"B.ZIP", "b", kFlagTagged, 20, 2},
                                   blank(), Entry{"C.ZIP", lines({"c1", "c2"}), kFlagTagged, 30, 3}}));
 }
@@ -118,41 +135,58 @@ TEST(SortFileTable, ListsThatNothingMoves) {
         {file("DUMMY.TXT", kNoDesc)},
     };
     for (const auto& list : lists)
-        for (int key : kAllKeys) EXPECT_EQ(sorted(list, key), list) << "key " << key << " size " << list.size();
+        for (SortOrder order : kAllOrders)
+            EXPECT_EQ(sorted(list, order), list) << orderName(order) << " size " << list.size();
 }
 
-TEST(SortFileTable, OtherKeysSortNothing) {
-    const std::vector<Entry> list = {file("B", "b", 2, 2), file("A", "a", 1, 1)};
-    for (int key : std::vector<int>{0, 'f', 'd', 's', 'X', 27, 5, 20, 'F' + 256, -'F'})
-        EXPECT_EQ(sorted(list, key), list) << "key " << key;
-}
-
-TEST(SortFileTable, LeavesNoSortFieldsBehind) {
-    FileTable& table = sharedTable();
-    const int last = fill(table, {file("C", "c", 3, 3), comment("x"), file("A", "a", 1, 1), file("B", "b", 2, 2)});
-    for (int key : kAllKeys) {
-        sortFileTable(table, key, last);
-        for (int i = 0; i <= last; ++i) {
-            EXPECT_EQ(table[i].sortName, "") << i;
-            EXPECT_EQ(table[i].sortSize, 0);
-            EXPECT_EQ(table[i].sortDate, 0);
-            EXPECT_EQ(table[i].sortOrigin, 0);
-            EXPECT_EQ(table[i].moveFrom, 0);
-        }
+// The sort tells whether FILES.BBS would read differently: entries with
+// equal keys that trade places but read alike change nothing.
+TEST(SortFileTable, TellsWhetherTheListReadsDifferently) {
+    const struct {
+        const char* what;
+        std::vector<Entry> list;
+        SortOrder order;
+        bool changed;
+    } cases[] = {
+        {"already in order", {file("A", "a"), comment("c"), file("B", "b")}, kNameUp, false},
+        {"reordered", {file("B", "b"), comment("c"), file("A", "a")}, kNameUp, true},
+        {"equal keys reversed, different descriptions", {file("X", "x", 1, 5), file("Y", "y", 2, 5)}, kDateUp, true},
+        {"equal entries reversed, only their sizes differ", {file("X", "x", 1, 5), file("X", "x", 2, 5)}, kNameUp, false},
+        {"only the tag moves", {Entry{"X", "x", kFlagTagged, 1, 5}, Entry{"X", "x", 0, 2, 5}}, kNameUp, false},
+        {"nothing named", {comment("a"), blank()}, kNameDown, false},
+        {"empty", {}, kSizeUp, false},
+    };
+    for (const auto& c : cases) {
+        FileTable& table = sharedTable();
+        const int last = fill(table, c.list);
+        EXPECT_EQ(sortFileTable(table, c.order, last), c.changed) << c.what;
     }
 }
 
 TEST(SortFileTable, DoesNotTouchSlotsPastLast) {
     FileTable& table = sharedTable();
     fill(table, {file("B", "b"), file("A", "a"), file("0", "past")});
-    sortFileTable(table, 'F', 1);
+    sortFileTable(table, kNameUp, 1);
     EXPECT_EQ(entriesOf(table, 3), (std::vector<Entry>{file("A", "a"), file("B", "b"), file("0", "past")}));
+}
+
+// The entries move, their reserved buffers with them: after any sort every
+// slot still has room for the longest description, so nothing allocates later.
+TEST(SortFileTable, EverySlotKeepsARoomyDescriptionBuffer) {
+    FileTable& table = sharedTable();
+    const int last = fill(table, {file("C", "c"), comment("x"), file("A", "a"), blank(), file("B", "b")});
+    for (SortOrder order : kAllOrders) {
+        sortFileTable(table, order, last);
+        for (int i = 0; i <= last; ++i)
+            EXPECT_GE(table[i].description.capacity(), static_cast<std::size_t>(kMaxDescriptionLength))
+                << orderName(order) << " slot " << i;
+    }
 }
 
 // A reference built from a library sort: named entries in key order (equal
 // keys reversed for ascending, kept for descending), laid over the named
 // positions; everything of an entry travels with it.
-std::vector<Entry> referenceSort(const std::vector<Entry>& list, int key) {
+std::vector<Entry> referenceSort(const std::vector<Entry>& list, SortOrder order) {
     std::vector<Entry> named;
     std::vector<std::size_t> slots;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -160,10 +194,10 @@ std::vector<Entry> referenceSort(const std::vector<Entry>& list, int key) {
         named.push_back(list[i]);
         slots.push_back(i);
     }
-    const bool ascending = key == 'F' || key == 'D' || key == 'S';
-    auto compare = [key](const Entry& a, const Entry& b) {
-        if (key == 'F' || key == key::CtrlF) return compareNames(a.name, b.name);
-        if (key == 'D' || key == key::CtrlD) return a.date < b.date ? -1 : a.date > b.date;
+    const bool ascending = order.direction == SortDirection::ascending;
+    auto compare = [order](const Entry& a, const Entry& b) {
+        if (order.field == SortField::name) return compareNames(a.name, b.name);
+        if (order.field == SortField::date) return a.date < b.date ? -1 : a.date > b.date;
         return a.size < b.size ? -1 : a.size > b.size;
     };
     if (ascending) {
@@ -197,82 +231,20 @@ TEST(SortFileTable, AgreesWithAReferenceSortOnGeneratedLists) {
                                      pick(0, 4)});
             }
         }
-        for (int key : kAllKeys) ASSERT_EQ(sorted(list, key), referenceSort(list, key)) << "round " << round << " key " << key;
-    }
-}
-
-// The sort as first written: each named entry inserted into the column one at
-// a time, the column's items shifted up to make room (quadratic). The
-// library's sort must give exactly its order.
-void insertionSort(FileTable& table, int sortKey, int last) {
-    const bool ascending = sortKey == 'F' || sortKey == 'D' || sortKey == 'S';
-    const bool byName = sortKey == 'F' || sortKey == key::CtrlF, byDate = sortKey == 'D' || sortKey == key::CtrlD;
-    if (!ascending && sortKey != key::CtrlF && sortKey != key::CtrlD && sortKey != key::CtrlS) return;
-    auto compare = [&](const FileRecord& entry, const FileRecord& column) {
-        if (byName) return compareNames(entry.name, column.sortName);
-        if (byDate) return entry.date < column.sortDate ? -1 : (entry.date > column.sortDate ? 1 : 0);
-        return entry.size < column.sortSize ? -1 : (entry.size > column.sortSize ? 1 : 0);
-    };
-    int k = 0;
-    for (int i = 0; i <= last; ++i) {
-        const FileRecord& entry = table[i];
-        if (entry.name.empty()) continue;
-        // Ascending: in front of the first item not smaller; descending: in
-        // front of the first item smaller. The column is ordered, so a binary
-        // search finds that place.
-        int low = 0, high = k;
-        while (low < high) {
-            const int mid = low + (high - low) / 2;
-            const int c = compare(entry, table[mid]);
-            if (ascending ? c <= 0 : c > 0)
-                high = mid;
-            else
-                low = mid + 1;
+        for (SortOrder order : kAllOrders) {
+            FileTable& table = sharedTable();
+            const int last = fill(table, list);
+            const bool changed = sortFileTable(table, order, last);
+            const std::vector<Entry> expected = referenceSort(list, order);
+            ASSERT_EQ(entriesOf(table, last + 1), expected) << "round " << round << " " << orderName(order);
+            ASSERT_EQ(changed, shown(expected) != shown(list)) << "round " << round << " " << orderName(order);
         }
-        const int j = low;
-        for (int m = k; m > j; --m) {
-            table[m].sortName.swap(table[m - 1].sortName);
-            std::swap(table[m].sortDate, table[m - 1].sortDate);
-            std::swap(table[m].sortSize, table[m - 1].sortSize);
-            std::swap(table[m].sortOrigin, table[m - 1].sortOrigin);
-        }
-        table[j].sortName = entry.name;
-        table[j].sortDate = entry.date;
-        table[j].sortSize = entry.size;
-        table[j].sortOrigin = i + 1;
-        ++k;
-    }
-    // The named positions take the column's items in order, everything else
-    // of an entry travels with its name.
-    std::vector<FileRecord> before;
-    for (int i = 0; i <= last; ++i) before.push_back(table[i]);
-    int c = 0;
-    for (int i = 0; i <= last; ++i) {
-        if (before[static_cast<std::size_t>(i)].name.empty()) continue;
-        const FileRecord& from = before[static_cast<std::size_t>(before[static_cast<std::size_t>(c)].sortOrigin - 1)];
-        table[i].name = from.name;
-        table[i].date = from.date;
-        table[i].size = from.size;
-        table[i].description = from.description;
-        table[i].flags = from.flags;
-        ++c;
-    }
-    for (int i = 0; i <= last; ++i) {
-        table[i].sortName.clear();
-        table[i].sortDate = table[i].sortSize = table[i].sortOrigin = table[i].moveFrom = 0;
     }
 }
 
-FileTable& referenceTable() {
-    static FileTable* table = [] {
-        auto* t = new FileTable;
-        if (!t->allocate()) throw std::runtime_error("file table allocation failed");
-        return t;
-    }();
-    return *table;
-}
-
-TEST(SortFileTable, GivesTheOrderOfInsertionOneByOne) {
+// Full tables in order, reversed, all equal and random: the shapes where the
+// order of equal keys decides and the moves are longest.
+TEST(SortFileTable, GivesTheReferenceOrderOnFullTables) {
     std::mt19937 rng(7031);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     // Shapes that the insertion form handles at its slowest and where equal
@@ -292,14 +264,11 @@ TEST(SortFileTable, GivesTheOrderOfInsertionOneByOne) {
             std::snprintf(name, sizeof name, pick(0, 1) ? "N%05d" : "n%05d", rank);
             list.push_back(Entry{name, "d" + std::to_string(i), pick(0, 1), rank * 10 - (pick(0, 30) == 0), rank / 2});
         }
-        for (int key : kAllKeys) {
+        for (SortOrder order : kAllOrders) {
             FileTable& table = sharedTable();
-            FileTable& reference = referenceTable();
             const int last = fill(table, list);
-            fill(reference, list);
-            sortFileTable(table, key, last);
-            insertionSort(reference, key, last);
-            ASSERT_EQ(entriesOf(table, count), entriesOf(reference, count)) << "round " << round << " key " << key;
+            sortFileTable(table, order, last);
+            ASSERT_EQ(entriesOf(table, count), referenceSort(list, order)) << "round " << round << " " << orderName(order);
         }
     }
 }

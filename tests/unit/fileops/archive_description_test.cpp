@@ -32,7 +32,7 @@ protected:
     std::string import(platform::CommandRunner& runner, const std::string& name) {
         entry(0, name, 100, "Old");
         const Context ctx = context(runner);
-        return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
+        return importFileIdDiz(ctx, table, 0, area.downloadPath);
     }
 
     // The real archivers through the shell, run where the import runs them.
@@ -41,7 +41,7 @@ protected:
         entry(0, name, 100, "Old");
         platform::ShellCommandRunner runner;
         const Context ctx = makeContext(settings, runner, asked);
-        return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
+        return importFileIdDiz(ctx, table, 0, area.downloadPath);
     }
 
     bool dizLeft() const {

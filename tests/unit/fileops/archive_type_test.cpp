@@ -61,12 +61,6 @@ TEST(MatchArchiverRow, SkipsRowsThatAreNotConfigured) {
     Settings noProgram;
     noProgram.archivers[kRowUnzip] = {"", "ZIP", std::string("PK\x03\x04", 4)};
     EXPECT_EQ(matchArchiverRow(noProgram, zip, 0), -1);
-
-    // Rows beyond archiverLast are never examined.
-    Settings shortTable;
-    configureArchivers(shortTable);
-    shortTable.archiverLast = 3;
-    EXPECT_EQ(matchArchiverRow(shortTable, std::string("\x25\x9B-lh0-", 7), 0), -1);
 }
 
 TEST(MatchArchiverRow, RecognisesArchivesMadeByTheRealTools) {

@@ -85,7 +85,7 @@ protected:
         request.downloadPath = areas[kSource - 1].downloadPath;
         request.batchStep = batch;
         asked.destination = destinationOf(chosen);
-        return areaOf(copyOrMoveFile(ctx, table, position, 1, request));
+        return areaOf(copyOrMoveFile(ctx, table, position, request));
     }
 
     // Names in a directory that no directory search shows (a copy's temporary file).

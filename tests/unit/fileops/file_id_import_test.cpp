@@ -76,7 +76,7 @@ protected:
     // Imports entry 1 (table position 0).
     std::string import(platform::CommandRunner& runner) {
         const Context ctx = context(runner);
-        return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
+        return importFileIdDiz(ctx, table, 0, area.downloadPath);
     }
 
     bool dizLeft() const {
@@ -234,7 +234,7 @@ protected:
         entry(0, name, 100, description);
         platform::ShellCommandRunner runner;
         const Context ctx = makeContext(settings, runner, asked);  // the current directory
-        return importFileIdDiz(ctx, table, 0, 1, area.downloadPath);
+        return importFileIdDiz(ctx, table, 0, area.downloadPath);
     }
 
     test::CurrentDirectory here;

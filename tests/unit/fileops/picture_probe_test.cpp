@@ -49,7 +49,7 @@ protected:
         entry(0, name, 1000, description);
         bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
-        return readPictureSize(ctx, table, 0, 1, area.downloadPath);
+        return readPictureSize(ctx, table, 0, area.downloadPath);
     }
 
     testbbs::AreaSpec area;

@@ -30,11 +30,11 @@ protected:
     Launch view(const std::string& name) { return launch(name, viewPicture); }
 
     Launch launch(const std::string& name,
-                  Launch (*start)(const Context&, const FileTable&, int, int, std::string_view)) {
+                  Launch (*start)(const Context&, const FileTable&, int, std::string_view)) {
         entry(0, name, 100, "d");
         bw::test::RecordingCommandRunner runner;
         const Context ctx = context(runner);
-        const Launch result = start(ctx, table, 0, 1, area.downloadPath);
+        const Launch result = start(ctx, table, 0, area.downloadPath);
         ran = runner.commands;
         return result;
     }
@@ -152,9 +152,9 @@ TEST_F(ViewersTest, FileNamesAreOnlyFileNamesToTheShell) {
         platform::ShellCommandRunner runner;
         const Context ctx = makeContext(settings, runner, asked);
         if (zip)
-            openArchiveShell(ctx, table, 0, 1, area.downloadPath);
+            openArchiveShell(ctx, table, 0, area.downloadPath);
         else
-            viewPicture(ctx, table, 0, 1, area.downloadPath);
+            viewPicture(ctx, table, 0, area.downloadPath);
         expected += "1\n" + file(name) + "\n";
     }
     EXPECT_EQ(testbbs::readFile(log), expected);

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "ui/browser_delete.h"
+#include "ui/browser_sort.h"
 #include "ui/browser_summary.h"
 
 namespace bw::ui::test {
@@ -787,6 +788,29 @@ TEST_F(ListCommands, SortKeepsTheTagWithItsEntry) {
     EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
     EXPECT_FALSE(app.table[0].tagged());
     EXPECT_TRUE(app.table[1].tagged());
+}
+
+// Only the six keys of the popup sort (the popup folds letters first); every
+// other key, ordinary or extended, asks for no order.
+TEST(SortKeys, OnlyTheSixKeysAskForAnOrder) {
+    const struct {
+        platform::KeyPress key;
+        bool sorts;
+    } cases[] = {
+        {{false, 'F'}, true},          {{false, 'D'}, true},          {{false, 'S'}, true},
+        {{false, key::CtrlF}, true},   {{false, key::CtrlD}, true},   {{false, key::CtrlS}, true},
+        {{false, 0}, false},           {{false, 'f'}, false},         {{false, 'd'}, false},
+        {{false, 's'}, false},         {{false, 'X'}, false},         {{false, 27}, false},
+        {{false, 5}, false},           {{false, 20}, false},          {{false, 'F' + 256}, false},
+        {{false, -'F'}, false},        {{true, 'F'}, false},          {{true, scan::AltF}, false},
+        {{true, key::CtrlF}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sortOrderOfKey(c.key).has_value(), c.sorts) << c.key.extended << " " << c.key.code;
+    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->field, SortField::date);
+    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->direction, SortDirection::descending);
+    EXPECT_EQ(sortOrderOfKey({false, 'S'})->field, SortField::size);
+    EXPECT_EQ(sortOrderOfKey({false, 'S'})->direction, SortDirection::ascending);
 }
 
 // --- Enter: the description editor --------------------------------------------
