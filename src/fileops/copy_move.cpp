@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "bbs/cd_rom_rule.h"
 #include "filelist/list_grammar.h"
 #include "filelist/list_entry_update.h"
 #include "platform/dos_path.h"
@@ -107,7 +108,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int positio
     }
 
     const AreaRecord target = readAreaRecord(context.bbs, destination);
-    if (target.cdRom()) {
+    if (!areaAllows(target, AreaChange::receiveFiles)) {
         theOperator.tellDestinationOnCdRom(record.name, target.number);
         return refuse();
     }

@@ -13,16 +13,18 @@ namespace bw::ui {
 
 namespace {
 
-void tellCdRomKeepsDates(BrowserState& s) { s.tell(cdRomReason(s.area.number) + ": its files keep their dates"); }
+// Whether the area lets its files be re-dated; tells why not when it does not.
+bool mayRedate(BrowserState& s) {
+    if (areaAllows(s.area, AreaChange::redateFiles)) return true;
+    s.tell(cdRomRefusal(s.area.number, AreaChange::redateFiles));
+    return false;
+}
 
 }  // namespace
 
 // Re-dating changes the directory, not the list: the changed flag stays.
 void touchEntry(BrowserState& s) {
-    if (s.area.cdRom()) {
-        tellCdRomKeepsDates(s);
-        return;
-    }
+    if (!mayRedate(s)) return;
     const FileOutcome result = touchEntryFile(s, s.barPosition());
     const std::string& name = s.barEntry().name;
     if (!result) {
@@ -37,10 +39,7 @@ void touchEntry(BrowserState& s) {
 }
 
 void touchTagged(BrowserState& s) {
-    if (s.area.cdRom()) {
-        tellCdRomKeepsDates(s);
-        return;
-    }
+    if (!mayRedate(s)) return;
     OutcomeTally tally;
     int touched = 0;
     for (int position = 0; position <= s.last; ++position) {

@@ -450,21 +450,6 @@ TEST_F(TaggedCommands, DeleteTaggedThatTheHostRefusesKeepsThoseEntriesUntagged) 
     for (const char* name : {"B.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
 }
 
-TEST_F(TaggedCommands, DeleteTaggedOnACdRomAreaDeletesNothingAndAsksNothing) {
-    // Remove tagged does nothing there, so deleting would leave entries of files that are gone.
-    area.flags = 0xFF;
-    writeTaggedArea();
-    tagSome();
-    keys.pushExtended(scan::AltD);
-    keys.push(key::Esc);
-    browse();
-    EXPECT_EQ(state->last, 6);
-    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) EXPECT_TRUE(onDisk(name)) << name;
-    EXPECT_FALSE(state->isChanged());
-    EXPECT_FALSE(anyScreenShows("[y/N]"));
-    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files are not deleted")) << statusOf(keys.last());
-}
-
 TEST_F(TaggedCommands, RemoveTaggedKeepsTheFiles) {
     writeTaggedArea();
     tagSome();
@@ -499,20 +484,6 @@ TEST_F(ListCommands, ASortThatKeepsTheOrderLeavesTheChangedFlagAsItWas) {
     browse();
     EXPECT_FALSE(state->isChanged());
     EXPECT_FALSE(anyScreenShows("Save modified FILES.BBS? [Y/n]"));
-}
-
-TEST_F(TaggedCommands, RemoveTaggedOnACdRomAreaDoesNothingAndAsksNothing) {
-    area.flags = 1;
-    writeTaggedArea();
-    tagSome();
-    keys.pushExtended(scan::AltR);
-    keys.push(key::Esc);
-    browse();
-    EXPECT_EQ(state->last, 6);
-    EXPECT_FALSE(state->isChanged());
-    EXPECT_FALSE(anyScreenShows("[y/N]"));
-    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: tagged entries stay; R removes one"))
-        << statusOf(keys.last());
 }
 
 TEST_F(TaggedCommands, RemovingEveryEntryLeavesThePlaceholder) {
@@ -581,18 +552,6 @@ TEST_F(TouchCommands, TouchGivesTheFileTodaysDate) {
     EXPECT_FALSE(contains(windowRow(keys.screens.back(), 1), "31-12-99"));
 }
 
-TEST_F(TouchCommands, TouchOnACdRomAreaDoesNothing) {
-    area.flags = 1;
-    writeArea({"FOO.ZIP       foo"});
-    writeFile("FOO.ZIP", 10, localNoon(1999, 12, 31));
-    keys.push('F');
-    keys.push(key::Esc);
-    browse();
-    EXPECT_EQ(mtime("FOO.ZIP"), localNoon(1999, 12, 31));
-    EXPECT_EQ(app.table[0].date, dateWord(1999, 12, 31));
-    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files keep their dates")) << statusOf(keys.last());
-}
-
 TEST_F(TouchCommands, TouchOnAnEntryWithoutItsFileKeepsTheDate) {
     writeArea({"GONE.ZIP      not here", " a comment"});
     keys.push('F');
@@ -649,18 +608,63 @@ TEST_F(TouchCommands, TouchTaggedTouchesAndUntags) {
     EXPECT_FALSE(state->isChanged());
 }
 
-TEST_F(TouchCommands, TouchTaggedOnACdRomAreaKeepsTheTags) {
-    area.flags = 1;
-    writeArea({"A.ZIP         a"});
-    writeFile("A.ZIP", 10, localNoon(1999, 12, 31));
-    keys.push(' ');
-    keys.pushExtended(scan::AltF);
+// --- commands a CD-ROM area refuses ------------------------------------------
+
+struct CdRomRefusal {
+    const char* what;
+    std::uint8_t flags;
+    int key;
+    bool extended;
+    const char* message;
+};
+
+class CdRomRefusals : public TaggedCommands, public ::testing::WithParamInterface<CdRomRefusal> {};
+
+// Nothing is deleted, re-dated or removed, no question is asked, the tags
+// stay, and the status row says why.
+TEST_P(CdRomRefusals, LeaveFilesDatesTagsAndListAsTheyWere) {
+    const CdRomRefusal& c = GetParam();
+    area.flags = c.flags;
+    writeTaggedArea();
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) writeFile(name, 10, localNoon(1999, 12, 31));
+    tagSome();
+    if (c.extended)
+        keys.pushExtended(c.key);
+    else
+        keys.push(c.key);
     keys.push(key::Esc);
     browse();
-    EXPECT_TRUE(app.table[0].tagged());
-    EXPECT_EQ(mtime("A.ZIP"), localNoon(1999, 12, 31));
-    EXPECT_TRUE(statusWasShown("Area 12 lies on a CD-ROM: its files keep their dates")) << statusOf(keys.last());
+    EXPECT_EQ(state->last, 6);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A.ZIP", "B.ZIP", "", "C.ZIP", "OFF.ZIP", "D.ZIP", "E.ZIP"}));
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP"}) {
+        EXPECT_TRUE(onDisk(name)) << name;
+        struct stat st {};
+        ::stat(areaHost(name).c_str(), &st);
+        EXPECT_EQ(st.st_mtime, localNoon(1999, 12, 31)) << name;
+    }
+    std::string tags;
+    for (int p = 0; p <= state->last; ++p) tags += app.table[p].tagged() ? "T" : "-";
+    EXPECT_EQ(tags, "-TT-T-T");
+    for (int p : {0, 1, 3, 5, 6}) EXPECT_EQ(app.table[p].date, dateWord(1999, 12, 31)) << p;
+    EXPECT_FALSE(state->isChanged());
+    EXPECT_FALSE(anyScreenShows("[y/N]"));
+    EXPECT_TRUE(statusWasShown(c.message)) << statusOf(keys.last());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CdRomRefusals,
+    ::testing::Values(
+        // Remove tagged does nothing there, so deleting would leave entries of files that are gone.
+        CdRomRefusal{"delete tagged", 0xFF, scan::AltD, true, "Area 12 lies on a CD-ROM: its files are not deleted"},
+        CdRomRefusal{"remove tagged", 1, scan::AltR, true, "Area 12 lies on a CD-ROM: tagged entries stay; R removes one"},
+        CdRomRefusal{"touch", 1, 'F', false, "Area 12 lies on a CD-ROM: its files keep their dates"},
+        CdRomRefusal{"touch tagged", 1, scan::AltF, true, "Area 12 lies on a CD-ROM: its files keep their dates"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 // --- the area summary ---------------------------------------------------------
 
