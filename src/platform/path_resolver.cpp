@@ -29,11 +29,9 @@ std::int64_t changeTime(const std::string& directory) {
 
 }  // namespace
 
-PathResolver::KeptListing PathResolver::read(const std::string& directory) {
-    auto made = std::make_shared<Listing>();
-    Listing& listing = *made;
+void PathResolver::read(const std::string& directory, Listing& listing) {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return made;
+    if (dir == nullptr) return;
     listing.readable = true;
     struct stat st;
     listing.modified = ::fstat(::dirfd(dir), &st) == 0 ? nanoseconds(st.st_mtim) : 0;
@@ -48,19 +46,22 @@ PathResolver::KeptListing PathResolver::read(const std::string& directory) {
     }
     ::closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());
-    return made;
+}
+
+PathResolver::KeptListing PathResolver::readInto(const std::shared_ptr<Kept>& kept, const std::string& directory) {
+    std::call_once(kept->read, [&] { read(directory, kept->listing); });
+    return KeptListing(kept, &kept->listing);
 }
 
 PathResolver::KeptListing PathResolver::listingOf(const std::string& directory) {
+    std::shared_ptr<Kept> kept;
     {
-        auto kept = listings_.lock();
-        if (const auto at = kept->find(directory); at != kept->end()) return at->second;
+        auto listings = listings_.lock();
+        std::shared_ptr<Kept>& at = (*listings)[directory];
+        if (!at) at = std::make_shared<Kept>();
+        kept = at;
     }
-    // Two threads that both find it missing both read it; the first one's
-    // listing is kept, and the other's is as good for its own lookup.
-    KeptListing made = read(directory);
-    auto kept = listings_.lock();
-    return kept->try_emplace(directory, std::move(made)).first->second;
+    return readInto(kept, directory);
 }
 
 std::optional<std::string> PathResolver::find(const Listing& listing, const std::string& component) {
@@ -84,9 +85,11 @@ std::optional<std::string> PathResolver::lookup(const std::string& directory, co
     struct stat st;
     if (::lstat(joinHostPath(directory, component).c_str(), &st) == 0) return component;
     if (!listing->readable || (!listing->recent && changeTime(directory) == listing->modified)) return std::nullopt;
-    const KeptListing fresh = read(directory);
-    listings_.lock()->insert_or_assign(directory, fresh);
-    return find(*fresh, component);
+    // Read before it is kept: no other thread waits for this one.
+    auto fresh = std::make_shared<Kept>();
+    const KeptListing refreshed = readInto(fresh, directory);
+    listings_.lock()->insert_or_assign(directory, std::move(fresh));
+    return find(*refreshed, component);
 }
 
 }  // namespace bw::platform

@@ -9,11 +9,12 @@
 // pass over the areas, not to an interactive session where files come and go.
 //
 // Several threads may resolve at once (the loads ahead of the command-line
-// scan): the kept listings are shared under a lock, but a directory is read,
-// and a name looked for on disk, outside it, so that one thread waiting on
-// the disk holds up no other.
+// scan): the map of kept listings is shared under a lock, but a directory is
+// read, and a name looked for on disk, outside it, so that a thread waiting on
+// the disk holds up no thread that needs another directory.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,17 +47,26 @@ private:
         std::vector<std::pair<std::string, std::string>> names;
     };
 
-    // A listing once kept is never changed: a fresh one takes its place, and
-    // a thread still reading the old one keeps it alive.
+    // One directory's kept listing. It is read once, by the first thread
+    // that needs it, while any other that needs the same directory waits for
+    // it (a thread that needs another directory does not); once read it is
+    // never changed: a fresh one takes its place, and a thread still reading
+    // the old one keeps it alive.
+    struct Kept {
+        std::once_flag read;
+        Listing listing;
+    };
     using KeptListing = std::shared_ptr<const Listing>;
 
     std::optional<std::string> lookup(const std::string& directory, const std::string& component);
     KeptListing listingOf(const std::string& directory);
-    static KeptListing read(const std::string& directory);
+    static KeptListing readInto(const std::shared_ptr<Kept>& kept, const std::string& directory);
+    static void read(const std::string& directory, Listing& listing);
     static std::optional<std::string> find(const Listing& listing, const std::string& component);
 
     const DriveTable& drives_;
-    Guarded<std::unordered_map<std::string, KeptListing>> listings_;
+    // The map alone is under the lock; a listing is read outside it.
+    Guarded<std::unordered_map<std::string, std::shared_ptr<Kept>>> listings_;
 };
 
 }  // namespace bw::platform

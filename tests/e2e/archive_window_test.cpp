@@ -6,6 +6,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -14,11 +15,10 @@
 namespace bw::test {
 namespace {
 
-TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+class ArchiveWindowTerminal : public TerminalTest {};
+
+TEST_F(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
     ASSERT_TRUE(testbbs::toolAvailable("7z"));
-    testbbs::TestBbs bbs;
-    installHelpFile(bbs.runDirectory());
     bbs.writeSettings();  // no ArchiveShell, no archiver at all
     const testbbs::AreaSpec area = utilitiesArea();
     bbs.writeAreas({area});
@@ -28,7 +28,7 @@ TEST(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
                                  {"README.TXT", "Read me", when}}));
     bbs.writeList(area, {"TOOL.7Z       A tool"});
 
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(programCommand(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();

@@ -11,6 +11,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 #include "utilities_steps.h"
@@ -31,11 +32,10 @@ std::string fileName(int n) {
 const std::string kLongDescription = "The first file, with a description long enough to scroll sideways";
 const std::string kTyped = " - edited in the browser";
 
-class BrowserEdit : public ::testing::Test {
+class BrowserEdit : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         area = utilitiesArea();
         bbs.writeAreas({area});
@@ -56,13 +56,12 @@ protected:
     std::string read(const std::string& name) const { return testbbs::readFile(hostOf(name)); }
     bool onDisk(const std::string& name) const { return std::filesystem::exists(hostOf(name)); }
 
-    testbbs::TestBbs bbs;
     AreaSpec area;
 };
 
 TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     const std::string original = read("FILES.BBS");
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
@@ -147,7 +146,7 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
 
 TEST_F(BrowserEdit, LeavingWithoutSavingKeepsTheListAndSaysNothingMore) {
     const std::string original = read("FILES.BBS");
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(waitForRow(tmux, 3, "F01.ZIP")) << tmux.capture();

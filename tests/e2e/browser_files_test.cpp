@@ -12,6 +12,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -28,14 +29,10 @@ const std::string kNoDesc = "<No description available>";
 // A FILE_ID.DIZ as uploaders write them, CP437 box characters included.
 const std::string kDiz = "Super Tool 1.0\r\n\xB3 Does things \xB3\r\n";
 
-class BrowserFiles : public ::testing::Test {
+class BrowserFiles : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        for (const char* tool : {"zip", "unzip", "arj"}) {
-            if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
-        }
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady({"zip", "unzip", "arj"})) return;
         // The archivers as an operator of this host configures them.
         bbs.writeSettings({"unZIP unzip", "ZIP zip", "ARJ arj", "LZH lha", "JPG-View ./show-picture"});
         utilities = utilitiesArea();
@@ -56,9 +53,7 @@ protected:
         return std::filesystem::exists(hostOf(area, name));
     }
 
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities;
     AreaSpec archive;
 };

@@ -7,6 +7,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
@@ -17,11 +18,10 @@ namespace {
 
 const std::string kTick = "\u221A";
 
-class BrowserHabits : public ::testing::Test {
+class BrowserHabits : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         area = utilitiesArea();
         bbs.writeAreas({area});
@@ -51,9 +51,7 @@ protected:
         return false;
     }
 
-    std::string binary() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec area;
 };
 
@@ -69,7 +67,7 @@ const std::vector<std::string> kTagList = {
 
 TEST_F(BrowserHabits, PlusAndMinusTagByWildcardWithoutRegardToCaseAndNeverAComment) {
     bbs.writeList(area, kTagList);
-    TmuxSession tmux(binary(), bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     open(tmux, "---- Archives");
 
     const struct {
@@ -120,7 +118,7 @@ TEST_F(BrowserHabits, PlusAndMinusTagByWildcardWithoutRegardToCaseAndNeverAComme
 
 TEST_F(BrowserHabits, StarInvertsTheTagsOfNamedEntriesAndInsTagsAndMovesDown) {
     bbs.writeList(area, kTagList);
-    TmuxSession tmux(binary(), bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     open(tmux, "---- Archives");
 
     // Ins on FOO.ZIP tags it and moves to bar.zip; Ins again tags that one.
@@ -156,7 +154,7 @@ std::vector<std::string> longList() {
 // rows around it are not: the bar's entry is the one the test brings into view.
 TEST_F(BrowserHabits, SlashFindsTheNextNameByPrefixOrWildcardWrapsAndRepeatsWithEnter) {
     bbs.writeList(area, longList());
-    TmuxSession tmux(binary(), bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     open(tmux, "F01.ZIP");
 
     // "re" is a prefix: README.TXT, within the first window.

@@ -6,6 +6,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
@@ -14,16 +15,15 @@
 namespace bw::test {
 namespace {
 
-TEST(BrowserHelpKeys, TheSecondPageNamesInsPlusMinusStarAndSlash) {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    testbbs::TestBbs bbs;
-    installHelpFile(bbs.runDirectory());
+class BrowserHelpKeys : public TerminalTest {};
+
+TEST_F(BrowserHelpKeys, TheSecondPageNamesInsPlusMinusStarAndSlash) {
     bbs.writeSettings();
     const testbbs::AreaSpec area = utilitiesArea();
     bbs.writeAreas({area});
     bbs.writeList(area, {"FOO.ZIP       Foo"});
 
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(programCommand(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(waitForRow(tmux, 3, "FOO.ZIP")) << tmux.capture();

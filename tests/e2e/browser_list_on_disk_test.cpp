@@ -8,24 +8,23 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
 namespace bw::test {
 namespace {
 
-class BrowserListOnDisk : public ::testing::Test {
+class BrowserListOnDisk : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         bbs.writeAreas({area});
     }
     std::string list() const { return bbs.host(area.downloadPath) + "FILES.BBS"; }
     bool inArea(const std::string& name) const { return std::filesystem::exists(bbs.host(area.downloadPath) + name); }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec area{"Utilities", 12, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
 };
 
@@ -33,7 +32,7 @@ protected:
 // will not save, leaving asks nothing and writes nothing.
 TEST_F(BrowserListOnDisk, AnUnreadableListIsToldAndLeftAlone) {
     std::filesystem::create_directories(list());
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("FILES.BBS cannot be read: Is a directory.")) << tmux.capture();
@@ -53,7 +52,7 @@ TEST_F(BrowserListOnDisk, AnUnreadableListIsToldAndLeftAlone) {
 // and writes both the sysop's change and the new entry.
 TEST_F(BrowserListOnDisk, AnEntryAppendedMeanwhileIsToldAndKept) {
     bbs.writeList(area, {"FOO.ZIP       The foo", "BAR.ZIP       The bar"});
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("BAR.ZIP")) << tmux.capture();

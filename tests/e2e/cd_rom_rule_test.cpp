@@ -10,6 +10,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
@@ -20,11 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CdRomRule : public ::testing::Test {
+class CdRomRule : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         utilities = utilitiesArea();
         games = {"Games", 14, "C:\\FILES\\GAMES\\", "", 0, 0, 0};
@@ -46,7 +46,6 @@ protected:
     std::string listOf(const testbbs::AreaSpec& area) const {
         return testbbs::readFile(bbs.host(area.downloadPath) + "FILES.BBS");
     }
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
     // A command that takes a destination: its keys, the chooser's header, the
     // destination's row below the selector's start, and the status afterwards.
@@ -61,7 +60,6 @@ protected:
         EXPECT_FALSE(contains(tmux.capture(), "[y/N]")) << tmux.capture();
     }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities, games, disc;
 };
 

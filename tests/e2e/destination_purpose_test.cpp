@@ -8,6 +8,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
@@ -16,11 +17,10 @@
 namespace bw::test {
 namespace {
 
-class DestinationPurpose : public ::testing::Test {
+class DestinationPurpose : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         utilities = utilitiesArea();
         games.name = "Games";
@@ -32,12 +32,11 @@ protected:
         for (const char* name : {"FOO.ZIP", "BAR.ZIP", "BAZ.ZIP"}) bbs.writeAreaFile(utilities, name, "data");
     }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities, games;
 };
 
 TEST_F(DestinationPurpose, TheChooserNamesTheCommandAndWhatItTakes) {
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(command(), bbs.runDirectory());
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     // The main selector's top line is the frame alone.
     const std::string mainTop = screenRow(tmux.capture(), 2);

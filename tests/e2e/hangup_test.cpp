@@ -17,6 +17,7 @@
 #include "support/kept_edits.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 #include "utilities_steps.h"
@@ -30,11 +31,10 @@ using testbbs::AreaSpec;
 const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
 const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
 
-class HangUp : public ::testing::Test {
+class HangUp : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings({});
         utilities = utilitiesArea();
         bbs.writeAreas({utilities});
@@ -98,7 +98,6 @@ protected:
         return found;
     }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities;
     const std::vector<std::string> original = {"ONE.ZIP       Old one", "TWO.ZIP       Old two"};
     const std::string edited = crlf({"ONE.ZIP       Old one plus", "TWO.ZIP       Old two"});

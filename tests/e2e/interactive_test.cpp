@@ -11,6 +11,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -21,11 +22,10 @@ using testbbs::AreaSpec;
 
 using bw::testbbs::localNoon;
 
-class InteractiveRun : public ::testing::Test {
+class InteractiveRun : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
     }
 
@@ -48,9 +48,7 @@ protected:
         bbs.writeAreaFile(two, "GAMMA.ZIP", std::string(10, 'g'), localNoon(2003, 5, 17));
     }
 
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
 };
 
 TEST_F(InteractiveRun, SelectorBrowserHelpAndQuit) {

@@ -7,6 +7,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 #include "utilities_steps.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(waitUntilGone(tmux, text)) << tmux.capture();
     }
 
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
+    static std::string command() { return programCommand(); }
 
     testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities;

@@ -12,6 +12,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -26,14 +27,10 @@ struct Step {
     std::string told;
 };
 
-class LaunchAnswers : public ::testing::Test {
+class LaunchAnswers : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        for (const char* tool : {"zip", "arj"}) {
-            if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
-        }
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady({"zip", "arj"})) return;
         utilities = utilitiesArea();
         bbs.writeAreas({utilities});
     }
@@ -67,9 +64,7 @@ protected:
     }
 
 
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities;
 };
 

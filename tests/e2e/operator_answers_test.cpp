@@ -9,6 +9,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -17,11 +18,10 @@ namespace {
 
 using testbbs::AreaSpec;
 
-class OperatorAnswers : public ::testing::Test {
+class OperatorAnswers : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         utilities = {"Utilities", 12, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
         empty = {"Empty", 13, "C:\\FILES\\EMPTY\\", "", 0, 0, 0};
@@ -35,7 +35,6 @@ protected:
         const std::string path = hostOf(area, name);
         return std::filesystem::exists(path) ? testbbs::readFile(path) : "<none>";
     }
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
     void writeUtilities() {
         bbs.writeList(utilities, {"A.ZIP         Alpha", "B.ZIP         Beta", "C.ZIP         Gamma"});
@@ -55,7 +54,6 @@ protected:
         EXPECT_EQ(tmux.waitForExit(), 0);
     }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities, empty;
 };
 

@@ -8,6 +8,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 #include "utilities_steps.h"
@@ -18,11 +19,10 @@ namespace {
 using testbbs::AreaSpec;
 using testbbs::localNoon;
 
-class SizesAndNames : public ::testing::Test {
+class SizesAndNames : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
         testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
         utilities = utilitiesArea();
@@ -30,9 +30,7 @@ protected:
     }
 
     std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities;
 };
 

@@ -9,6 +9,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -18,18 +19,16 @@ namespace {
 const std::string kBoxTop = "\u2554";     // ╔
 const std::string kBoxBottom = "\u255A";  // ╚
 
-class StartupTerminal : public ::testing::Test {
+class StartupTerminal : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         bbs.writeAreas({});
     }
     std::string command(const std::string& arguments) const {
         return shellQuote(BW_BINARY) + (arguments.empty() ? "" : " " + arguments);
     }
-    testbbs::TestBbs bbs;
 };
 
 TEST_F(StartupTerminal, HelpShowsItsTopicInTheMainScreenThenTheClosingScreen) {

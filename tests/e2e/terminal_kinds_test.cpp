@@ -7,6 +7,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -18,11 +19,10 @@ using testbbs::AreaSpec;
 const std::string kReverse = "\x1b[7m";
 const std::string kBold = "\x1b[1m";
 
-class TerminalKinds : public ::testing::Test {
+class TerminalKinds : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings();
         AreaSpec first{"First area", 1, "C:\\FILES\\ONE\\", "", 0, 0, 0};
         AreaSpec second{"Second area", 2, "C:\\FILES\\TWO\\", "", 0, 0, 0};
@@ -32,7 +32,7 @@ protected:
     }
 
     std::string command(const std::string& term) const {
-        return "TERM=" + term + " exec '" + std::string(BW_BINARY) + "'";
+        return "TERM=" + term + " exec " + programCommand();
     }
 
     // The coloured capture once screen row `row` holds `text`.
@@ -41,7 +41,6 @@ protected:
         return tmux.capture(true);
     }
 
-    testbbs::TestBbs bbs;
 };
 
 // The attributes tmux holds for a row, up to where `text` starts.

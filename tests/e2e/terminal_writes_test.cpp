@@ -10,6 +10,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
@@ -26,11 +27,10 @@ std::vector<std::string> linesOf(const std::string& path) {
     return lines;
 }
 
-TEST(TerminalWrites, APageDownInTheBrowserIsOneWrite) {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+class TerminalWrites : public TerminalTest {};
+
+TEST_F(TerminalWrites, APageDownInTheBrowserIsOneWrite) {
     if (!straceAvailable()) GTEST_SKIP() << "strace is not installed";
-    testbbs::TestBbs bbs;
-    installHelpFile(bbs.runDirectory());
     bbs.writeSettings();
     testbbs::AreaSpec area;
     area.name = "Pages";

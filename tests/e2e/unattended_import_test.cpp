@@ -9,6 +9,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -19,22 +20,16 @@ namespace {
 
 using testbbs::AreaSpec;
 
-class UnattendedImport : public ::testing::Test {
+class UnattendedImport : public bw::test::TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        for (const char* tool : {"zip", "unzip"}) {
-            if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
-        }
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady({"zip", "unzip"})) return;
         utilities = utilitiesArea();
         bbs.writeAreas({utilities});
     }
 
     std::string hostOf(const std::string& name) const { return bbs.host(utilities.downloadPath) + name; }
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities;
 };
 

@@ -9,6 +9,7 @@
 
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 #include "utilities_steps.h"
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(UnexaminableFiles, TheBrowserSaysSoInItsStatusRow) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
+    TmuxSession tmux(programCommand(), bbs.runDirectory());
     openUtilities(tmux, "ONE.ZIP");
     ASSERT_TRUE(waitForRow(tmux, 4, "LOOP.ZIP")) << tmux.capture();
     const std::string screen = tmux.capture();

@@ -13,6 +13,7 @@
 
 #include "filelist/list_loader.h"
 #include "platform/atomic_file.h"
+#include "support/forked_child.h"
 #include "unit/filelist/filelist_fixtures.h"
 
 namespace bw {
@@ -228,28 +229,13 @@ TEST_F(SaveFileList, FailedWriteLeavesListAndBackupByteForByte) {
     for (int i = 0; i < 200; ++i) entries.push_back(file("F" + std::to_string(i) + ".ZIP", std::string(60, 'd')));
     const int last = fill(table, entries);
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
-        const std::string report = (result.ok ? "ok" : "failed: ") + result.error;
-        (void)!::write(pipeFds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    const std::string report = bw::test::inChild(
+        [&] {
+            const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
+            return (result.ok ? "ok" : "failed: ") + result.error;
+        },
+        {.fileSizeLimit = 4096});
+    ASSERT_EQ(report.find("child did not exit normally"), std::string::npos) << report;
 
     EXPECT_EQ(report.rfind("failed: ", 0), 0u) << report;
     EXPECT_NE(report.find("File too large"), std::string::npos) << report;

@@ -11,8 +11,9 @@
 #include "filelist/list_loader.h"
 #include "fileops_fixture.h"
 #include "platform/files.h"
-#include "testbbs/test_bbs.h"
+#include "support/forked_child.h"
 #include "support/recording_command_runner.h"
+#include "testbbs/test_bbs.h"
 
 namespace bw::fileops {
 namespace {
@@ -403,27 +404,15 @@ TEST_F(CopyMoveTest, AnUnreachableOwnListRefusesTheFile) {
 TEST_F(CopyMoveTest, AShortWriteLeavesNoCopyAndNoEntry) {
     sourceFile(0, "BIG.ZIP", std::string(20000, 'b'), "Big").flags = kFlagTagged;
     testbbs::writeFile(list(kDest), "OLD.ZIP       Old\r\n");
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
-        struct rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 0;
-        try {
+    const std::string report = bw::test::inChild(
+        [this] {
             const int result = transfer(0, Transfer::Move, kDest, false);
             const bool told = lastFailure().find("File too large") != std::string::npos;
-            code = (result == 0 ? 0 : 1) | (told ? 0 : 2) | (table[0].tagged() ? 4 : 0);
-        } catch (...) {
-            code = 16;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 result, 2 not told, 4 still tagged, 16 exception";
+            return std::string(result == 0 ? "refused" : "copied") + (told ? ", told" : ", not told") +
+                   (table[0].tagged() ? ", still tagged" : ", untagged");
+        },
+        {.fileSizeLimit = 4096});
+    EXPECT_EQ(report, "refused, told, untagged");
     EXPECT_FALSE(fs::exists(dir(kDest) + "BIG.ZIP"));
     EXPECT_TRUE(hiddenFiles(kDest).empty()) << "the partial copy is removed";
     EXPECT_EQ(listText(kDest), "OLD.ZIP       Old\r\n");

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform_scratch.h"
+#include "support/forked_child.h"
 
 namespace bw::platform {
 namespace {
@@ -222,36 +223,16 @@ TEST(AtomicFile, FailedWriteLeavesTheTargetAsItWas) {
     ScratchDir dir;
     const std::string old = "old list\r\n";
     dir.write("FILES.BBS", old);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string report;
-        {
+    const std::string report = bw::test::inChild(
+        [&] {
             AtomicFile file(dir.at("FILES.BBS"));
             const Result<> opened = file.open();
             const Result<> wrote = opened ? file.write(std::string(10000, 'x')) : Result<>(failure(""));
             const Result<> committed = opened ? file.commit() : Result<>(failure(""));
-            report = std::string(opened ? "o" : "-") + (wrote ? "w" : "-") + (committed ? "c" : "-") + ":" +
-                     wrote.reason() + ":" + committed.reason();
-        }
-        (void)!::write(pipeFds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
+            return std::string(opened ? "o" : "-") + (wrote ? "w" : "-") + (committed ? "c" : "-") + ":" +
+                   wrote.reason() + ":" + committed.reason();
+        },
+        {.fileSizeLimit = 4096});
     EXPECT_EQ(report, "o--:File too large:File too large");
     EXPECT_EQ(readFile(dir.at("FILES.BBS")), old);
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"FILES.BBS"}));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_commands_fixture.h"
 #include "platform/keys.h"
 #include "testbbs/test_bbs.h"
 #include "ui/browser_view.h"
@@ -15,26 +16,10 @@
 namespace bw::ui::test {
 namespace {
 
-namespace scan = platform::scan;
-
-std::int32_t dateWord(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
-
-using bw::testbbs::localNoon;
-
-class BrowserTest : public UiTest {
+// The browser's own set-up is that of its command tests: the area Utilities
+// (number 12) on a test BBS.
+class BrowserTest : public CommandsTest {
 protected:
-    BrowserTest() {
-        app.table.allocate();
-        area.name = "Utilities";
-        area.number = 12;
-        area.downloadPath = "C:\\FILES\\UTIL\\";
-    }
-
-    void writeArea(const std::vector<std::string>& lines) {
-        bbs.writeAreas({area});
-        bbs.writeList(area, lines);
-    }
-
     // Entries F001.ZIP, F002.ZIP ... (none of them in the directory).
     void writeNumberedList(int n) {
         std::vector<std::string> lines;
@@ -70,8 +55,6 @@ protected:
     std::uint8_t taggedAttribute() const {
         return attributeOf({app.settings.barColor.foreground, app.settings.defaultColor.background});
     }
-
-    testbbs::AreaSpec area;
 };
 
 // --- what one row shows -------------------------------------------------------

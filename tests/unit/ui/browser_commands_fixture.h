@@ -2,21 +2,17 @@
 // Shared set-up of the browser command tests: one area "Utilities" (number
 // 12) on a test BBS, the browser opened on it with keys from a script, and
 // the files on disk read back byte for byte.
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "support/forked_child.h"
 #include "support/text_lines.h"
 #include "testbbs/test_bbs.h"
 #include "ui/area_browser.h"
@@ -24,6 +20,10 @@
 #include "ui_fixture.h"
 
 namespace bw::ui::test {
+
+// Runs a piece of a test where the host refuses for real (bw::test::inChild).
+using bw::test::ChildLimits;
+using bw::test::inChild;
 
 namespace scan = platform::scan;
 
@@ -160,59 +160,6 @@ protected:
         for (const std::string& dir : {bbs.root(), bbs.root() + "/c", bbs.root() + "/c/LORA",
                                        bbs.root() + "/c/FILES", bbs.host(area.downloadPath)})
             ::chmod(dir.c_str(), 0755);
-    }
-
-    struct ChildLimits {
-        bool unprivileged = false;   // run as nobody: the host refuses deletes and touches
-        long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes
-    };
-    // Runs `body` in a forked child and returns its report: the only way to
-    // make the host refuse for real while the tests run as root. "SKIP" when
-    // an unprivileged child cannot be had.
-    static std::string inChild(const std::function<std::string()>& body, ChildLimits limits) {
-        int fds[2];
-        if (::pipe(fds) != 0) return "pipe failed";
-        const pid_t pid = ::fork();
-        if (pid < 0) return "fork failed";
-        if (pid == 0) {
-            ::close(fds[0]);
-            std::string report;
-            bool ready = true;
-            if (limits.fileSizeLimit >= 0) {
-                ::signal(SIGXFSZ, SIG_IGN);
-                struct rlimit limit{static_cast<rlim_t>(limits.fileSizeLimit),
-                                    static_cast<rlim_t>(limits.fileSizeLimit)};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            if (limits.unprivileged) {
-                // Without root there is no other user to become, and the
-                // owner of the files may delete and re-date them.
-                if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
-                    ::setuid(65534) != 0) {
-                    report = "SKIP";
-                    ready = false;
-                }
-            }
-            if (ready) {
-                try {
-                    report = body();
-                } catch (const std::exception& e) {
-                    report = std::string("exception: ") + e.what();
-                }
-            }
-            (void)!::write(fds[1], report.data(), report.size());
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        std::string report;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            report.append(buffer, static_cast<std::size_t>(n));
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status)) report += "\nchild did not exit normally";
-        return report;
     }
 
     testbbs::AreaSpec area;
