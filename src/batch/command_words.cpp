@@ -105,8 +105,7 @@ std::string archiveTypeProblem(std::string_view type) {
 }
 
 std::string packerProblem(std::string_view word, std::string_view type, const Settings& settings) {
-    const int last = std::min(settings.archiverLast, kArchiverRows - 1);
-    for (int row = 1; row <= last; ++row) {
+    for (int row = 1; row < kArchiverRows; ++row) {
         const ArchiverEntry& entry = settings.archivers[static_cast<std::size_t>(row)];
         if (entry.type.empty() || !platform::equalsIgnoreCase(entry.type, type)) continue;
         if (!entry.program.empty()) return {};
