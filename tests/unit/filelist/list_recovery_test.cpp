@@ -15,22 +15,27 @@ namespace {
 
 using namespace filelist_test;
 
-TEST(RecoveryPath, WhereTheBackupLiesWithRecForBak) {
+// The backup beside the default list or named after the area number, and
+// the recovery file where the backup lies, with REC for BAK.
+TEST(BackupAndRecoveryPaths, BesideTheListOrNamedAfterTheAreaNumber) {
     const struct {
         std::string downloadPath, fileListPath;
         std::int16_t number;
-        std::string recovery;
+        std::string backup, recovery;
     } cases[] = {
-        {"C:\\FILES\\UTIL\\", "", 12, "C:\\FILES\\UTIL\\FILES.REC"},
-        {"C:\\FILES\\UTIL\\", "C:\\LISTS\\AREA12.LST", 12, "C:\\LISTS\\FA12.REC"},
-        {"C:\\X\\", "AREA.LST", 7, "FA7.REC"},
-        {"C:\\X\\", "C:AREA.LST", 7, "C:FA7.REC"},
+        {"C:\\FILES\\UTIL\\", "", 12, "C:\\FILES\\UTIL\\FILES.BAK", "C:\\FILES\\UTIL\\FILES.REC"},
+        {"C:\\FILES\\UTIL\\", "C:\\LISTS\\AREA12.LST", 12, "C:\\LISTS\\FA12.BAK", "C:\\LISTS\\FA12.REC"},
+        {"C:\\X\\", "C:\\LISTS\\AREA.LST", -3, "C:\\LISTS\\FA-3.BAK", "C:\\LISTS\\FA-3.REC"},
+        {"C:\\X\\", "/srv/lists/area.lst", 7, "/srv/lists/FA7.BAK", "/srv/lists/FA7.REC"},
+        {"C:\\X\\", "AREA.LST", 7, "FA7.BAK", "FA7.REC"},
+        {"C:\\X\\", "C:AREA.LST", 7, "C:FA7.BAK", "C:FA7.REC"},
     };
     for (const auto& c : cases) {
         AreaRecord area;
         area.downloadPath = c.downloadPath;
         area.fileListPath = c.fileListPath;
         area.number = c.number;
+        EXPECT_EQ(backupPathOf(area), c.backup) << c.fileListPath;
         EXPECT_EQ(recoveryPathOf(area), c.recovery) << c.fileListPath;
     }
 }

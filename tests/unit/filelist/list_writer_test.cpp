@@ -93,28 +93,6 @@ TEST(FormatFileList, WhatTheNextLoadMakesOfIt) {
     }
 }
 
-TEST(BackupPath, BesideTheDefaultListOrNamedAfterTheAreaNumber) {
-    const struct {
-        std::string downloadPath, fileListPath;
-        std::int16_t number;
-        std::string backup;
-    } cases[] = {
-        {"C:\\FILES\\UTIL\\", "", 12, "C:\\FILES\\UTIL\\FILES.BAK"},
-        {"C:\\FILES\\UTIL\\", "C:\\LISTS\\AREA12.LST", 12, "C:\\LISTS\\FA12.BAK"},
-        {"C:\\X\\", "C:\\LISTS\\AREA.LST", -3, "C:\\LISTS\\FA-3.BAK"},
-        {"C:\\X\\", "/srv/lists/area.lst", 7, "/srv/lists/FA7.BAK"},
-        {"C:\\X\\", "AREA.LST", 7, "FA7.BAK"},
-        {"C:\\X\\", "C:AREA.LST", 7, "C:FA7.BAK"},
-    };
-    for (const auto& c : cases) {
-        AreaRecord area;
-        area.downloadPath = c.downloadPath;
-        area.fileListPath = c.fileListPath;
-        area.number = c.number;
-        EXPECT_EQ(backupPathOf(area), c.backup) << c.fileListPath;
-    }
-}
-
 class SaveFileList : public ::testing::Test, protected AreaOnDisk {
 protected:
     SaveResult save(const std::vector<Entry>& entries) {
