@@ -6,9 +6,9 @@
 //
 // The whole policy is here: how many threads (a few, leaving a processor
 // free), when they start (once the areas left promise enough work to pay
-// for them), and how much the loads under way may hold (as many slots as
-// eight megabytes of text hold, by the mean so far; a slot that held a big
-// area gives its buffers back). When no thread could be started (or none is
+// for them), and how much the loads under way may hold (as many slots as a
+// few megabytes of text and lines hold, by the mean so far; a slot that held
+// a big area gives its buffers back). When no thread could be started (or none is
 // wanted) the scan's own thread does every load as it comes to it, exactly
 // as a plain loop would.
 #include <condition_variable>

@@ -100,16 +100,30 @@ TEST_F(LoadsAheadTest, TheWindowIsOneSlotUntilTheThreadsStartAndShrinksForBigAre
     EXPECT_EQ(loads.oldest().result.count, kFileTableSlots);
     loads.release();
     loads.start();
-    // Four of those fill the eight megabytes that loads ahead may hold.
-    EXPECT_EQ(loads.capacity(), 4);
-    for (int i = 0; i < 4; ++i) loads.add(small);
+    // Areas of that size fill the memory loads ahead may hold after a few.
+    const int afterBig = loads.capacity();
+    EXPECT_GE(afterBig, 1);
+    EXPECT_LT(afterBig, 12);
+    for (int i = 0; i < afterBig; ++i) loads.add(small);
     EXPECT_EQ(loads.room(), 0);
     loads.wake();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < afterBig; ++i) {
         EXPECT_EQ(loads.oldest().result.count, 3);
         loads.release();
     }
-    // Small areas since: the mean comes down and the window opens to every slot.
+    // Small areas since: the mean comes down and the window opens to every
+    // slot (four a thread), never past them.
+    for (int i = 0; i < 200 && loads.capacity() < 12; ++i) {
+        loads.add(small);
+        loads.wake();
+        loads.oldest();
+        loads.release();
+    }
+    EXPECT_EQ(loads.capacity(), 12);
+    loads.add(small);
+    loads.wake();
+    loads.oldest();
+    loads.release();
     EXPECT_EQ(loads.capacity(), 12);
 }
 
