@@ -117,8 +117,8 @@ Figures measure(const char* terminalType) {
     options.terminalType = terminalType;
     options.guardProcess = false;
     TerminalDevice device(options);
-    if (!device.start()) {
-        std::fprintf(stderr, "cannot start the terminal device: %s\n", device.error().c_str());
+    if (const auto started = device.start(); !started) {
+        std::fprintf(stderr, "cannot start the terminal device: %s\n", started.reason().c_str());
         std::exit(1);
     }
     pty.take();  // start-up's own bytes

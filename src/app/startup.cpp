@@ -72,15 +72,14 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // False when there is no terminal to draw on (why: error()). A terminal
-    // without colours shows `plain` as normal text and the rest by role.
-    bool start(platform::ColorPair plain) {
+    // A failure, with its reason, when there is no terminal to draw on. A
+    // terminal without colours shows `plain` as normal text and the rest by role.
+    platform::Result<> start(platform::ColorPair plain) {
         const int attribute = (plain.foreground & 0x0F) | ((plain.background & 0x07) << 4);
         device_.setPlainAttribute(static_cast<std::uint8_t>(attribute));
         return device_.start();
     }
     bool started() const { return device_.running(); }
-    const std::string& error() const { return device_.error(); }
     platform::Console& console() { return console_; }
     // Hands the terminal to an external program and takes it back.
     void suspend() { device_.suspend(); }
@@ -151,8 +150,8 @@ int runInteractiveManager(Environment& env, platform::ShellCommandRunner& runner
     }
     platform::flushOutput();
     Screen screen;
-    if (!screen.start(env.settings.defaultColor)) {
-        platform::writeMessage("Brindlewicket could not start the terminal: " + screen.error() + ".\n");
+    if (const platform::Result<> started = screen.start(env.settings.defaultColor); !started) {
+        platform::writeMessage("Brindlewicket could not start the terminal: " + started.reason() + ".\n");
         return fatalEnd();
     }
     platform::Console& console = screen.console();

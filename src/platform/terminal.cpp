@@ -81,16 +81,24 @@ TerminalDevice::TerminalDevice(TerminalOptions options)
 
 TerminalDevice::~TerminalDevice() { stop(); }
 
-bool TerminalDevice::start() {
-    if (running()) return true;
+namespace {
+
+// ` "xterm"`: the terminal type asked for, or TERM's; empty when neither names one.
+std::string namedType(const char* type) {
+    const char* term = type ? type : std::getenv("TERM");
+    return term ? std::string(" \"") + term + "\"" : std::string();
+}
+
+}  // namespace
+
+Result<> TerminalDevice::start() {
+    if (running()) return {};
     if (!::isatty(options_.inputFd) || !::isatty(options_.outputFd)) {
-        error_ = "not a terminal";
-        return false;
+        return failure("not a terminal");
     }
     const Result<CursesLibrary>& library = cursesLibrary();
     if (!library) {
-        error_ = library.reason();
-        return false;
+        return failure(library.reason());
     }
     nc = &*library;
     // Only the character type: numbers and collation stay as the program expects them.
@@ -103,20 +111,19 @@ bool TerminalDevice::start() {
 
     struct termios found {};
     if (::tcgetattr(options_.outputFd, &found) != 0) {
-        error_ = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
-        return false;
+        return failure(std::string("cannot read the terminal's settings: ") + std::strerror(errno));
     }
     const int inFd = ::dup(options_.inputFd);
     const int outFd = ::dup(options_.outputFd);
     in_ = FileHandle(inFd >= 0 ? ::fdopen(inFd, "r") : nullptr);
     out_ = FileHandle(outFd >= 0 ? ::fdopen(outFd, "w") : nullptr);
     if (!in_ || !out_) {
-        error_ = std::string("cannot open the terminal: ") + std::strerror(errno);
+        std::string reason = std::string("cannot open the terminal: ") + std::strerror(errno);
         if (!in_ && inFd >= 0) ::close(inFd);
         if (!out_ && outFd >= 0) ::close(outFd);
         in_.close();
         out_.close();
-        return false;
+        return failure(std::move(reason));
     }
 
     if (options_.guardProcess) {
@@ -137,9 +144,7 @@ bool TerminalDevice::start() {
         terminal_restore::popTo(restoreMark_, true);
         in_.close();
         out_.close();
-        error_ = "unknown terminal type";
-        if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
-        return false;
+        return failure("unknown terminal type" + namedType(type));
     }
     nc->set_term(screen_);
     // Without cursor addressing every cell after the first row would land in
@@ -151,10 +156,7 @@ bool TerminalDevice::start() {
         terminal_restore::popTo(restoreMark_, true);
         in_.close();
         out_.close();
-        error_ = "terminal type";
-        if (const char* term = type ? type : std::getenv("TERM")) error_ += std::string(" \"") + term + "\"";
-        error_ += " cannot address the cursor";
-        return false;
+        return failure("terminal type" + namedType(type) + " cannot address the cursor");
     }
     // raw: Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C reach the program as keys.
     nc->raw();
@@ -210,8 +212,7 @@ bool TerminalDevice::start() {
     suspended_ = false;
     lost_ = false;
     emptyReads_ = 0;
-    error_.clear();
-    return true;
+    return {};
 }
 
 // Each byte's glyph in the terminal's own character set, the locale's: the

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/file_handle.h"
 #include "platform/key_decoder.h"
+#include "platform/result.h"
 
 struct screen;
 
@@ -37,8 +38,9 @@ public:
     TerminalDevice& operator=(const TerminalDevice&) = delete;
 
     // Takes the terminal: full screen, keys raw and unechoed, flow control off.
-    // False when it cannot (not a terminal, unknown terminal type); why: error().
-    bool start();
+    // A failure, with its reason, when it cannot (not a terminal, unknown
+    // terminal type).
+    Result<> start();
     // Gives the terminal back as it was found. The console last presented (or
     // `finalScreen`) stays readable on the terminal with the cursor at its
     // place. The console passed to present() must outlive this call; an exit()
@@ -49,7 +51,6 @@ public:
     // program's screens written onto it: the way out of an interrupted run.
     void stopAsFound();
     bool running() const { return screen_ != nullptr; }
-    const std::string& error() const { return error_; }
 
     // Hands the terminal to an external program (normal mode, cursor shown,
     // screen cleared) and takes it back, repainting everything.
@@ -99,7 +100,6 @@ private:
     ::screen* screen_ = nullptr;
     FileHandle in_;
     FileHandle out_;
-    std::string error_;
     std::size_t restoreMark_ = 0;
     bool restoreBytesPushed_ = false;
     bool suspended_ = false;

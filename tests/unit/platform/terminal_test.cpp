@@ -37,6 +37,12 @@ TerminalOptions optionsFor(const ConsolePty& pty, const char* type = "xterm-256c
 
 using bw::test::contains;
 
+::testing::AssertionResult startsOn(TerminalDevice& device) {
+    const Result<> started = device.start();
+    if (started) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << started.reason();
+}
+
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("LC_ALL", "C.UTF-8", 1); }
@@ -50,9 +56,10 @@ TEST_F(Terminal, StartFailsCleanlyWithoutATerminal) {
     options.outputFd = fds[1];
     options.guardProcess = false;
     TerminalDevice device(options);
-    EXPECT_FALSE(device.start());
+    const Result<> started = device.start();
+    EXPECT_FALSE(started);
     EXPECT_FALSE(device.running());
-    EXPECT_EQ(device.error(), "not a terminal");
+    EXPECT_EQ(started.reason(), "not a terminal");
     ::close(fds[0]);
     ::close(fds[1]);
 }
@@ -60,7 +67,7 @@ TEST_F(Terminal, StartFailsCleanlyWithoutATerminal) {
 TEST_F(Terminal, ShowsCp437AsUnicodeAndSendsNothingForAnUnchangedScreen) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     console.setCursorShape(CursorShape::None);
     console.setColors({14 + 128, 4});
@@ -90,7 +97,7 @@ TEST_F(Terminal, ShowsCp437AsUnicodeAndSendsNothingForAnUnchangedScreen) {
 TEST_F(Terminal, EightColourTerminalsShowBrightColoursInBold) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty, "linux"));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     console.setColors({9, 0});
     console.write("bright blue");
@@ -104,7 +111,7 @@ TEST_F(Terminal, EightColourTerminalsShowBrightColoursInBold) {
 TEST_F(Terminal, ReadsKeysAsPcCodes) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     pty.type("\x1B[Bq\x1BOP\x1Bt\x13\x7F\r\xC3\x9F");
     const int expected[] = {kExtendedPrefix, scan::Down, 'q',       kExtendedPrefix, scan::F1, kExtendedPrefix,
                             scan::AltT,      key::CtrlS, key::Backspace, key::Enter,   0xE1};
@@ -119,7 +126,7 @@ TEST_F(Terminal, ReadsKeysAsPcCodes) {
 TEST_F(Terminal, CtrlSpaceIsNoCtrlC) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     pty.type(std::string("\0x", 2));
     EXPECT_EQ(device.readKey(), kExtendedPrefix);
     EXPECT_EQ(device.readKey(), scan::CtrlAt);
@@ -132,7 +139,7 @@ TEST_F(Terminal, StopRestoresTheSettingsAndLeavesTheLastScreenReadable) {
     struct termios before {};
     ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     console.write("Thank you for using it");
     device.present(console);
@@ -165,7 +172,7 @@ TEST_F(Terminal, SuspendHandsTheTerminalOverAndResumeRepaints) {
     struct termios before {};
     ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     console.write("the browser");
     device.present(console);
@@ -209,7 +216,7 @@ bool waitUntilWaiting(pid_t thread, long readsBefore) {
 TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
     ConsolePty pty(60, 20);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     console.write("the selector");
     device.present(console);
@@ -246,7 +253,7 @@ TEST_F(Terminal, ASmallTerminalShowsWhatItNeedsAndCarriesOnWhenLargeEnough) {
 TEST_F(Terminal, CtrlCAndALostTerminalEndTheReadWithAnInterruption) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     Console console;
     device.present(console);
 
@@ -279,7 +286,7 @@ TEST_F(Terminal, CtrlCAndALostTerminalEndTheReadWithAnInterruption) {
 TEST_F(Terminal, ANotedSignalEndsAWaitingRead) {
     ConsolePty pty(80, 25);
     TerminalDevice device(optionsFor(pty));
-    ASSERT_TRUE(device.start()) << device.error();
+    ASSERT_TRUE(startsOn(device));
     InterruptionSignals signals;
     int ended = -1;
     std::thread reader([&] {
