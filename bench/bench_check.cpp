@@ -149,7 +149,7 @@ public:
     bw::fileops::Destination chooseDestination(int) override { return bw::fileops::Destination::none(); }
     void tellSameArea(bw::fileops::Transfer) override {}
     void tellDestinationOnCdRom(std::string_view, int) override {}
-    bool askReplace(std::string_view, const fileops::FileFacts&, const fileops::FileFacts&) override { return false; }
+    bool askReplace(std::string_view, const bw::fileops::FileFacts&, const bw::fileops::FileFacts&) override { return false; }
     void showTransferStarted(bw::fileops::Transfer, std::string_view, std::int64_t) override {}
     void showBytesProcessed(long long) override {}
     void showReadingFileId(std::string_view) override {}
