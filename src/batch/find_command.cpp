@@ -14,23 +14,15 @@
 #include "platform/dos_path.h"
 #include "platform/locale_text.h"
 #include "platform/path_resolver.h"
-#include "platform/processors.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
 namespace {
 
 constexpr std::string_view kUsage = "brindlewicket Find PATTERN [NoCD|CD] [Group:...] [Json]";
-// Records read ahead beyond the loads under way, and when threads pay for
-// their start: as for the lists, so that Find costs what FileList does.
+// Records read ahead beyond the loads under way, as for the lists, so that
+// Find costs what FileList does; when threads start is the loads' own policy.
 constexpr std::size_t kMaxPendingRecords = 64;
-constexpr int kAreasBeforeThreads = 2;
-constexpr double kEntriesThatPayForThreads = 4096;
-
-int loadingThreads() {
-    const unsigned processors = platform::processorsAvailable();
-    return processors <= 1 ? 0 : static_cast<int>(std::min(processors - 1, 3u));
-}
 
 void say(const std::string& message) {
     platform::writeMessage(message);
@@ -126,7 +118,7 @@ int runFindCommand(Environment& env, std::string_view rest) {
 
     HitOutput output(words.json);
     platform::PathResolver paths(env.settings.drives);
-    LoadsAhead loads(paths, env.settings.noDescription, loadingThreads(), &env.table);
+    LoadsAhead loads(paths, env.settings.noDescription, loadingThreadsFor(0), &env.table);
 
     struct Pending {
         int position = 0;
@@ -147,8 +139,6 @@ int runFindCommand(Environment& env, std::string_view rest) {
         loads.wake();
     };
 
-    int loadedHere = 0;
-    long long entriesLoaded = 0;
     for (;;) {
         if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
         if (pending.empty()) break;
@@ -172,14 +162,8 @@ int runFindCommand(Environment& env, std::string_view rest) {
             const FileRecord& entry = loaded.table[position];
             if (search.matches(entry)) output.hit(record.position, record.area, entry);
         }
-        entriesLoaded += loaded.result.count;
         loads.release();
-        // As for the lists: threads only where much is left to load.
-        const int recordsLeft = areas.count() - nextRecord + 1 + static_cast<int>(pending.size());
-        if (++loadedHere >= kAreasBeforeThreads && !loads.started() &&
-            static_cast<double>(entriesLoaded) / loadedHere * recordsLeft >= kEntriesThatPayForThreads) {
-            loads.start();
-        }
+        loads.startIfWorthIt(areas.count() - nextRecord + 1 + static_cast<int>(pending.size()));
     }
 
     output.finish();

@@ -1,7 +1,5 @@
 #include "platform/archive_library.h"
 
-#include <type_traits>
-
 #include "platform/shared_library.h"
 
 namespace bw::platform {
@@ -12,19 +10,11 @@ Result<ArchiveLibrary> load() {
     const Result<void*> library = openSharedLibrary(soname);
     if (!library) return failure(library.reason());
     ArchiveLibrary entries;
-    std::string missing;
-    auto fill = [&](auto& entry, const char* name) {
-        const Result<void*> address = sharedLibrarySymbol(*library, soname, name);
-        if (!address) {
-            if (missing.empty()) missing = address.reason();
-            return;
-        }
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(*address);
-    };
-#define BW_ARCHIVE_FILL(name) fill(entries.name, #name);
+    SymbolFiller symbols(*library, soname);
+#define BW_ARCHIVE_FILL(name) symbols.fill(entries.name, #name);
     BW_ARCHIVE_FUNCTIONS(BW_ARCHIVE_FILL)
 #undef BW_ARCHIVE_FILL
-    if (!missing.empty()) return failure(missing);
+    if (!symbols.missing().empty()) return failure(symbols.missing());
     return entries;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/curses_library.h"
 
-#include <type_traits>
-
 #include "platform/shared_library.h"
 
 namespace bw::platform {
@@ -12,20 +10,12 @@ Result<CursesLibrary> load() {
     const Result<void*> library = openSharedLibrary(soname);
     if (!library) return failure(library.reason());
     CursesLibrary entries;
-    std::string missing;
-    auto fill = [&](auto& entry, const char* name) {
-        const Result<void*> address = sharedLibrarySymbol(*library, soname, name);
-        if (!address) {
-            if (missing.empty()) missing = address.reason();
-            return;
-        }
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(*address);
-    };
-#define BW_CURSES_FILL(name) fill(entries.name, #name);
+    SymbolFiller symbols(*library, soname);
+#define BW_CURSES_FILL(name) symbols.fill(entries.name, #name);
     BW_CURSES_FUNCTIONS(BW_CURSES_FILL)
     BW_CURSES_VARIABLES(BW_CURSES_FILL)
 #undef BW_CURSES_FILL
-    if (!missing.empty()) return failure(missing);
+    if (!symbols.missing().empty()) return failure(symbols.missing());
     return entries;
 }
 
