@@ -1,12 +1,13 @@
 #include "batch/area_scan.h"
 
 #include <cstdio>
-#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/list_blocks.h"
 #include "batch/loads_ahead.h"
+#include "batch/records_ahead.h"
 #include "filelist/list_loader.h"
 #include "platform/atomic_file.h"
 #include "platform/path_resolver.h"
@@ -53,10 +54,6 @@ public:
 private:
     bool terminal_;
 };
-
-// Records read ahead of the console beyond those whose loads are under way
-// (excluded areas need no load).
-constexpr std::size_t kMaxPendingRecords = 64;
 
 // What an interrupted save or copy of this host left in the area's
 // directory and its list's, where its writer is gone.
@@ -137,32 +134,11 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
 
     // The records are read ahead of the console as far as there is room for
     // their loads; the areas are still told and listed in their order.
-    struct Pending {
-        int position = 0;  // in SYSFILE.DAT
-        AreaRecord area;
-        std::string readError;
-        bool listed = false;
-    };
-    std::deque<Pending> pending;
-    int nextRecord = 1;
-    auto readAhead = [&] {
-        while (nextRecord <= areas.count() && pending.size() < kMaxPendingRecords && loads.room() > 0) {
-            Pending record{nextRecord, areas.read(nextRecord), areas.readError()};
-            ++nextRecord;
-            record.listed =
-                record.readError.empty() && areaIsListed(record.area, options, env.settings.maxLevel);
-            if (record.listed) loads.add(record.area);
-            pending.push_back(std::move(record));
-        }
-        loads.wake();
-    };
-
-    for (;;) {
-        // A refill of half the window wakes the threads once.
-        if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
-        if (pending.empty()) break;
-        const Pending record = std::move(pending.front());
-        pending.pop_front();
+    RecordsAhead records(areas, loads, [&](const AreaRecord& area) {
+        return areaIsListed(area, options, env.settings.maxLevel);
+    });
+    while (std::optional<RecordsAhead::Record> next = records.next()) {
+        const RecordsAhead::Record record = std::move(*next);
         if (!record.readError.empty()) {
             // Nothing of the record is known, so no area can be named or listed.
             platform::writeMessage("        (record " + std::to_string(record.position) +
@@ -174,7 +150,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         }
         const AreaRecord& area = record.area;
         console.begin(area);
-        if (!record.listed) {
+        if (!record.wanted) {
             console.end("(excluded)\n");
             continue;
         }
@@ -204,7 +180,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
             platform::flushOutput();
         }
         loads.release();
-        loads.startIfWorthIt(areas.count() - nextRecord + 1 + static_cast<int>(pending.size()));
+        loads.startIfWorthIt(records.left());
     }
 
     if (areas.trailingBytes() > 0) {

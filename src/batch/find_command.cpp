@@ -1,13 +1,14 @@
 #include "batch/find_command.h"
 
 #include <cstdio>
-#include <deque>
+#include <optional>
 #include <string>
 
 #include "batch/command_options.h"
 #include "batch/find_hit_lines.h"
 #include "batch/find_words.h"
 #include "batch/loads_ahead.h"
+#include "batch/records_ahead.h"
 #include "bbs/area_record.h"
 #include "filelist/entry_search.h"
 #include "platform/cp437.h"
@@ -20,9 +21,6 @@ namespace bw::batch {
 namespace {
 
 constexpr std::string_view kUsage = "brindlewicket Find PATTERN [NoCD|CD] [Group:...] [Json]";
-// Records read ahead beyond the loads under way, as for the lists, so that
-// Find costs what FileList does; when threads start is the loads' own policy.
-constexpr std::size_t kMaxPendingRecords = 64;
 
 void say(const std::string& message) {
     platform::writeMessage(message);
@@ -120,37 +118,16 @@ int runFindCommand(Environment& env, std::string_view rest) {
     platform::PathResolver paths(env.settings.drives);
     LoadsAhead loads(paths, env.settings.noDescription, loadingThreadsFor(0), &env.table);
 
-    struct Pending {
-        int position = 0;
-        AreaRecord area;
-        std::string readError;
-        bool searched = false;
-    };
-    std::deque<Pending> pending;
-    int nextRecord = 1;
-    auto readAhead = [&] {
-        while (nextRecord <= areas.count() && pending.size() < kMaxPendingRecords && loads.room() > 0) {
-            Pending record{nextRecord, areas.read(nextRecord), areas.readError()};
-            ++nextRecord;
-            record.searched = record.readError.empty() && areaIsSearched(record.area, words);
-            if (record.searched) loads.add(record.area);
-            pending.push_back(std::move(record));
-        }
-        loads.wake();
-    };
-
-    for (;;) {
-        if (pending.empty() || 2 * loads.room() >= loads.capacity()) readAhead();
-        if (pending.empty()) break;
-        const Pending record = std::move(pending.front());
-        pending.pop_front();
+    RecordsAhead records(areas, loads, [&](const AreaRecord& area) { return areaIsSearched(area, words); });
+    while (std::optional<RecordsAhead::Record> next = records.next()) {
+        const RecordsAhead::Record record = std::move(*next);
         if (!record.readError.empty()) {
             say("(record " + std::to_string(record.position) + " of SYSFILE.DAT cannot be read: " +
                 record.readError + "; that area is not searched)\n");
             unread = true;
             continue;
         }
-        if (!record.searched) continue;
+        if (!record.wanted) continue;
         const LoadsAhead::Loaded loaded = loads.oldest();
         if (!loaded.result.unreadable.empty()) {
             platform::writeMessage("(FILES.BBS of area " + std::to_string(record.area.number) + " ");
@@ -163,7 +140,7 @@ int runFindCommand(Environment& env, std::string_view rest) {
             if (search.matches(entry)) output.hit(record.position, record.area, entry);
         }
         loads.release();
-        loads.startIfWorthIt(areas.count() - nextRecord + 1 + static_cast<int>(pending.size()));
+        loads.startIfWorthIt(records.left());
     }
 
     output.finish();
