@@ -31,4 +31,15 @@ struct ArchiveLibrary {
 // loaded.
 const Result<ArchiveLibrary>& archiveLibrary();
 
+// Asks a new reader for only the kinds a BBS carries; the bidding on a file's
+// first bytes picks one, so neither the name nor a settings row has a say.
+inline void supportBbsArchiveKinds(const ArchiveLibrary& la, struct archive* a) {
+    la.archive_read_support_format_zip(a);
+    la.archive_read_support_format_lha(a);
+    la.archive_read_support_format_rar(a);
+    la.archive_read_support_format_rar5(a);
+    la.archive_read_support_format_7zip(a);
+    la.archive_read_support_format_cab(a);
+}
+
 }  // namespace bw::platform

@@ -82,14 +82,7 @@ ArchiveHandle openReader(const std::string& hostPath, std::string& error) {
         return handle;
     }
     struct archive* a = handle.get();
-    // Only the kinds a BBS carries; the bidding on the file's first bytes
-    // picks one, so neither the name nor a settings row has a say.
-    la.archive_read_support_format_zip(a);
-    la.archive_read_support_format_lha(a);
-    la.archive_read_support_format_rar(a);
-    la.archive_read_support_format_rar5(a);
-    la.archive_read_support_format_7zip(a);
-    la.archive_read_support_format_cab(a);
+    supportBbsArchiveKinds(la, a);
     if (la.archive_read_open_filename(a, hostPath.c_str(), kBlockSize) != ARCHIVE_OK) {
         const char* why = la.archive_error_string(a);
         error = why != nullptr ? why : "not an archive of a kind this program reads";
@@ -104,21 +97,41 @@ std::string errorOf(struct archive* a, const char* fallback) {
     return why != nullptr && *why != '\0' ? why : fallback;
 }
 
-// The next header; false at the end or on a failure (error set then).
-bool nextHeader(struct archive* a, struct archive_entry*& entry, bool& failed, std::string& error) {
-    const ArchiveLibrary& la = loaded();
-    failed = false;
-    for (int attempt = 0; attempt < kMaxRetries; ++attempt) {
-        const int status = la.archive_read_next_header(a, &entry);
-        if (status == ARCHIVE_OK || status == ARCHIVE_WARN) return true;
-        if (status == ARCHIVE_EOF) return false;
-        if (status == ARCHIVE_RETRY) continue;
-        break;
+// An archive opened for reading and walked header by header. `error` (the
+// caller's) is told why it cannot be opened or why a header cannot be read.
+class HeaderWalk {
+public:
+    HeaderWalk(const std::string& hostPath, std::string& error)
+        : handle_(openReader(hostPath, error)), error_(error) {}
+
+    bool opened() const { return static_cast<bool>(handle_); }
+    struct archive* archive() const { return handle_.get(); }
+
+    // The next header; false at the end or on a failure (failed() then).
+    bool next() {
+        const ArchiveLibrary& la = loaded();
+        failed_ = false;
+        for (int attempt = 0; attempt < kMaxRetries; ++attempt) {
+            const int status = la.archive_read_next_header(handle_.get(), &entry_);
+            if (status == ARCHIVE_OK || status == ARCHIVE_WARN) return true;
+            if (status == ARCHIVE_EOF) return false;
+            if (status == ARCHIVE_RETRY) continue;
+            break;
+        }
+        failed_ = true;
+        error_ = errorOf(handle_.get(), "the archive's headers cannot be read");
+        return false;
     }
-    failed = true;
-    error = errorOf(a, "the archive's headers cannot be read");
-    return false;
-}
+    // The header next() last gave.
+    struct archive_entry* entry() const { return entry_; }
+    bool failed() const { return failed_; }
+
+private:
+    ArchiveHandle handle_;
+    std::string& error_;
+    struct archive_entry* entry_ = nullptr;
+    bool failed_ = false;
+};
 
 std::string entryName(struct archive_entry* entry) {
     const ArchiveLibrary& la = loaded();
@@ -184,40 +197,37 @@ bool unpacksToPass(int format) {
 
 ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std::size_t maxMembers) {
     ArchiveListing listing;
-    ArchiveHandle handle = openReader(hostPath, listing.error);
-    if (!handle) return listing;
+    HeaderWalk walk(hostPath, listing.error);
+    if (!walk.opened()) return listing;
     const ArchiveLibrary& la = loaded();
-    struct archive* a = handle.get();
-    struct archive_entry* entry = nullptr;
-    bool failed = false;
-    while (nextHeader(a, entry, failed, listing.error)) {
+    bool memberUnread = false;
+    while (walk.next()) {
         if (listing.members.size() >= maxMembers) {
             listing.cut = true;
             break;
         }
+        struct archive_entry* entry = walk.entry();
         ArchiveMember member;
         member.name = entryName(entry);
         member.size = la.archive_entry_size_is_set(entry) ? la.archive_entry_size(entry) : -1;
         member.modified = la.archive_entry_mtime_is_set(entry) ? la.archive_entry_mtime(entry) : 0;
         member.directory = la.archive_entry_filetype(entry) == AE_IFDIR;
         listing.members.push_back(std::move(member));
-        if (check == ArchiveCheck::contents && !readThrough(a, listing.error)) {
-            failed = true;
+        if (check == ArchiveCheck::contents && !readThrough(walk.archive(), listing.error)) {
+            memberUnread = true;
             break;
         }
     }
-    listing.opened = !failed;
+    listing.opened = !walk.failed() && !memberUnread;
     return listing;
 }
 
 MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std::string_view>& wantedNames,
                               std::size_t maxBytes, std::uint64_t maxUnpacked) {
     MemberRead result;
-    ArchiveHandle handle = openReader(hostPath, result.error);
-    if (!handle) return result;
-    struct archive* a = handle.get();
-    struct archive_entry* entry = nullptr;
-    bool failed = false;
+    HeaderWalk walk(hostPath, result.error);
+    if (!walk.opened()) return result;
+    struct archive* a = walk.archive();
     std::size_t headers = 0;
     std::uint64_t unpackedBefore = 0;  // what was passed over in a kind that unpacks it to get past it
     std::int64_t passedSize = 0;
@@ -236,7 +246,8 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
             break;
         }
         passedSize = 0;
-        if (!nextHeader(a, entry, failed, result.error)) break;
+        if (!walk.next()) break;
+        struct archive_entry* entry = walk.entry();
         const ArchiveLibrary& la = loaded();
         if (unpacksToPass(la.archive_format(a)) && la.archive_entry_size_is_set(entry))
             passedSize = la.archive_entry_size(entry);
@@ -262,31 +273,28 @@ MemberRead readTopLevelMember(const std::string& hostPath, const std::vector<std
         }
     }
     // What was found stands even when a later header is damaged.
-    result.opened = !failed || result.found >= 0;
+    result.opened = !walk.failed() || result.found >= 0;
     if (result.opened && result.found >= 0) result.error.clear();
     return result;
 }
 
 MemberRead readMemberAt(const std::string& hostPath, std::size_t index, std::size_t maxBytes) {
     MemberRead result;
-    ArchiveHandle handle = openReader(hostPath, result.error);
-    if (!handle) return result;
-    struct archive* a = handle.get();
-    struct archive_entry* entry = nullptr;
-    bool failed = false;
+    HeaderWalk walk(hostPath, result.error);
+    if (!walk.opened()) return result;
     for (std::size_t at = 0; at <= index && at < kMaxHeaders; ++at) {
-        if (!nextHeader(a, entry, failed, result.error)) {
-            result.opened = !failed;
-            if (!failed) result.error = "the archive has no such member";
+        if (!walk.next()) {
+            result.opened = !walk.failed();
+            if (!walk.failed()) result.error = "the archive has no such member";
             return result;
         }
     }
     result.opened = true;
-    if (!isPlainFileMember(entry)) {
+    if (!isPlainFileMember(walk.entry())) {
         result.error = "it is no plain file";
         return result;
     }
-    if (!readData(a, maxBytes, result.bytes, result.error)) return result;
+    if (!readData(walk.archive(), maxBytes, result.bytes, result.error)) return result;
     result.found = 0;
     return result;
 }

@@ -41,4 +41,18 @@ private:
     std::string missing_;
 };
 
+// A table of entry points (a struct of function pointers) filled from the
+// library `soname` by `fillAll(SymbolFiller&, Entries&)`, or why the library
+// cannot be loaded or lacks one of them.
+template <typename Entries, typename FillAll>
+Result<Entries> loadEntryPoints(const char* soname, FillAll fillAll) {
+    const Result<void*> library = openSharedLibrary(soname);
+    if (!library) return failure(library.reason());
+    Entries entries;
+    SymbolFiller symbols(*library, soname);
+    fillAll(symbols, entries);
+    if (!symbols.missing().empty()) return failure(symbols.missing());
+    return entries;
+}
+
 }  // namespace bw::platform

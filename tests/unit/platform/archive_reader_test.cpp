@@ -171,12 +171,7 @@ LibraryVerdict libraryVerdict(const std::string& path) {
     if (!library) return {false, library.reason()};
     const ArchiveLibrary& la = *library;
     struct archive* a = la.archive_read_new();
-    la.archive_read_support_format_zip(a);
-    la.archive_read_support_format_lha(a);
-    la.archive_read_support_format_rar(a);
-    la.archive_read_support_format_rar5(a);
-    la.archive_read_support_format_7zip(a);
-    la.archive_read_support_format_cab(a);
+    supportBbsArchiveKinds(la, a);
     LibraryVerdict verdict;
     verdict.opened = la.archive_read_open_filename(a, path.c_str(), 16384) == ARCHIVE_OK;
     if (!verdict.opened && la.archive_error_string(a) != nullptr) verdict.error = la.archive_error_string(a);
