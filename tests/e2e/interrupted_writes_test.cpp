@@ -168,6 +168,38 @@ void report(const std::string& what, const std::map<std::string, int>& outcomes)
     std::printf("%s\n%s", what.c_str(), text.str().c_str());
 }
 
+// One run of a sweep: killed at its point's call, or that call failing with EIO.
+struct Job {
+    Point point;
+    bool kill = false;
+    std::string where() const { return point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO"); }
+};
+
+// Every call fails in turn; kills start where the output is first touched,
+// since a run killed before that cannot have changed it (or, with
+// `killEverywhere`, at every call).
+std::vector<Job> jobsOf(const std::vector<Point>& points, bool killEverywhere = false) {
+    std::vector<Job> jobs;
+    for (const Point& point : points) {
+        jobs.push_back({point, false});
+        if (killEverywhere || point.afterOutput) jobs.push_back({point, true});
+    }
+    return jobs;
+}
+
+// Does every job on a few threads; `one` runs and judges a job and gives
+// what it left, which is reported under `what` with how often it came.
+void sweep(const std::string& what, const std::vector<Job>& jobs, const std::function<std::string(const Job&)>& one) {
+    std::mutex lock;
+    std::map<std::string, int> outcomes;
+    forEachPoint(jobs.size(), [&](std::size_t i) {
+        const std::string outcome = std::string(jobs[i].kill ? "killed" : "EIO") + " -> " + one(jobs[i]);
+        std::lock_guard<std::mutex> guard(lock);
+        outcomes[outcome]++;
+    });
+    report(what, outcomes);
+}
+
 class InterruptedWrites : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,17 +245,14 @@ void sweepSave(const std::string& what, const std::vector<std::string>& straceOp
     const std::set<std::string> allowed = {"FILES.BBS old, FILES.BAK before", "FILES.BBS new, FILES.BAK before",
                                            "FILES.BBS new, FILES.BAK old"};
 
-    std::mutex lock;
-    std::map<std::string, int> outcomes;
-    forEachPoint(points.size() * 2, [&](std::size_t i) {
-        const Point& point = points[i / 2];
-        const bool kill = i % 2 == 0;
+    sweep(what + ": " + std::to_string(points.size()) + " calls", jobsOf(points, true), [&](const Job& job) {
+        const bool kill = job.kill;
         bw::test::TempDir tree;
         makeSaveTree(tree.path());
         const auto run = bw::test::runChild(
-            underStrace(point, kill, {BW_FILE_HARNESS, "save", tree.path()}, straceOptions), options);
+            underStrace(job.point, kill, {BW_FILE_HARNESS, "save", tree.path()}, straceOptions), options);
         const std::string state = saveState(tree.path(), newList);
-        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string where = job.where();
         const std::string left = strangers(tree.file("AREA"));
         const std::size_t temporaries = hiddenIn(tree.file("AREA")).size();
         // The save says what it did: success only with the new list in place.
@@ -232,7 +261,6 @@ void sweepSave(const std::string& what, const std::vector<std::string>& straceOp
         const bool cleaned =
             temporaries == 0 || (bw::test::runChild({BW_FILE_HARNESS, "save", tree.path()}, options).exitCode == 0 &&
                                  hiddenIn(tree.file("AREA")).empty());
-        std::lock_guard<std::mutex> guard(lock);
         EXPECT_TRUE(allowed.contains(state)) << where << ": " << state;
         EXPECT_EQ(left, "") << where;
         if (toldSuccess) {
@@ -240,11 +268,9 @@ void sweepSave(const std::string& what, const std::vector<std::string>& straceOp
         }
         if (!kill && run.exitCode != 0 && run.exitCode != 3) ADD_FAILURE() << where << " ended with " << run.exitCode;
         EXPECT_TRUE(cleaned) << where;
-        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + state +
-                 (temporaries ? ", a temporary file left (removed by the next save)" : "") +
-                 (!kill ? (toldSuccess ? ", told saved" : ", told failed") : "")]++;
+        return state + (temporaries ? ", a temporary file left (removed by the next save)" : "") +
+               (!kill ? (toldSuccess ? ", told saved" : ", told failed") : "");
     });
-    report(what + ": " + std::to_string(points.size()) + " calls", outcomes);
 }
 
 TEST_F(InterruptedWrites, ASaveKilledOrFailingAtEveryCallLeavesWholeLists) { sweepSave("save", {}, ""); }
@@ -408,27 +434,19 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
     makeCopyTree(traced.path());
     const std::vector<Point> points = callsOf({BW_FILE_HARNESS, "copy", traced.path()}, "", {}, "/DST");
     ASSERT_GE(points.size(), 10u);
-    // Every call fails in turn; kills start where the destination is first
-    // touched, since a copy killed before that cannot have changed it.
-    std::vector<std::pair<Point, bool>> jobs;
-    for (const Point& point : points) {
-        jobs.push_back({point, false});
-        if (point.afterOutput) jobs.push_back({point, true});
-    }
-
-    std::mutex lock;
-    std::map<std::string, int> outcomes;
-    forEachPoint(jobs.size(), [&](std::size_t i) {
-        const Point& point = jobs[i].first;
-        const bool kill = jobs[i].second;
+    // The output is the destination.
+    const std::vector<Job> jobs = jobsOf(points);
+    sweep("copy: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", jobs,
+          [&](const Job& job) {
+        const bool kill = job.kill;
         bw::test::TempDir tree;
         makeCopyTree(tree.path());
-        const auto run = bw::test::runChild(underStrace(point, kill, {BW_FILE_HARNESS, "copy", tree.path()}), options);
+        const auto run = bw::test::runChild(underStrace(job.point, kill, {BW_FILE_HARNESS, "copy", tree.path()}), options);
         const std::string copy = orNone(tree.file("DST/BIG.ZIP"));
         const std::string list = orNone(tree.file("DST/FILES.BBS"));
         const std::string c = copy == "<none>" ? "no copy" : copy == kSource ? "whole copy" : "BROKEN copy";
         const std::string l = list == kDestinationList ? "list as it was" : list == listWithEntry ? "entry added" : "BROKEN list";
-        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string where = job.where();
         const std::string left = strangers(tree.file("DST"));
         const std::size_t temporaries = hiddenIn(tree.file("DST")).size();
         // The next copy (of a file that is not there yet) removes what this one left.
@@ -439,7 +457,6 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
             cleaned = bw::test::runChild({BW_FILE_HARNESS, "copy", tree.path()}, options).exitCode == 0 &&
                       hiddenIn(tree.file("DST")).empty();
         }
-        std::lock_guard<std::mutex> guard(lock);
         EXPECT_NE(c, "BROKEN copy") << where;
         EXPECT_NE(l, "BROKEN list") << where;
         // An entry never stands for a copy that is not there.
@@ -451,11 +468,9 @@ TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
         }
         EXPECT_EQ(left, "") << where;
         EXPECT_TRUE(cleaned) << where;
-        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + c + ", " + l +
-                 (temporaries ? ", a temporary file left (removed by the next copy)" : "") +
-                 (!kill ? (run.exitCode == 0 ? ", told copied" : ", told failed") : "")]++;
+        return c + ", " + l + (temporaries ? ", a temporary file left (removed by the next copy)" : "") +
+               (!kill ? (run.exitCode == 0 ? ", told copied" : ", told failed") : "");
     });
-    report("copy: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", outcomes);
 }
 
 // --- The nightly lists ------------------------------------------------------
@@ -508,35 +523,27 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
     const std::vector<Point> points = callsOf({BW_BINARY, "FileList"}, traced.bbs.runDirectory());
     ASSERT_GE(points.size(), 10u);
 
-    // Every call fails in turn; kills start where the lists' directory is
-    // first touched, since a run killed before that cannot have changed them.
-    std::vector<std::pair<Point, bool>> jobs;
-    for (const Point& point : points) {
-        jobs.push_back({point, false});
-        if (point.afterOutput) jobs.push_back({point, true});
-    }
+    // The output is the lists' directory.
+    const std::vector<Job> jobs = jobsOf(points);
     ASSERT_GE(jobs.size(), points.size() + 10);
 
-    std::mutex lock;
-    std::map<std::string, int> outcomes;
-    forEachPoint(jobs.size(), [&](std::size_t i) {
-        const Point& point = jobs[i].first;
-        const bool kill = jobs[i].second;
+    sweep("nightly lists: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs",
+          jobs, [&](const Job& job) {
+        const bool kill = job.kill;
         NightlyTree tree;
         bw::test::ChildOptions here = options;
         here.workingDirectory = tree.bbs.runDirectory();
-        const auto run = bw::test::runChild(underStrace(point, kill, {BW_BINARY, "FileList"}), here);
+        const auto run = bw::test::runChild(underStrace(job.point, kill, {BW_BINARY, "FileList"}), here);
         const std::string all = orNone(tree.all());
         const std::string fresh = orNone(tree.fresh());
         const std::string a = classify(all, "the previous all-files list\r\n", newAll);
         const std::string n = classify(fresh, "the previous new-files list\r\n", newFresh);
-        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string where = job.where();
         const std::string left = strangers(tree.lists());
         const std::size_t temporaries = hiddenIn(tree.lists()).size();
         // The next run removes what this one left.
         const bool cleaned = temporaries == 0 || (bw::test::runChild({BW_BINARY, "FileList"}, here).exitCode == 0 &&
                                                   hiddenIn(tree.lists()).empty());
-        std::lock_guard<std::mutex> guard(lock);
         EXPECT_NE(a, "BROKEN") << where << "\n" << run.output;
         EXPECT_NE(n, "BROKEN") << where << "\n" << run.output;
         // Other contents come only from a run that met an input it could not read.
@@ -554,13 +561,11 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
         }
         EXPECT_EQ(left, "") << where;
         EXPECT_TRUE(cleaned) << where;
-        outcomes[std::string(kill ? "killed" : "EIO") + " -> all-files " + a + ", new-files " + n +
-                 (temporaries ? ", a temporary file left (removed by the next run)" : "") +
-                 (!kill ? ", exit code " + std::to_string(run.exitCode) : "") +
-                 ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told (" + where + ")") : "")]++;
+        return "all-files " + a + ", new-files " + n +
+               (temporaries ? ", a temporary file left (removed by the next run)" : "") +
+               (!kill ? ", exit code " + std::to_string(run.exitCode) : "") +
+               ((a + n).find("other") != std::string::npos ? (told ? ", told" : ", not told (" + where + ")") : "");
     });
-    report("nightly lists: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs",
-           outcomes);
 }
 
 // What could not be read is said beneath its area's line, and the run goes
@@ -631,23 +636,17 @@ TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
     ImportTree traced;
     const std::vector<Point> points = callsOf({BW_BINARY, "Import"}, traced.bbs.runDirectory(), {}, "/FILES/UP");
     ASSERT_GE(points.size(), 10u);
-    std::vector<std::pair<Point, bool>> jobs;
-    for (const Point& point : points) {
-        jobs.push_back({point, false});
-        if (point.afterOutput) jobs.push_back({point, true});
-    }
+    const std::vector<Job> jobs = jobsOf(points);
     const std::set<std::string> allowed = {"FILES.BBS old, FILES.BAK before", "FILES.BBS new, FILES.BAK before",
                                            "FILES.BBS new, FILES.BAK old"};
 
-    std::mutex lock;
-    std::map<std::string, int> outcomes;
-    forEachPoint(jobs.size(), [&](std::size_t i) {
-        const Point& point = jobs[i].first;
-        const bool kill = jobs[i].second;
+    sweep("import: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", jobs,
+          [&](const Job& job) {
+        const bool kill = job.kill;
         ImportTree tree;
         bw::test::ChildOptions here = options;
         here.workingDirectory = tree.bbs.runDirectory();
-        const auto run = bw::test::runChild(underStrace(point, kill, {BW_BINARY, "Import"}), here);
+        const auto run = bw::test::runChild(underStrace(job.point, kill, {BW_BINARY, "Import"}), here);
         const std::string list = orNone(tree.area() + "FILES.BBS");
         const std::string backup = orNone(tree.area() + "FILES.BAK");
         const std::string oneOfThem = [&] {
@@ -660,13 +659,12 @@ TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
                                   (list == kImportedList ? "old" : list == newList ? "new" : oneOfThem) +
                                   ", FILES.BAK " +
                                   (backup == kImportedBefore ? "before" : backup == kImportedList ? "old" : "BROKEN");
-        const std::string where = point.call + "#" + std::to_string(point.ordinal) + (kill ? " killed" : " EIO");
+        const std::string where = job.where();
         const std::string left = strangers(tree.area());
         const std::size_t temporaries = hiddenIn(tree.area()).size();
         const bool toldAdded = run.exitCode == 0 && run.output.find("2 files added to 1 area") != std::string::npos;
         const bool cleaned = temporaries == 0 || (bw::test::runChild({BW_BINARY, "Import"}, here).exitCode == 0 &&
                                                   hiddenIn(tree.area()).empty());
-        std::lock_guard<std::mutex> guard(lock);
         // A file that could not be examined is named, and the run ends with 1;
         // the other is added.
         if (state == "FILES.BBS one, FILES.BAK old") {
@@ -683,9 +681,7 @@ TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
         if (!kill && run.exitCode != 0 && run.exitCode != 1) ADD_FAILURE() << where << " ended with " << run.exitCode;
         EXPECT_EQ(left, "") << where;
         EXPECT_TRUE(cleaned) << where;
-        outcomes[std::string(kill ? "killed" : "EIO") + " -> " + state +
-                 (temporaries ? ", a temporary file left (removed by the next run)" : "") +
-                 (!kill ? ", exit code " + std::to_string(run.exitCode) : "")]++;
+        return state + (temporaries ? ", a temporary file left (removed by the next run)" : "") +
+               (!kill ? ", exit code " + std::to_string(run.exitCode) : "");
     });
-    report("import: " + std::to_string(points.size()) + " calls, " + std::to_string(jobs.size()) + " runs", outcomes);
 }
