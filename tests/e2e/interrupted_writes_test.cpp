@@ -51,6 +51,15 @@ struct Point {
 
 std::string orNone(const std::string& path) { return fs::exists(path) ? readFile(path) : std::string("<none>"); }
 
+// How every run here is started: in `workingDirectory`, without the leak
+// check (a run killed in the middle leaves its memory to the system).
+bw::test::ChildOptions childIn(const std::string& workingDirectory = {}) {
+    bw::test::ChildOptions options;
+    options.workingDirectory = workingDirectory;
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    return options;
+}
+
 // Runs `argv` once under strace and returns the file calls it made between
 // the harness's marks (or in the whole run without marks).
 std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::string& workingDirectory,
@@ -62,10 +71,7 @@ std::vector<Point> callsOf(const std::vector<std::string>& argv, const std::stri
     command.insert(command.end(), straceOptions.begin(), straceOptions.end());
     command.push_back("--");
     command.insert(command.end(), argv.begin(), argv.end());
-    bw::test::ChildOptions options;
-    options.workingDirectory = workingDirectory;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-    bw::test::runChild(command, options);
+    bw::test::runChild(command, childIn(workingDirectory));
     std::ifstream in(trace);
     std::map<std::string, int> seen;
     std::vector<Point> points;
@@ -105,10 +111,7 @@ int ordinalOfCallWith(const std::vector<std::string>& argv, const std::string& c
     const std::string trace = traceDir.file("trace");
     std::vector<std::string> command = {kStrace, "-qq", "-o", trace, "-e", "trace=" + call, "--"};
     command.insert(command.end(), argv.begin(), argv.end());
-    bw::test::ChildOptions options;
-    options.workingDirectory = workingDirectory;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-    bw::test::runChild(command, options);
+    bw::test::runChild(command, childIn(workingDirectory));
     std::ifstream in(trace);
     int ordinal = 0;
     for (std::string line; std::getline(in, line);) {
@@ -230,8 +233,7 @@ std::string saveState(const std::string& root, const std::string& newList) {
 void sweepSave(const std::string& what, const std::vector<std::string>& straceOptions, const std::string& spared) {
     bw::test::TempDir reference;
     makeSaveTree(reference.path());
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const bw::test::ChildOptions options = childIn();
     ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "save", reference.path()}, options).exitCode, 0);
     const std::string newList = readFile(reference.file("AREA/FILES.BBS"));
     ASSERT_NE(newList, kOldList);
@@ -307,8 +309,7 @@ TEST_F(InterruptedWrites, AFailedOwnerModeOrDirectorySyncIsToldWithItsCause) {
          "failed: C:\\AREA\\FILES.BBS (@) was saved, but its directory could not be synced: Input/output error",
          "FILES.BBS new, FILES.BAK old"},
     };
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const bw::test::ChildOptions options = childIn();
     bw::test::TempDir reference;
     makeSaveTree(reference.path());
     ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "save", reference.path()}, options).exitCode, 0);
@@ -352,8 +353,7 @@ TEST_F(InterruptedWrites, ADirectoryReadErrorDuringTheSaveIsToldAsSuch) {
     ASSERT_NE(firstRead, points.end()) << "the save reads no directory";
     bw::test::TempDir tree;
     makeTree(tree.path());
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const bw::test::ChildOptions options = childIn();
     const auto run = bw::test::runChild(
         {kStrace, "-qq", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
          "inject=getdents64:error=EIO:when=" + std::to_string(firstRead->ordinal) + "+", "--", BW_FILE_HARNESS, "save",
@@ -393,8 +393,7 @@ TEST_F(InterruptedWrites, ALineAppendedWhileACopyRewritesTheListIsCarriedOver) {
     makeCopyTree(tree.path());
     writeFile(tree.file("DST/FILES.BBS"), kDestinationList + "\x1A");
     const std::string late = "LATE.ZIP      Uploaded during the copy\r\n";
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const bw::test::ChildOptions options = childIn();
     bw::test::ChildResult run;
     std::thread copier([&] {
         run = bw::test::runChild({kStrace, "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
@@ -422,8 +421,7 @@ TEST_F(InterruptedWrites, ALineAppendedWhileACopyRewritesTheListIsCarriedOver) {
 }
 
 TEST_F(InterruptedWrites, ACopyKilledOrFailingAtEveryCallLeavesNoPartialFile) {
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const bw::test::ChildOptions options = childIn();
     bw::test::TempDir reference;
     makeCopyTree(reference.path());
     ASSERT_EQ(bw::test::runChild({BW_FILE_HARNESS, "copy", reference.path()}, options).exitCode, 0);
@@ -510,16 +508,12 @@ public:
 };
 
 TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviousOrTheWholeNewOnes) {
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     NightlyTree reference;
-    options.workingDirectory = reference.bbs.runDirectory();
-    ASSERT_EQ(bw::test::runChild({BW_BINARY, "FileList"}, options).exitCode, 0);
+    ASSERT_EQ(bw::test::runChild({BW_BINARY, "FileList"}, childIn(reference.bbs.runDirectory())).exitCode, 0);
     const std::string newAll = readFile(reference.all());
     const std::string newFresh = readFile(reference.fresh());
 
     NightlyTree traced;
-    options.workingDirectory = traced.bbs.runDirectory();
     const std::vector<Point> points = callsOf({BW_BINARY, "FileList"}, traced.bbs.runDirectory());
     ASSERT_GE(points.size(), 10u);
 
@@ -531,8 +525,7 @@ TEST_F(InterruptedWrites, TheNightlyListsKilledOrFailingAtEveryCallAreThePreviou
           jobs, [&](const Job& job) {
         const bool kill = job.kill;
         NightlyTree tree;
-        bw::test::ChildOptions here = options;
-        here.workingDirectory = tree.bbs.runDirectory();
+        const bw::test::ChildOptions here = childIn(tree.bbs.runDirectory());
         const auto run = bw::test::runChild(underStrace(job.point, kill, {BW_BINARY, "FileList"}), here);
         const std::string all = orNone(tree.all());
         const std::string fresh = orNone(tree.fresh());
@@ -581,10 +574,8 @@ TEST_F(InterruptedWrites, AFileOrDirectoryThatCannotBeExaminedIsTold) {
         const std::string here = tree.bbs.runDirectory();
         const int ordinal = ordinalOfCallWith({BW_BINARY, "FileList"}, c.call, c.text, here);
         ASSERT_GT(ordinal, 0);
-        bw::test::ChildOptions options;
-        options.workingDirectory = here;
-        options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-        const auto run = bw::test::runChild(underStrace({c.call, ordinal}, false, {BW_BINARY, "FileList"}), options);
+        const auto run =
+            bw::test::runChild(underStrace({c.call, ordinal}, false, {BW_BINARY, "FileList"}), childIn(here));
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_NE(run.output.find("\n        (the area's files cannot all be examined: Input/output error; those are "
                                   "listed as off-line)\n"),
@@ -624,11 +615,8 @@ public:
 // backup the one before or the old list; it says it added only what stands
 // in the list, and the next run leaves no temporary behind.
 TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
-    bw::test::ChildOptions options;
-    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     ImportTree reference;
-    options.workingDirectory = reference.bbs.runDirectory();
-    ASSERT_EQ(bw::test::runChild({BW_BINARY, "Import"}, options).exitCode, 0);
+    ASSERT_EQ(bw::test::runChild({BW_BINARY, "Import"}, childIn(reference.bbs.runDirectory())).exitCode, 0);
     const std::string newList = readFile(reference.area() + "FILES.BBS");
     ASSERT_EQ(newList, kImportedList + "NEW.TXT       <No description available>\r\n"
                                        "ZZZ.TXT       <No description available>\r\n");
@@ -644,8 +632,7 @@ TEST_F(InterruptedWrites, AnImportKilledOrFailingAtEveryCallLeavesWholeLists) {
           [&](const Job& job) {
         const bool kill = job.kill;
         ImportTree tree;
-        bw::test::ChildOptions here = options;
-        here.workingDirectory = tree.bbs.runDirectory();
+        const bw::test::ChildOptions here = childIn(tree.bbs.runDirectory());
         const auto run = bw::test::runChild(underStrace(job.point, kill, {BW_BINARY, "Import"}), here);
         const std::string list = orNone(tree.area() + "FILES.BBS");
         const std::string backup = orNone(tree.area() + "FILES.BAK");
