@@ -599,26 +599,13 @@ TEST_F(SaveKeepsOwners, AnOrdinaryUserCannotSaveAnotherUsersListAndIsTold) {
     for (const std::string& directory : {host(""), host("FILES")}) ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(areaHost("").c_str(), 0777), 0);
     const int last = fill(table, {file("NEW.ZIP", "new")});
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        if (::setgid(2000) != 0 || ::setuid(2000) != 0) ::_exit(2);
-        const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
-        const std::string told = (result.ok ? "saved " : "failed ") + result.error;
-        (void)!::write(pipeEnds[1], told.data(), told.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string told;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Another user than the list's, who may write the directory.
+    const std::string told = bw::test::inChild(
+        [&] {
+            const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
+            return (result.ok ? "saved " : "failed ") + result.error;
+        },
+        {.unprivileged = true});
     EXPECT_EQ(told, "failed Cannot create a new C:\\FILES\\UTIL\\FILES.BBS (" + areaHost("FILES.BBS") +
                         "): it cannot be given the owner 1000:1000 of the file it replaces (Operation not permitted)");
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "OLD.ZIP old\r\n");
