@@ -10,34 +10,22 @@
 // With a directory, the BBS is built there (or reused when it is already
 // there, with the same shape) and kept afterwards.
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/environment.h"
-#include "batch/command_line_mode.h"
 #include "bbs/area_record.h"
 #include "filelist/list_loader.h"
-#include "testbbs/test_bbs.h"
 
-#include "bench_file_list_run.h"
-#include "bench_peak_memory.h"
+#include "bench_support.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Bbs {
     std::string root;  // drive C: maps here
@@ -46,54 +34,21 @@ struct Bbs {
     std::vector<std::string> directories;  // host directories of the areas
 };
 
-std::string areaDirectory(int area) {
-    char text[32];
-    std::snprintf(text, sizeof text, "FILES\\A%04d\\", area);
-    return text;
+// The shape benchmarks' BBS, with a second system directory (LORA100)
+// that holds the first 100 areas only.
+Bbs planBbs(const std::string& root, int areas, int files) {
+    Bbs bbs{root, areas, files, {}};
+    for (int a = 1; a <= areas; ++a) bbs.directories.push_back(bench::areaDirectory(root, bench::Shape{}, a));
+    return bbs;
 }
 
 Bbs buildBbs(const std::string& root, int areas, int files) {
-    Bbs bbs{root, areas, files, {}};
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> size(1, 5'000'000);
-    std::uniform_int_distribution<int> age(0, 3000);
-    const std::time_t now = std::time(nullptr);
+    bench::buildShapeBbs(root, bench::Shape{areas, files});
     std::vector<bw::testbbs::AreaSpec> specs;
-    for (int a = 1; a <= areas; ++a) {
-        bw::testbbs::AreaSpec spec;
-        spec.name = "Synthetic area number " + std::to_string(a);
-        spec.number = static_cast<std::int16_t>(a);
-        spec.downloadPath = "C:\\" + areaDirectory(a);
-        spec.flags = (a % 25 == 0) ? 1 : 0;
-        specs.push_back(spec);
-
-        std::string directory = root + "/FILES/" + areaDirectory(a).substr(6);
-        directory.pop_back();
-        bw::testbbs::makeDirectories(directory);
-        bbs.directories.push_back(directory);
-        std::string list;
-        for (int f = 0; f < files; ++f) {
-            if (f % 100 == 0) list += " ---- Section " + std::to_string(f / 100) + " of this area ----\r\n";
-            char name[16];
-            std::snprintf(name, sizeof name, "F%07d.ZIP", f);
-            list += std::string(name) + "  A program that does something useful with files, number " +
-                    std::to_string(f) + " of many\r\n";
-            list += " >Second line of the description, short enough\r\n";
-            list += " >Third line: \x16\x01\x0F" "coloured text and a word that runs on and on past the edge\r\n";
-            // Some listed files are missing, as on a real BBS.
-            if (f % 50 != 7) {
-                bw::testbbs::writeSparseFile(directory + "/" + name, size(random), now - age(random) * 86400);
-            }
-        }
-        bw::testbbs::writeFile(directory + "/FILES.BBS", list);
-    }
-    bw::testbbs::makeDirectories(root + "/LORA");
+    for (int a = 1; a <= std::min(areas, 100); ++a) specs.push_back(bench::areaSpec(a));
     bw::testbbs::makeDirectories(root + "/LORA100");
-    bw::testbbs::makeDirectories(root + "/LISTS");
-    bw::testbbs::writeSysfile(root + "/LORA/SYSFILE.DAT", specs);
-    specs.resize(std::min<std::size_t>(specs.size(), 100));
     bw::testbbs::writeSysfile(root + "/LORA100/SYSFILE.DAT", specs);
-    return bbs;
+    return planBbs(root, areas, files);
 }
 
 // What any program must do at least: read the lists and stat the files.
@@ -101,12 +56,7 @@ std::uint64_t rawBaseline(const Bbs& bbs) {
     std::uint64_t bytes = 0;
     std::vector<char> buffer(1 << 16);
     for (const std::string& directory : bbs.directories) {
-        int fd = ::open((directory + "/FILES.BBS").c_str(), O_RDONLY);
-        if (fd >= 0) {
-            ssize_t n;
-            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) bytes += static_cast<std::uint64_t>(n);
-            ::close(fd);
-        }
+        bytes += bench::readWhole(directory + "/FILES.BBS", buffer);
         DIR* dir = ::opendir(directory.c_str());
         if (dir == nullptr) continue;
         while (dirent* entry = ::readdir(dir)) {
@@ -128,43 +78,9 @@ int loadOnly(bw::Environment& app) {
     return entries;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// User and system CPU time of this process so far, in seconds.
-struct CpuTime {
-    double user = 0;
-    double system = 0;
-};
-
-CpuTime cpuNow() {
-    struct rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto toSeconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return CpuTime{toSeconds(usage.ru_utime), toSeconds(usage.ru_stime)};
-}
-
 // Wall and CPU time of each repeat of one phase; medians reported.
-struct Phase {
-    std::vector<double> wall, user, system;
-
-    template <typename F>
-    void time(F&& f) {
-        const CpuTime cpu = cpuNow();
-        const auto start = Clock::now();
-        f();
-        const double elapsed = seconds(Clock::now() - start);
-        const CpuTime after = cpuNow();
-        wall.push_back(elapsed);
-        user.push_back(after.user - cpu.user);
-        system.push_back(after.system - cpu.system);
-    }
-
-    static double median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
+struct Phase : bench::Series {
+    static double median(const std::vector<double>& values) { return bench::median(values); }
     static double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
     double cpuMedian() const {
         std::vector<double> total;
@@ -195,24 +111,7 @@ struct Memory {
 };
 
 Memory memoryInChild(const std::string& root, const std::string& bbsDirectory) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        ::execl("/proc/self/exe", "bench_batch", "--measure", root.c_str(), bbsDirectory.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const std::string text = bench::outputOfFreshRun({"--measure", root, bbsDirectory});
     Memory memory;
     std::sscanf(text.c_str(), "%ld %ld", &memory.beforeKb, &memory.afterKb);
     return memory;
@@ -226,34 +125,20 @@ int main(int argc, char** argv) {
     const int files = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
 
-    std::string root;
     const bool keep = argc > 4;
-    if (keep) {
-        root = argv[4];
-        bw::testbbs::makeDirectories(root);
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-batch-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) return 1;
-        root = pattern;
-    }
+    const std::string root = bench::givenOrScratchDirectory(keep ? argv[4] : nullptr, "batch");
+    if (root.empty()) return 1;
 
-    auto start = Clock::now();
-    const std::string shape = root + "/SHAPE";
-    const std::string wanted = std::to_string(areas) + "x" + std::to_string(files);
+    const auto start = bench::Clock::now();
+    const std::string wanted = std::to_string(areas) + "x" + std::to_string(files) + " dos, LORA100";
     Bbs bbs;
-    if (keep && std::filesystem::exists(shape) && bw::testbbs::readFile(shape) == wanted) {
-        bbs = Bbs{root, areas, files, {}};
-        for (int a = 1; a <= areas; ++a) {
-            std::string directory = root + "/FILES/" + areaDirectory(a).substr(6);
-            directory.pop_back();
-            bbs.directories.push_back(directory);
-        }
+    if (keep && bench::builtBefore(root, wanted)) {
+        bbs = planBbs(root, areas, files);
         std::printf("synthetic BBS: %d areas x %d files reused from %s\n", areas, files, root.c_str());
     } else {
         bbs = buildBbs(root, areas, files);
-        if (keep) bw::testbbs::writeFile(shape, wanted);
-        std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - start));
+        if (keep) bench::markBuilt(root, wanted);
+        std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, bench::seconds(bench::Clock::now() - start));
     }
 
     bw::platform::ShellCommandRunner runner;
@@ -289,9 +174,6 @@ int main(int argc, char** argv) {
     std::printf("  %3d areas: %ld KiB -> %ld KiB\n", std::min(areas, 100), small.beforeKb, small.afterKb);
     std::printf("  %3d areas: %ld KiB -> %ld KiB\n", areas, large.beforeKb, large.afterKb);
 
-    if (!keep) {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    if (!keep) bench::removeTree(root);
     return 0;
 }

@@ -8,22 +8,15 @@
 // The floor does what any report of this kind must do by hand: read every
 // list, list and stat every file of every area directory, and read the
 // bytes of exactly those files whose sizes collide with another's.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "batch/check_command.h"
 #include "core/environment.h"
 #include "fileops/context.h"
 #include "fileops/file_id_import.h"
@@ -32,16 +25,11 @@
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
 
 struct Tree {
     std::string root;
@@ -57,21 +45,14 @@ Tree buildTree(const std::string& root, int areas, int files) {
     std::vector<bw::testbbs::AreaSpec> specs;
     std::int64_t nextSize = 100000;
     for (int a = 1; a <= areas; ++a) {
-        char directoryName[32];
-        std::snprintf(directoryName, sizeof directoryName, "A%04d", a);
-        bw::testbbs::AreaSpec spec;
-        spec.name = "Synthetic area " + std::to_string(a);
-        spec.number = static_cast<std::int16_t>(a);
-        spec.downloadPath = std::string("C:\\FILES\\") + directoryName + "\\";
-        specs.push_back(spec);
-        const std::string directory = root + "/FILES/" + directoryName;
+        specs.push_back(bench::areaSpec(a));
+        const std::string directory = root + "/FILES/" + bench::areaName(a);
         bw::testbbs::makeDirectories(directory);
         tree.directories.push_back(directory);
         std::string list;
         for (int f = 0; f < files; ++f) {
-            char name[16];
-            std::snprintf(name, sizeof name, "F%07d.ZIP", f);
-            list += std::string(name) + "  A program that does something useful, number " + std::to_string(f) + "\r\n";
+            const std::string name = bench::fileName(f);
+            list += name + "  A program that does something useful, number " + std::to_string(f) + "\r\n";
             list += " >Second line of the description\r\n";
             if (f % 97 == 13) continue;  // listed, missing
             const std::string path = directory + "/" + name;
@@ -88,60 +69,14 @@ Tree buildTree(const std::string& root, int areas, int files) {
         }
         bw::testbbs::writeFile(directory + "/FILES.BBS", list);
     }
-    bw::testbbs::makeDirectories(root + "/LORA");
-    bw::testbbs::writeConfigDat(root + "/LORA/CONFIG.DAT");
-    bw::testbbs::writeSysfile(root + "/LORA/SYSFILE.DAT", specs);
+    bench::writeSystemFiles(root, specs, false, true);
     return tree;
 }
 
 // The floor, by hand.
-std::uint64_t floorPass(const Tree& tree) {
-    std::uint64_t sink = 0;
-    std::vector<char> buffer(1 << 16);
-    std::unordered_map<std::int64_t, std::vector<std::string>> bySize;
-    bySize.reserve(1 << 18);
-    for (const std::string& directory : tree.directories) {
-        const int fd = ::open((directory + "/FILES.BBS").c_str(), O_RDONLY);
-        if (fd >= 0) {
-            ssize_t n;
-            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sink += static_cast<std::uint64_t>(n);
-            ::close(fd);
-        }
-        DIR* dir = ::opendir(directory.c_str());
-        if (dir == nullptr) continue;
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            struct stat st;
-            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-            bySize[st.st_size].push_back(directory + "/" + entry->d_name);
-        }
-        ::closedir(dir);
-    }
-    for (const auto& [size, paths] : bySize) {
-        if (paths.size() < 2 || size == 0) continue;
-        for (const std::string& path : paths) {
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            if (fd < 0) continue;
-            ssize_t n;
-            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sink += static_cast<std::uint8_t>(buffer[0]);
-            ::close(fd);
-        }
-    }
-    return sink;
-}
+std::uint64_t floorPass(const Tree& tree) { return bench::checkFloor(tree.directories, "FILES.BBS"); }
 
-int checkPass(bw::Environment& env, const char* options = "") {
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-    const int code = bw::batch::runCheckCommand(env, options);
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    return code;
-}
+int checkPass(bw::Environment& env, const char* options = "") { return bench::quietCheckRun(env, options); }
 
 // Nobody watches a benchmark.
 class SilentOperator : public bw::fileops::Operator {
@@ -164,13 +99,12 @@ int main(int argc, char** argv) {
     const int files = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int repeats = argc > 3 ? std::atoi(argv[3]) : 7;
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-check-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const std::string root = pattern;
-    const auto built = Clock::now();
+    const std::string root = bench::scratchDirectory("check");
+    if (root.empty()) return 1;
+    const auto built = bench::Clock::now();
     const Tree tree = buildTree(root, areas, files);
-    std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files, seconds(Clock::now() - built));
+    std::printf("synthetic BBS: %d areas x %d files built in %.1f s\n", areas, files,
+                bench::seconds(bench::Clock::now() - built));
 
     bw::platform::ShellCommandRunner runner;
     bw::Environment env(runner);
@@ -184,12 +118,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> floorWall, checkWall;
     for (int r = 0; r < repeats; ++r) {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         sink = sink + floorPass(tree);
-        floorWall.push_back(seconds(Clock::now() - start));
-        start = Clock::now();
+        floorWall.push_back(bench::seconds(bench::Clock::now() - start));
+        start = bench::Clock::now();
         checkPass(env);
-        checkWall.push_back(seconds(Clock::now() - start));
+        checkWall.push_back(bench::seconds(bench::Clock::now() - start));
     }
     std::printf("floor (lists read, files stat'ed, colliding sizes read): median %.3f s\n", median(floorWall));
     std::printf("Check:                                                  median %.3f s\n", median(checkWall));
@@ -199,15 +133,13 @@ int main(int argc, char** argv) {
     // its first and last bytes, not hand it to the archive library.
     std::vector<double> archivesWall;
     for (int r = 0; r < repeats; ++r) {
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         checkPass(env, "Archives");
-        archivesWall.push_back(seconds(Clock::now() - start));
+        archivesWall.push_back(bench::seconds(bench::Clock::now() - start));
     }
     std::printf("Check Archives (every .ZIP zero-filled):                median %.3f s, %.2f times Check\n",
                 median(archivesWall), median(archivesWall) / median(checkWall));
-    double load[3] = {0, 0, 0};
-    ::getloadavg(load, 3);
-    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("load average %s\n", bench::loadAverageText().c_str());
 
     // One FILE_ID.DIZ: read in the program, or extracted by unzip as configured.
     const std::string area = root + "/IMPORT/";
@@ -238,12 +170,12 @@ int main(int argc, char** argv) {
     const std::string here = std::filesystem::current_path();
     std::filesystem::current_path(root + "/work");  // where the shell's unzip extracts
     for (int r = 0; r < imports; ++r) {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         a = bw::fileops::importFileIdDiz(outside, table, 0, areaPath);
-        unzipWall.push_back(seconds(Clock::now() - start));
-        start = Clock::now();
+        unzipWall.push_back(bench::seconds(bench::Clock::now() - start));
+        start = bench::Clock::now();
         b = bw::fileops::importFileIdDiz(inside, table, 0, areaPath);
-        readerWall.push_back(seconds(Clock::now() - start));
+        readerWall.push_back(bench::seconds(bench::Clock::now() - start));
     }
     std::filesystem::current_path(here);
     std::printf("import of one FILE_ID.DIZ through unzip: median %.3f ms\n", median(unzipWall) * 1e3);
@@ -251,7 +183,6 @@ int main(int argc, char** argv) {
     std::printf("ratio unzip / in the program: %.1f (goal >= 20); same text: %s\n",
                 median(unzipWall) / median(readerWall), a == b && !a.empty() ? "yes" : "NO");
 
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    bench::removeTree(root);
     return 0;
 }

@@ -26,6 +26,8 @@
 #include "platform/dos_path.h"
 #include "testbbs/test_bbs.h"
 
+#include "bench_support.h"
+
 namespace {
 
 const char* const kNoDesc = "<No description available>";
@@ -33,10 +35,8 @@ const char* const kNoDesc = "<No description available>";
 // One area on drive C: of a temporary directory, made once for the run.
 struct BenchArea {
     BenchArea() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bw-bench-filelist-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
+        root = bench::scratchDirectory("filelist");
+        if (root.empty()) throw std::runtime_error("cannot make a scratch directory");
         directory = root + "/FILES/BIG";
         bw::testbbs::makeDirectories(directory);
         drives.set('C', root);
@@ -63,10 +63,7 @@ struct BenchArea {
         listPath = directory + "/FILES.BBS";
         if (!table.allocate()) throw std::runtime_error("allocation failed");
     }
-    ~BenchArea() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    ~BenchArea() { bench::removeTree(root); }
 
     std::string root, directory, listPath;
     bw::platform::DriveTable drives;

@@ -7,11 +7,7 @@
 // Each area lists `listed` files (sparse, each of its own size) and gets
 // `uploads` new small files, each with bytes of its own; one upload in ten
 // is a copy of a listed file, so the twins are looked for as on a real BBS.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,22 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_line_mode.h"
-#include "bench_file_list_run.h"
 #include "core/environment.h"
 #include "platform/command_runner.h"
 #include "testbbs/test_bbs.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
 
 struct Tree {
     std::vector<std::string> directories;
@@ -47,20 +36,13 @@ Tree buildTree(const std::string& root, int areas, int listed) {
     std::int64_t nextSize = 100000;
     const std::time_t old = bw::testbbs::localNoon(2024, 3, 1);
     for (int a = 1; a <= areas; ++a) {
-        char directoryName[32];
-        std::snprintf(directoryName, sizeof directoryName, "A%04d", a);
-        bw::testbbs::AreaSpec spec;
-        spec.name = "Synthetic area " + std::to_string(a);
-        spec.number = static_cast<std::int16_t>(a);
-        spec.downloadPath = std::string("C:\\FILES\\") + directoryName + "\\";
-        specs.push_back(spec);
-        const std::string directory = root + "/FILES/" + directoryName;
+        specs.push_back(bench::areaSpec(a));
+        const std::string directory = root + "/FILES/" + bench::areaName(a);
         bw::testbbs::makeDirectories(directory);
         std::string list;
         for (int f = 0; f < listed; ++f) {
-            char name[16];
-            std::snprintf(name, sizeof name, "F%07d.ZIP", f);
-            list += std::string(name) + "  A program that does something useful, number " + std::to_string(f) + "\r\n";
+            const std::string name = bench::fileName(f);
+            list += name + "  A program that does something useful, number " + std::to_string(f) + "\r\n";
             list += " >Second line of the description\r\n";
             if (f == 0) {
                 bw::testbbs::writeFile(directory + "/" + name, "the first file of area " + std::to_string(a), old);
@@ -73,10 +55,7 @@ Tree buildTree(const std::string& root, int areas, int listed) {
         tree.directories.push_back(directory);
         tree.lists.push_back(list);
     }
-    bw::testbbs::makeDirectories(root + "/LORA");
-    bw::testbbs::makeDirectories(root + "/LISTS");
-    bw::testbbs::writeConfigDat(root + "/LORA/CONFIG.DAT");
-    bw::testbbs::writeSysfile(root + "/LORA/SYSFILE.DAT", specs);
+    bench::writeSystemFiles(root, specs, false, true);
     return tree;
 }
 
@@ -110,14 +89,12 @@ int main(int argc, char** argv) {
     const int uploads = argc > 3 ? std::atoi(argv[3]) : 10;
     const int repeats = argc > 4 ? std::atoi(argv[4]) : 7;
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-import-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return 1;
-    const std::string root = pattern;
-    const auto built = Clock::now();
+    const std::string root = bench::scratchDirectory("import");
+    if (root.empty()) return 1;
+    const auto built = bench::Clock::now();
     const Tree tree = buildTree(root, areas, listed);
     std::printf("synthetic BBS: %d areas x %d listed files built in %.1f s\n", areas, listed,
-                seconds(Clock::now() - built));
+                bench::seconds(bench::Clock::now() - built));
 
     bw::platform::ShellCommandRunner runner;
     bw::Environment env(runner);
@@ -129,12 +106,12 @@ int main(int argc, char** argv) {
                 bench::quietFileListRun(env, "Import"));
     std::vector<double> fileListWall, importWall;
     for (int r = 0; r < repeats; ++r) {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         bench::quietFileListRun(env);
-        fileListWall.push_back(seconds(Clock::now() - start));
-        start = Clock::now();
+        fileListWall.push_back(bench::seconds(bench::Clock::now() - start));
+        start = bench::Clock::now();
         bench::quietFileListRun(env, "Import");
-        importWall.push_back(seconds(Clock::now() - start));
+        importWall.push_back(bench::seconds(bench::Clock::now() - start));
     }
     std::printf("nothing new: FileList median %.3f s, Import median %.3f s\n", median(fileListWall), median(importWall));
     std::printf("ratio Import / FileList: %.2f (goal <= 1.5)\n", median(importWall) / median(fileListWall));
@@ -143,14 +120,14 @@ int main(int argc, char** argv) {
     for (int r = 0; r < std::max(1, repeats / 2); ++r) {
         restoreLists(tree);
         addUploads(tree, uploads);
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         const int code = bench::quietFileListRun(env, "Import");
-        addWall.push_back(seconds(Clock::now() - start));
+        addWall.push_back(bench::seconds(bench::Clock::now() - start));
         if (code != 0) std::printf("Import ended with %d\n", code);
     }
     const double add = median(addWall);
     std::printf("%d new uploads (%d in each area, a tenth of them copies): median %.3f s, %.0f us per upload\n",
                 areas * uploads, uploads, add, 1e6 * add / (areas * uploads));
-    std::filesystem::remove_all(root);
+    bench::removeTree(root);
     return 0;
 }

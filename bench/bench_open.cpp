@@ -30,20 +30,15 @@
 #include "platform/console.h"
 #include "testbbs/test_bbs.h"
 #include "ui/reading_line_box.h"
-#include "bench_floor_lines.h"
+#include "bench_support.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEntries = 2048;
 constexpr int kDescription = 1535;
 
-std::string fileName(int file) {
-    char text[16];
-    std::snprintf(text, sizeof text, "F%07d.ZIP", file);
-    return text;
-}
+using bench::fileName;
+using bench::median;
 
 // Each description is a first line and continuation lines, 1535 characters
 // in all once joined (the separators count); or one line of 50 characters.
@@ -84,12 +79,6 @@ std::uint64_t floorRun(const std::string& directory) {
     bench::forEachLine(fd, buffer, rest, line);
     ::close(fd);
     return sink;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The manager in a pseudo-terminal of 80 x 25: Enter opens the first area;
@@ -205,12 +194,8 @@ int main(int argc, char** argv) {
         volatile std::uint64_t sink = floorRun(a.directory) + static_cast<std::uint64_t>(open());
         std::vector<double> floors, opens, ratios;
         for (int p = 0; p < pairs; ++p) {
-            auto start = Clock::now();
-            sink = sink + floorRun(a.directory);
-            const double f = std::chrono::duration<double>(Clock::now() - start).count();
-            start = Clock::now();
-            sink = sink + static_cast<std::uint64_t>(open());
-            const double o = std::chrono::duration<double>(Clock::now() - start).count();
+            const double f = bench::wallSeconds([&] { sink = sink + floorRun(a.directory); });
+            const double o = bench::wallSeconds([&] { sink = sink + static_cast<std::uint64_t>(open()); });
             floors.push_back(f);
             opens.push_back(o);
             ratios.push_back(o / f);
@@ -220,9 +205,7 @@ int main(int argc, char** argv) {
                     median(floors) * 1e3, median(opens) * 1e3, median(opens) / median(floors), ratios.front(),
                     ratios.back(), pairs);
     }
-    double load[3] = {0, 0, 0};
-    ::getloadavg(load, 3);
-    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("load average %s\n", bench::loadAverageText().c_str());
     if (!binary.empty()) {
         long atSelector = -1;
         const long peak = managerPeakKb(binary, bbs.runDirectory(), atSelector);

@@ -24,9 +24,12 @@
 
 #include "testbbs/test_bbs.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
 
 std::string besideThisProgram(const char* name) {
     char self[4096];
@@ -56,12 +59,6 @@ double runOnce(const std::vector<std::string>& argv, const std::string& director
     ::waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::string name(const char* pattern, int number) {
@@ -153,10 +150,8 @@ int main(int argc, char** argv) {
         floorHundred.add(runOnce(hundred.floorCommand(floor), ""));
         runHundred.add(runOnce({binary, "FileList"}, hundred.bbs.runDirectory()));
     }
-    double load[3] = {0, 0, 0};
-    ::getloadavg(load, 3);
-    std::printf("start-up, medians of %d interleaved runs each, load average %.2f %.2f %.2f\n", pairs, load[0],
-                load[1], load[2]);
+    std::printf("start-up, medians of %d interleaved runs each, load average %s\n", pairs,
+                bench::loadAverageText().c_str());
     printPair("--version", version, truth, "/bin/true", 2.0);
     printPair("FileList, 1 area of 1 file", runOne, floorOne, "floor", 2.0);
     printPair("FileList, 100 areas of 20 files", runHundred, floorHundred, "floor", 1.5);

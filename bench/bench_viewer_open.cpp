@@ -26,7 +26,7 @@
 #include "testbbs/test_bbs.h"
 #include "ui/text_viewer.h"
 
-#include "bench_peak_memory.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -76,19 +76,15 @@ std::string textLines(int from, int count) {
     return text;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const long long gigabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bw-bench-viewer-XXXXXX";
-    if (::mkdtemp(dir.data()) == nullptr) return 1;
+    const std::string dir = bench::scratchDirectory("viewer");
+    if (dir.empty()) return 1;
     const std::string path = dir + "/HUGE.TXT";
     const long long size = gigabytes << 30;
     bw::testbbs::writeSparseFile(path, size);
@@ -132,7 +128,6 @@ int main(int argc, char** argv) {
     std::printf("viewer on a %lld GB file: open, first page, End, PgUp, Home, a search, PgDn, Esc: %.2f ms "
                 "(median of %d); peak memory %ld KiB before, %ld KiB after (+%ld KiB)\n",
                 gigabytes, median(times) * 1e3, runs, before, after, after - before);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    bench::removeTree(dir);
     return 0;
 }
