@@ -29,7 +29,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "testbbs/test_bbs.h"
-#include "ui/reading_line_box.h"
+#include "ui/popups/reading_line_box.h"
 #include "bench_support.h"
 
 namespace {

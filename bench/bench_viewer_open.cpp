@@ -24,7 +24,7 @@
 #include "platform/keys.h"
 #include "platform/text_pages.h"
 #include "testbbs/test_bbs.h"
-#include "ui/text_viewer.h"
+#include "ui/viewer/text_viewer.h"
 
 #include "bench_support.h"
 

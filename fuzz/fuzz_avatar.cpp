@@ -14,7 +14,7 @@
 
 #include "batch/list_entry.h"
 #include "filelist/file_table.h"
-#include "ui/browser_view.h"
+#include "ui/browser/browser_view.h"
 
 namespace {
 

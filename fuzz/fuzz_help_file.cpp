@@ -13,7 +13,7 @@
 #include "fuzz_input_file.h"
 #include "platform/console.h"
 #include "support/scripted_keys.h"
-#include "ui/help_viewer.h"
+#include "ui/help/help_viewer.h"
 
 namespace {
 

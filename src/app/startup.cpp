@@ -21,10 +21,10 @@
 #include "platform/interruption.h"
 #include "platform/std_output.h"
 #include "platform/terminal.h"
-#include "ui/closing_screen.h"
-#include "ui/help_viewer.h"
+#include "ui/help/closing_screen.h"
+#include "ui/help/help_viewer.h"
 #include "ui/interactive.h"
-#include "ui/main_frame.h"
+#include "ui/screen/main_frame.h"
 
 namespace bw {
 namespace {

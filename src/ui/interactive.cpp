@@ -1,8 +1,9 @@
 #include "ui/interactive.h"
 
-#include "ui/area_browser.h"
-#include "ui/area_selector.h"
-#include "ui/main_frame.h"
+#include "ui/browser/area_browser.h"
+#include "ui/selector/area_selector.h"
+#include "ui/search/hits_window.h"
+#include "ui/screen/main_frame.h"
 
 namespace bw::ui {
 
@@ -10,7 +11,7 @@ int runInteractive(Session& session) {
     drawMainFrame(session.console, session.env.settings, true);
     int position = 1;
     for (;;) {
-        const AreaChoice chosen = selectArea(session, position, SelectorMode::Interactive);
+        const AreaChoice chosen = selectArea(session, position, SelectorMode::Interactive, {}, runAreaSearch);
         if (chosen.areaFileIsMissing()) return 1;
         if (!chosen.isArea()) return 0;
         // The selector opens again on the area just left.

@@ -57,14 +57,14 @@ struct SourceFile {
     std::string text;
 };
 
-CheckResult checkTree(const std::vector<SourceFile>& files) {
+CheckResult checkTree(const std::vector<SourceFile>& files, const char* table = kTable) {
     test::TempDir tree;
     for (const SourceFile& file : files) {
         const std::filesystem::path path = std::filesystem::path(tree.path()) / file.path;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << file.text;
     }
-    return checkIncludes(tree.path(), *tableOf(kTable).table);
+    return checkIncludes(tree.path(), *tableOf(table).table);
 }
 
 std::vector<std::string> refusedLines(const CheckResult& result) {
@@ -73,11 +73,31 @@ std::vector<std::string> refusedLines(const CheckResult& result) {
     return lines;
 }
 
+// Folders inside a folder, each with a row: top's own files above both.
+const char* const kNestedTable =
+    "low ->\n"
+    "top/base -> low\n"
+    "top/upper -> top/base low\n"
+    "top -> top/upper top/base low\n";
+
+TEST(ArrowTable, ReadsFoldersInsideAFolderAsRowsOfTheirOwn) {
+    const TableResult result = tableOf(kNestedTable);
+    ASSERT_TRUE(result.table) << result.error;
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"low", {}}, {"top/base", {"low"}}, {"top/upper", {"top/base", "low"}}, {"top", {"top/upper", "top/base", "low"}}};
+    EXPECT_EQ(result.table->allowed, expected);
+
+    const TableResult circle = tableOf("top/base -> top/upper\ntop/upper -> top/base\n");
+    EXPECT_FALSE(circle.table);
+    EXPECT_EQ(circle.error, "the arrows from top/base lead back to it");
+}
+
 TEST(IncludeCheck, RefusesExactlyTheIncludesTheTableDoesNotHold) {
     const struct {
         const char* name;
         std::vector<SourceFile> files;
         std::vector<std::string> refused;
+        const char* table = kTable;
     } cases[] = {
         {"down and own folder",
          {{"mid/a.cpp", "#include \"mid/a.h\"\n#include \"low/b.h\"\n#include <vector>\n"}},
@@ -116,9 +136,36 @@ TEST(IncludeCheck, RefusesExactlyTheIncludesTheTableDoesNotHold) {
         {"only sources are read",
          {{"low/notes.txt", "#include \"top/c.h\"\n"}},
          {}},
+        // Folders inside a folder tell each other apart like any two folders.
+        {"down to a sibling, its own folder, and from the parent into both",
+         {{"top/upper/a.cpp", "#include \"top/upper/a.h\"\n#include \"top/base/b.h\"\n#include \"low/l.h\"\n"},
+          {"top/t.cpp", "#include \"top/upper/a.h\"\n#include \"top/base/b.h\"\n#include \"top/t.h\"\n"}},
+         {}, kNestedTable},
+        {"up to a sibling",
+         {{"top/base/b.cpp", "#include \"top/base/b.h\"\n#include \"top/upper/a.h\"\n"}},
+         {"top/base/b.cpp:2 includes top/upper/a.h: top/base -> top/upper is not an allowed arrow"}, kNestedTable},
+        {"up into the parent's own files",
+         {{"top/upper/a.cpp", "#include \"top/t.h\"\n"}},
+         {"top/upper/a.cpp:1 includes top/t.h: top/upper -> top is not an allowed arrow"}, kNestedTable},
+        {"from below into a folder inside a folder",
+         {{"low/l.cpp", "#include <top/base/b.h>\n"}},
+         {"low/l.cpp:1 includes top/base/b.h: low -> top/base is not an allowed arrow"}, kNestedTable},
+        {"through relative paths",
+         {{"top/base/b.cpp", "#include \"../upper/a.h\"\n#include \"../t.h\"\n"},
+          {"top/upper/a.h", ""},
+          {"top/t.h", ""}},
+         {"top/base/b.cpp:1 includes ../upper/a.h: top/base -> top/upper is not an allowed arrow",
+          "top/base/b.cpp:2 includes ../t.h: top/base -> top is not an allowed arrow"},
+         kNestedTable},
+        {"a file deeper than any row belongs to the deepest folder with one",
+         {{"top/upper/deep/d.cpp", "#include \"top/t.h\"\n"}, {"top/other/o.cpp", "#include \"top/upper/a.h\"\n"}},
+         {"top/upper/deep/d.cpp:1 includes top/t.h: top/upper -> top is not an allowed arrow"}, kNestedTable},
+        {"a folder without a row of its own inside a parent's is the parent's",
+         {{"top/base/b.cpp", "#include \"top/other/o.h\"\n"}},
+         {"top/base/b.cpp:1 includes top/other/o.h: top/base -> top is not an allowed arrow"}, kNestedTable},
     };
     for (const auto& c : cases) {
-        const CheckResult result = checkTree(c.files);
+        const CheckResult result = checkTree(c.files, c.table);
         EXPECT_EQ(refusedLines(result), c.refused) << c.name;
         EXPECT_TRUE(result.unplaced.empty()) << c.name;
         EXPECT_EQ(result.failure, "") << c.name;

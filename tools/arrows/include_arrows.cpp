@@ -75,6 +75,19 @@ std::string reachedPath(const std::filesystem::path& tree, const std::filesystem
     return leavesTheTree(reached) ? std::string() : reached.generic_string();
 }
 
+// The row a path in the tree belongs to: the deepest folder on it that has a
+// row ("ui/browser" before "ui"), else, for a file at the top of the tree, a
+// row of its own name. Empty when no row holds it.
+std::string rowHolding(const ArrowTable& table, const std::string& path, bool fileItself) {
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (table.allowed.count(folder)) return folder;
+    }
+    if (fileItself && path.find('/') == std::string::npos && table.allowed.count(path)) return path;
+    return std::string();
+}
+
 bool isSource(const std::filesystem::path& path) {
     const std::string extension = path.extension().string();
     return extension == ".h" || extension == ".cpp";
@@ -128,12 +141,12 @@ CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& t
 
     for (const std::filesystem::path& path : files) {
         const std::string file = path.lexically_relative(tree).generic_string();
-        const std::string from = file.substr(0, file.find('/'));
-        const auto row = table.allowed.find(from);
-        if (row == table.allowed.end()) {
+        const std::string from = rowHolding(table, file, true);
+        if (from.empty()) {
             result.unplaced.push_back(file);
             continue;
         }
+        const std::set<std::string>& below = table.allowed.at(from);
         std::ifstream in(path);
         if (!in) {
             result.failure = file + ": cannot be read";
@@ -144,11 +157,8 @@ CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& t
             ++number;
             const auto included = includedPath(line);
             if (!included) continue;
-            const std::string reached = reachedPath(tree, path, *included);
-            const std::size_t slash = reached.find('/');
-            if (slash == std::string::npos) continue;
-            const std::string to = reached.substr(0, slash);
-            if (to == from || !table.allowed.count(to) || row->second.count(to)) continue;
+            const std::string to = rowHolding(table, reachedPath(tree, path, *included), false);
+            if (to.empty() || to == from || below.count(to)) continue;
             result.refused.push_back({file, number, included->path, from, to});
         }
     }

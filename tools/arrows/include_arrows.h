@@ -12,7 +12,8 @@
 namespace bw::arrows {
 
 // Each folder (or file at the top of the tree, such as main.cpp) and the
-// folders it may include besides itself.
+// folders it may include besides itself. A folder inside another one
+// ("ui/browser") is named by its path and is a row of its own.
 struct ArrowTable {
     std::map<std::string, std::set<std::string>> allowed;
 };
@@ -43,9 +44,11 @@ struct CheckResult {
 
 // Reads every .h and .cpp below `tree`. An include is taken to the file the
 // compiler would find (a quoted one beside the including file first, then
-// from the top of the tree, "." and ".." folded); it counts when the first
-// folder of that path names a row of the table. A bare file name is the
-// folder's own; a path out of the tree counts for no folder.
+// from the top of the tree, "." and ".." folded); it counts for the deepest
+// folder on that path that has a row ("ui/browser/x.h" for ui/browser when
+// that has a row, else for ui). A file belongs to its folder the same way. A
+// bare file name is the folder's own; a path out of the tree counts for no
+// folder.
 CheckResult checkIncludes(const std::filesystem::path& tree, const ArrowTable& table);
 
 // One line for a refused include: "file:line includes x: a -> b is not allowed".

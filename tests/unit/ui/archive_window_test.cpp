@@ -1,10 +1,10 @@
-#include "ui/archive_window.h"
+#include "ui/browser/archive_window.h"
 
 #include <gtest/gtest.h>
 
 #include "browser_commands_fixture.h"
 #include "testbbs/test_archives.h"
-#include "ui/area_browser.h"
+#include "ui/browser/area_browser.h"
 
 namespace bw::ui::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/area_browser.h"
+#include "ui/browser/area_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "browser_commands_fixture.h"
 #include "platform/keys.h"
 #include "testbbs/test_bbs.h"
-#include "ui/browser_view.h"
-#include "ui/main_frame.h"
+#include "ui/browser/browser_view.h"
+#include "ui/screen/main_frame.h"
 #include "ui_fixture.h"
 
 namespace bw::ui::test {

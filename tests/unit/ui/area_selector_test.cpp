@@ -1,4 +1,4 @@
-#include "ui/area_selector.h"
+#include "ui/selector/area_selector.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/avatar_colours.h"
-#include "ui/browser_view.h"
+#include "ui/browser/avatar_colours.h"
+#include "ui/browser/browser_view.h"
 
 namespace bw::ui {
 namespace {

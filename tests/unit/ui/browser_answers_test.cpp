@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "fileops/viewers.h"
-#include "ui/browser_answers.h"
-#include "ui/cd_rom_rule.h"
-#include "ui/launch_answer.h"
-#include "ui/status_line.h"
-#include "ui/transfer_summary.h"
+#include "ui/browser/browser_answers.h"
+#include "ui/browser/cd_rom_rule.h"
+#include "ui/browser/launch_answer.h"
+#include "ui/screen/status_line.h"
+#include "ui/browser/transfer_summary.h"
 
 namespace bw::ui {
 namespace {

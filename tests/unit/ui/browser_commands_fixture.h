@@ -15,8 +15,8 @@
 #include "support/forked_child.h"
 #include "support/text_lines.h"
 #include "testbbs/test_bbs.h"
-#include "ui/area_browser.h"
-#include "ui/screen_layout.h"
+#include "ui/browser/area_browser.h"
+#include "ui/screen/screen_layout.h"
 #include "ui_fixture.h"
 
 namespace bw::ui::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browser_commands_fixture.h"
-#include "ui/main_frame.h"
+#include "ui/screen/main_frame.h"
 
 namespace bw::ui::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "browser_commands_fixture.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "ui/browser_delete.h"
-#include "ui/browser_sort.h"
-#include "ui/browser_summary.h"
+#include "ui/browser/browser_delete.h"
+#include "ui/browser/browser_sort.h"
+#include "ui/browser/browser_summary.h"
 
 namespace bw::ui::test {
 namespace {

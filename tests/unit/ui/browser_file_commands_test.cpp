@@ -16,10 +16,10 @@
 #include "platform/files.h"
 #include "support/current_directory.h"
 #include "testbbs/test_archives.h"
-#include "ui/area_selector.h"
+#include "ui/selector/area_selector.h"
 #include "ui/interactive.h"
-#include "ui/popup.h"
-#include "ui/status_line.h"
+#include "ui/screen/popup.h"
+#include "ui/screen/status_line.h"
 
 namespace bw::ui::test {
 namespace {

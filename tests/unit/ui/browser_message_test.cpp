@@ -1,4 +1,4 @@
-#include "ui/browser_message.h"
+#include "ui/browser/browser_message.h"
 
 #include <gtest/gtest.h>
 

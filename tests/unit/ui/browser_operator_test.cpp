@@ -1,7 +1,7 @@
 // What the file operations ask and tell, as the browser shows it: the
 // replace question, the progress box, the same-area message, the import and
 // picture popups and the failure box, each over the list of an opened area.
-#include "ui/browser_operator.h"
+#include "ui/browser/browser_operator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "browser_commands_fixture.h"
-#include "ui/browser_message.h"
+#include "ui/browser/browser_message.h"
 #include "testbbs/test_bbs.h"
-#include "ui/popup.h"
+#include "ui/screen/popup.h"
 
 namespace bw::ui::test {
 namespace {

@@ -1,6 +1,6 @@
 // What an interruption of the browser does with the visit's edits, and how
 // the next visit offers them back: keys from a script, the files on disk.
-#include "ui/browser_recovery.h"
+#include "ui/browser/browser_recovery.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "ui/closing_screen.h"
+#include "ui/help/closing_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/description_editor.h"
+#include "ui/editor/description_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/scripted_keys.h"
 #include "support/screen_recorder.h"
 #include "support/temp_dir.h"
-#include "ui/description_editor_model.h"
+#include "ui/editor/description_editor_model.h"
 
 namespace bw::ui {
 namespace {

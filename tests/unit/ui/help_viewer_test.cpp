@@ -1,5 +1,5 @@
-#include "ui/help_viewer.h"
-#include "ui/popup.h"
+#include "ui/help/help_viewer.h"
+#include "ui/screen/popup.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "ui/hits_window.h"
+#include "ui/search/hits_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/launch_answer.h"
+#include "ui/browser/launch_answer.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/status_line.h"
+#include "ui/screen/status_line.h"
 
 namespace bw::ui {
 namespace {

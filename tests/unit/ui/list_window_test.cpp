@@ -1,4 +1,4 @@
-#include "ui/list_window.h"
+#include "ui/popups/list_window.h"
 
 #include <gtest/gtest.h>
 

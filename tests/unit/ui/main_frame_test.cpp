@@ -1,4 +1,4 @@
-#include "ui/main_frame.h"
+#include "ui/screen/main_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/popup.h"
+#include "ui/screen/popup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "ui/reading_line_box.h"
+#include "ui/popups/reading_line_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/screen_layout.h"
+#include "ui/screen/screen_layout.h"
 #include "unit/ui/ui_fixture.h"
 
 namespace bw::ui {

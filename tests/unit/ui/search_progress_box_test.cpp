@@ -1,8 +1,8 @@
-#include "ui/search_progress_box.h"
+#include "ui/search/search_progress_box.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/screen_layout.h"
+#include "ui/screen/screen_layout.h"
 
 namespace bw::ui {
 namespace {

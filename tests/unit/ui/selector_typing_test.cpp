@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/selector_typing.h"
+#include "ui/selector/selector_typing.h"
 
 namespace bw::ui {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/transfer_summary.h"
+#include "ui/browser/transfer_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ui/status_line.h"
+#include "ui/screen/status_line.h"
 
 namespace bw::ui {
 namespace {
