@@ -14,10 +14,9 @@
 namespace bw::test {
 namespace {
 
-TEST(AreaSearchTerminal, HitsOfEveryAreaOpenTheirAreaAtTheFile) {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    testbbs::TestBbs bbs;
-    installHelpFile(bbs.runDirectory());
+class AreaSearchTerminal : public TerminalTest {};
+
+TEST_F(AreaSearchTerminal, HitsOfEveryAreaOpenTheirAreaAtTheFile) {
     bbs.writeSettings();
     const testbbs::AreaSpec utilities = utilitiesArea();
     testbbs::AreaSpec games;

@@ -21,13 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BoundedArchivers : public ::testing::Test {
+class BoundedArchivers : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        for (const char* tool : {"zip", "unzip"})
-            if (!testbbs::toolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady({"zip", "unzip"})) return;
         bbs.writeSettings({"unZIP unzip", "ZIP zip"});
         utilities = utilitiesArea();
         bbs.writeAreas({utilities});
@@ -44,7 +41,6 @@ protected:
         return names;
     }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities;
 };
 

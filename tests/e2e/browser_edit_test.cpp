@@ -19,8 +19,6 @@
 namespace bw::test {
 namespace {
 
-using testbbs::AreaSpec;
-
 using bw::testbbs::localNoon;
 
 std::string fileName(int n) {
@@ -32,13 +30,10 @@ std::string fileName(int n) {
 const std::string kLongDescription = "The first file, with a description long enough to scroll sideways";
 const std::string kTyped = " - edited in the browser";
 
-class BrowserEdit : public bw::test::TerminalTest {
+class BrowserEdit : public UtilitiesTerminalTest {
 protected:
     void SetUp() override {
-        if (!terminalReady()) return;
-        bbs.writeSettings();
-        area = utilitiesArea();
-        bbs.writeAreas({area});
+        if (!boardReady()) return;
         // F01 .. F25, each a day older than the one before: a sort by date
         // reverses the list.
         std::vector<std::string> lines;
@@ -55,8 +50,6 @@ protected:
     std::string hostOf(const std::string& name) const { return bbs.host(area.downloadPath) + name; }
     std::string read(const std::string& name) const { return testbbs::readFile(hostOf(name)); }
     bool onDisk(const std::string& name) const { return std::filesystem::exists(hostOf(name)); }
-
-    AreaSpec area;
 };
 
 TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {

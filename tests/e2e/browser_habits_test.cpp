@@ -18,15 +18,8 @@ namespace {
 
 const std::string kTick = "\u221A";
 
-class BrowserHabits : public bw::test::TerminalTest {
+class BrowserHabits : public UtilitiesTerminalTest {
 protected:
-    void SetUp() override {
-        if (!terminalReady()) return;
-        bbs.writeSettings();
-        area = utilitiesArea();
-        bbs.writeAreas({area});
-    }
-
     // Opens the area in the browser; its first entry stands on screen row 3.
     void open(TmuxSession& tmux, const std::string& firstRow) {
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
@@ -50,9 +43,6 @@ protected:
         }
         return false;
     }
-
-
-    testbbs::AreaSpec area;
 };
 
 // Rows: 3 comment, 4 FOO.ZIP, 5 bar.zip, 6 ABCD.TXT, 7 AXC.ARJ, 8 NOTE.ZIPX.

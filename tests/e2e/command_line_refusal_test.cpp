@@ -48,6 +48,11 @@ const std::string kOldAll = "last night's all-files list\r\n";
 const std::string kOldNew = "last night's new-files list\r\n";
 const std::string kOldPacked = "last night's packed list";
 
+struct Refusal {
+    std::vector<std::string> arguments;
+    std::string line;  // standard error, without its line end
+};
+
 class CommandLineRefusal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,14 +79,24 @@ protected:
         EXPECT_FALSE(exists(bbs.host("C:\\LISTS\\NEWFILES.zip"))) << what;
     }
 
+    // Each run in `directory` ends with 2, its refusal's line alone on
+    // standard error and `output` on standard output, and last night's lists
+    // stay as they were.
+    void expectEachRefused(const std::vector<Refusal>& refusals, const std::string& output,
+                           const std::string& directory) const {
+        for (const Refusal& refusal : refusals) {
+            const std::string what = ::testing::PrintToString(refusal.arguments);
+            const Outcome outcome = runIn(directory, refusal.arguments);
+            EXPECT_EQ(outcome.exitCode, 2) << what;
+            EXPECT_EQ(outcome.errors, refusal.line + "\n") << what;
+            EXPECT_EQ(outcome.output, output) << what;
+            expectLastNightsLists(what);
+        }
+    }
+
     TestBbs bbs;
     AreaSpec tools{"Tools", 1, "C:\\FILES\\TOOLS\\", "", 3, 0, 0};
     AreaSpec games{"Games", 2, "C:\\FILES\\GAMES\\", "", 4, 0, 1};
-};
-
-struct Refusal {
-    std::vector<std::string> arguments;
-    std::string line;  // standard error, without its line end
 };
 
 const std::string kFileListTakes = "FileList takes CD, NoCD, Group:, Compress:, UTF8 and Threads:";
@@ -107,28 +122,15 @@ const std::vector<Refusal> kRefusals = {
 };
 
 TEST_F(CommandLineRefusal, EveryWordNotUnderstoodIsNamedAndNothingIsWritten) {
-    for (const Refusal& refusal : kRefusals) {
-        const std::string what = ::testing::PrintToString(refusal.arguments);
-        const Outcome outcome = run(refusal.arguments);
-        EXPECT_EQ(outcome.exitCode, 2) << what;
-        EXPECT_EQ(outcome.errors, refusal.line + "\n") << what;
-        // Refused before the settings are read: not even the banner.
-        EXPECT_EQ(outcome.output, "") << what;
-        expectLastNightsLists(what);
-    }
+    // Refused before the settings are read: not even the banner.
+    expectEachRefused(kRefusals, "", bbs.runDirectory());
 }
 
 // Where no settings can be found, the mistake in the command line is the
 // one told: a run with settings would refuse it all the same.
 TEST_F(CommandLineRefusal, WithoutSettingsTheSameLine) {
     bw::test::TempDir empty;
-    for (const Refusal& refusal : kRefusals) {
-        const std::string what = ::testing::PrintToString(refusal.arguments);
-        const Outcome outcome = runIn(empty.path(), refusal.arguments);
-        EXPECT_EQ(outcome.exitCode, 2) << what;
-        EXPECT_EQ(outcome.errors, refusal.line + "\n") << what;
-        EXPECT_EQ(outcome.output, "") << what;
-    }
+    expectEachRefused(kRefusals, "", empty.path());
 }
 
 // What only the settings can tell is judged once they are read, still
@@ -139,14 +141,7 @@ TEST_F(CommandLineRefusal, ACompressTypeWithoutItsArchiverInTheSettings) {
         {{"FileList", "NoCD", "compress:lzh"},
          "compress:lzh names no archiver: the LZH line of BRINDLEW.CFG names no program"},
     };
-    for (const Refusal& refusal : refusals) {
-        const std::string what = ::testing::PrintToString(refusal.arguments);
-        const Outcome outcome = run(refusal.arguments);
-        EXPECT_EQ(outcome.exitCode, 2) << what;
-        EXPECT_EQ(outcome.errors, refusal.line + "\n") << what;
-        EXPECT_EQ(outcome.output, "\nBrindlewicket version 0.25\xC3\x9F\n\n\n") << what;
-        expectLastNightsLists(what);
-    }
+    expectEachRefused(refusals, "\nBrindlewicket version 0.25\xC3\x9F\n\n\n", bbs.runDirectory());
 }
 
 // CD with NoCD keeps its own message, and now leaves the lists alone too.

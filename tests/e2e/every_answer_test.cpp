@@ -13,6 +13,7 @@
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/temp_dir.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
@@ -26,11 +27,10 @@ using testbbs::AreaSpec;
 const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
 const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
 
-class EveryAnswer : public ::testing::Test {
+class EveryAnswer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         bbs.writeSettings({"unZIP unzip"});
         utilities = {"Utilities", 12, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
         games = {"Games", 13, "C:\\FILES\\GAMES\\", "", 0, 0, 0};
@@ -45,7 +45,6 @@ protected:
         const std::string path = hostOf(area, name);
         return fs::exists(path) ? testbbs::readFile(path) : "<none>";
     }
-    std::string command() const { return "'" + std::string(BW_BINARY) + "'"; }
 
     void writeUtilities() {
         bbs.writeList(utilities, {"A.ZIP         Alpha", "B.ZIP         Beta", "C.ZIP         Gamma"});
@@ -72,7 +71,6 @@ protected:
     }
     static std::string statusRow(const TmuxSession& tmux) { return screenRow(tmux.capture(), 25); }
 
-    testbbs::TestBbs bbs;
     AreaSpec utilities, games;
 };
 

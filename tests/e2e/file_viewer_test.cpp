@@ -37,18 +37,7 @@ std::string notesText() {
     return text;
 }
 
-class ViewerTerminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
-        bbs.writeSettings();
-        bbs.writeAreas({area});
-    }
-
-    testbbs::TestBbs bbs;
-    const testbbs::AreaSpec area = utilitiesArea();
-};
+class ViewerTerminal : public UtilitiesTerminalTest {};
 
 TEST_F(ViewerTerminal, ATextFileOfHostileBytesIsShownAsGlyphsAndEscGivesTheListBack) {
     bbs.writeAreaFile(area, "NOTES.TXT", notesText());

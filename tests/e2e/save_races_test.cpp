@@ -25,12 +25,11 @@ namespace fs = std::filesystem;
 
 const std::string kStrace = "/usr/bin/strace";
 
-class SaveRaces : public ::testing::Test {
+class SaveRaces : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        if (!terminalReady()) return;
         if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-        installHelpFile(bbs.runDirectory());
         bbs.writeSettings({});
         utilities = utilitiesArea();
         bbs.writeAreas({utilities});
@@ -60,7 +59,6 @@ protected:
         return false;
     }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities;
 };
 

@@ -30,11 +30,10 @@ namespace fs = std::filesystem;
 
 const std::string kStrace = "/usr/bin/strace";
 
-class SignalsDuringWork : public ::testing::Test {
+class SignalsDuringWork : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-        installHelpFile(bbs.runDirectory());
+        if (!terminalReady()) return;
         utilities = utilitiesArea();
         games.name = "Games";
         games.number = 14;
@@ -85,7 +84,6 @@ protected:
         ASSERT_TRUE(waitForRow(tmux, 3, next)) << tmux.capture();
     }
 
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities, games;
 };
 

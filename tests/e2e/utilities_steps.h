@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/screen_capture.h"
+#include "support/terminal_test.h"
 #include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
@@ -19,6 +20,22 @@ inline testbbs::AreaSpec utilitiesArea() {
     area.downloadPath = "C:\\FILES\\UTIL\\";
     return area;
 }
+
+// A terminal test on a board of Utilities alone, with the settings' defaults.
+class UtilitiesTerminalTest : public TerminalTest {
+protected:
+    void SetUp() override { boardReady(); }
+
+    // As terminalReady(); then writes the settings and SYSFILE.DAT.
+    bool boardReady() {
+        if (!terminalReady()) return false;
+        bbs.writeSettings();
+        bbs.writeAreas({area});
+        return true;
+    }
+
+    const testbbs::AreaSpec area = utilitiesArea();
+};
 
 // Opens Utilities from the selector; its first row shows `firstName`.
 inline void openUtilities(TmuxSession& tmux, const std::string& firstName) {

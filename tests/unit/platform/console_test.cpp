@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "support/scripted_keys.h"
 
@@ -14,6 +16,17 @@ using bw::test::ScriptExhausted;
 
 std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
 
+// Where the cursor stands (column, row) in the window and on the screen, and
+// the window's edges on the screen (left, top, right, bottom): each one value
+// to compare.
+std::pair<int, int> cursorOf(const Console& console) { return {console.whereX(), console.whereY()}; }
+std::pair<int, int> screenCursorOf(const Console& console) {
+    return {console.screenCursorX(), console.screenCursorY()};
+}
+std::array<int, 4> windowOf(const Console& console) {
+    return {console.windowLeft(), console.windowTop(), console.windowRight(), console.windowBottom()};
+}
+
 // A screen whose every row is filled with its own letter, so scrolling shows.
 void fillRowsWithLetters(Console& console) {
     for (int row = 1; row <= kScreenRows; ++row) {
@@ -24,13 +37,9 @@ void fillRowsWithLetters(Console& console) {
 
 TEST(Console, StartsAsABlankGreyScreenWithTheWholeScreenAsWindow) {
     Console console;
-    EXPECT_EQ(console.windowLeft(), 1);
-    EXPECT_EQ(console.windowTop(), 1);
-    EXPECT_EQ(console.windowRight(), 80);
-    EXPECT_EQ(console.windowBottom(), 25);
+    EXPECT_EQ(windowOf(console), (std::array{1, 1, 80, 25}));
     EXPECT_EQ(console.cell(80, 25), (Cell{' ', 0x07}));
-    EXPECT_EQ(console.whereX(), 1);
-    EXPECT_EQ(console.whereY(), 1);
+    EXPECT_EQ(cursorOf(console), std::pair(1, 1));
 }
 
 TEST(Console, SetWindowPutsTheCursorAtItsTopLeftAndIgnoresRectanglesOffTheScreen) {
@@ -43,28 +52,21 @@ TEST(Console, SetWindowPutsTheCursorAtItsTopLeftAndIgnoresRectanglesOffTheScreen
     for (const Case& c : {Case{0, 3, 79, 23}, Case{2, 0, 79, 23}, Case{2, 3, 81, 23}, Case{2, 3, 79, 26},
                           Case{40, 3, 39, 23}, Case{2, 10, 79, 9}}) {
         console.setWindow(c.left, c.top, c.right, c.bottom);
-        EXPECT_EQ(console.windowLeft(), 2);
-        EXPECT_EQ(console.windowTop(), 3);
-        EXPECT_EQ(console.windowRight(), 79);
-        EXPECT_EQ(console.windowBottom(), 23);
-        EXPECT_EQ(console.whereX(), 5) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
-        EXPECT_EQ(console.whereY(), 5);
+        EXPECT_EQ(windowOf(console), (std::array{2, 3, 79, 23}));
+        EXPECT_EQ(cursorOf(console), std::pair(5, 5)) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
     }
     console.setWindow(10, 10, 10, 10);  // a single cell is a window too
-    EXPECT_EQ(console.screenCursorX(), 10);
-    EXPECT_EQ(console.screenCursorY(), 10);
+    EXPECT_EQ(screenCursorOf(console), std::pair(10, 10));
 }
 
 TEST(Console, GotoOutsideTheWindowIsIgnored) {
     Console console;
     console.setWindow(2, 3, 79, 23);
     console.gotoXY(78, 21);
-    EXPECT_EQ(console.screenCursorX(), 79);
-    EXPECT_EQ(console.screenCursorY(), 23);
+    EXPECT_EQ(screenCursorOf(console), std::pair(79, 23));
     for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {79, 1}, {1, 22}}) {
         console.gotoXY(x, y);
-        EXPECT_EQ(console.whereX(), 78);
-        EXPECT_EQ(console.whereY(), 21);
+        EXPECT_EQ(cursorOf(console), std::pair(78, 21));
     }
 }
 
@@ -91,8 +93,7 @@ TEST(Console, WritingWrapsAtTheWindowsRightEdge) {
     EXPECT_EQ(console.rowText(5, 11, 20), "0123456789");
     EXPECT_EQ(console.rowText(6, 11, 20), "ab        ");
     EXPECT_EQ(console.cell(21, 5).ch, ' ');  // nothing outside the window
-    EXPECT_EQ(console.whereX(), 3);
-    EXPECT_EQ(console.whereY(), 2);
+    EXPECT_EQ(cursorOf(console), std::pair(3, 2));
 }
 
 TEST(Console, EightyCharactersOnRow24EndAtTheStartOfRow25WithoutScrolling) {
@@ -100,8 +101,7 @@ TEST(Console, EightyCharactersOnRow24EndAtTheStartOfRow25WithoutScrolling) {
     fillRowsWithLetters(console);
     console.gotoXY(1, 24);
     console.write(repeat('#', 80));
-    EXPECT_EQ(console.whereX(), 1);
-    EXPECT_EQ(console.whereY(), 25);
+    EXPECT_EQ(cursorOf(console), std::pair(1, 25));
     EXPECT_EQ(console.rowText(1), repeat('A', 80));
     EXPECT_EQ(console.rowText(24), repeat('#', 80));
     EXPECT_EQ(console.rowText(25), repeat('Y', 80));
@@ -117,8 +117,7 @@ TEST(Console, ACharacterInTheLastCellScrollsTheWindowAtOnce) {
     EXPECT_EQ(console.rowText(24), repeat('Y', 79) + "!");
     EXPECT_EQ(console.rowText(25), repeat(' ', 80));
     EXPECT_EQ(console.cell(1, 25).attribute, 0x17);  // the new row takes the current colours
-    EXPECT_EQ(console.whereX(), 1);
-    EXPECT_EQ(console.whereY(), 25);
+    EXPECT_EQ(cursorOf(console), std::pair(1, 25));
 }
 
 TEST(Console, ScrollingMovesOnlyTheWindowsContents) {
@@ -183,8 +182,7 @@ TEST(Console, GlyphsAreWrittenAsTheyAreAndCutAtTheRightEdge) {
     EXPECT_EQ(console.rowText(23, 7, 79), repeat('x', 73));
     EXPECT_EQ(console.cell(80, 23).ch, ' ');
     EXPECT_EQ(console.rowText(22, 2, 79), repeat(' ', 78));  // no scroll
-    EXPECT_EQ(console.whereY(), 21);
-    EXPECT_EQ(console.whereX(), 78);
+    EXPECT_EQ(cursorOf(console), std::pair(78, 21));
 }
 
 TEST(Console, ClearWindowAndClearToEndOfRowUseTheCurrentColours) {
@@ -203,8 +201,7 @@ TEST(Console, ClearWindowAndClearToEndOfRowUseTheCurrentColours) {
     EXPECT_EQ(console.rowText(23), "W" + repeat(' ', 78) + "W");
     EXPECT_EQ(console.cell(79, 23).attribute, 0x47);
     EXPECT_EQ(console.rowText(2), repeat('B', 80));
-    EXPECT_EQ(console.whereX(), 1);
-    EXPECT_EQ(console.whereY(), 1);
+    EXPECT_EQ(cursorOf(console), std::pair(1, 1));
 }
 
 TEST(Console, ReadKeyPresentsTheScreenFirst) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,13 @@ using bw::test::contains;
     const Result<> started = device.start();
     if (started) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << started.reason();
+}
+
+// The pseudo-terminal's settings as they stand.
+struct termios settingsOf(const ConsolePty& pty) {
+    struct termios settings {};
+    EXPECT_EQ(::tcgetattr(pty.slave(), &settings), 0) << std::strerror(errno);
+    return settings;
 }
 
 class Terminal : public ::testing::Test {
@@ -136,15 +144,13 @@ TEST_F(Terminal, CtrlSpaceIsNoCtrlC) {
 
 TEST_F(Terminal, StopRestoresTheSettingsAndLeavesTheLastScreenReadable) {
     ConsolePty pty(80, 25);
-    struct termios before {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    const struct termios before = settingsOf(pty);
     TerminalDevice device(optionsFor(pty));
     ASSERT_TRUE(startsOn(device));
     Console console;
     console.write("Thank you for using it");
     device.present(console);
-    struct termios during {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &during), 0);
+    const struct termios during = settingsOf(pty);
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(during.c_iflag & IXON, 0u);
     pty.takeOutput();
@@ -158,8 +164,7 @@ TEST_F(Terminal, StopRestoresTheSettingsAndLeavesTheLastScreenReadable) {
     const auto text = out.find("Thank you for using it", leaving);
     EXPECT_NE(text, std::string::npos) << "the last screen is written out after the alternate screen is left";
     EXPECT_TRUE(contains(out.substr(text), "\x1B[22;1H")) << "the cursor goes to row 22";
-    struct termios after {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+    const struct termios after = settingsOf(pty);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     EXPECT_EQ(after.c_oflag, before.c_oflag);
@@ -169,8 +174,7 @@ TEST_F(Terminal, StopRestoresTheSettingsAndLeavesTheLastScreenReadable) {
 
 TEST_F(Terminal, SuspendHandsTheTerminalOverAndResumeRepaints) {
     ConsolePty pty(80, 25);
-    struct termios before {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    const struct termios before = settingsOf(pty);
     TerminalDevice device(optionsFor(pty));
     ASSERT_TRUE(startsOn(device));
     Console console;
@@ -178,8 +182,7 @@ TEST_F(Terminal, SuspendHandsTheTerminalOverAndResumeRepaints) {
     device.present(console);
     pty.takeOutput();
     device.suspend();
-    struct termios handedOver {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &handedOver), 0);
+    const struct termios handedOver = settingsOf(pty);
     EXPECT_EQ(handedOver.c_lflag, before.c_lflag);
     EXPECT_TRUE(contains(pty.takeOutput(), "\x1B[?1049l"));
     device.resume();
@@ -324,29 +327,42 @@ std::string readAll(int fd) {
     return out;
 }
 
-TEST(TerminalRestore, AFatalSignalRunsTheStepsNewestFirstAndThenEndsTheProcess) {
+// How a child that wrote to a pipe ended, and what it wrote.
+struct ChildEnd {
+    int status = 0;
+    std::string written;
+};
+
+ChildEnd runChildWriting(void (*body)(int fd)) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int status = runChild(
-        [](int fd) {
-            terminal_restore::installSignalHandlers();
-            terminal_restore::pushBytes(fd, "first ");
-            terminal_restore::pushBytes(fd, "second ");
-            ::raise(SIGTERM);
-            ::write(fd, "survived", 8);
-        },
-        fds[1]);
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return {};
+    }
+    ChildEnd end;
+    end.status = runChild(body, fds[1]);
     ::close(fds[1]);
-    EXPECT_EQ(readAll(fds[0]), "second first ");
+    end.written = readAll(fds[0]);
     ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    return end;
+}
+
+TEST(TerminalRestore, AFatalSignalRunsTheStepsNewestFirstAndThenEndsTheProcess) {
+    const ChildEnd end = runChildWriting([](int fd) {
+        terminal_restore::installSignalHandlers();
+        terminal_restore::pushBytes(fd, "first ");
+        terminal_restore::pushBytes(fd, "second ");
+        ::raise(SIGTERM);
+        ::write(fd, "survived", 8);
+    });
+    EXPECT_EQ(end.written, "second first ");
+    ASSERT_TRUE(WIFSIGNALED(end.status));
+    EXPECT_EQ(WTERMSIG(end.status), SIGTERM);
 }
 
 TEST(TerminalRestore, ASignalPutsTheTerminalSettingsBack) {
     ConsolePty pty(80, 25);
-    struct termios before {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &before), 0);
+    const struct termios before = settingsOf(pty);
     const int status = runChild(
         [](int fd) {
             struct termios saved {};
@@ -361,45 +377,32 @@ TEST(TerminalRestore, ASignalPutsTheTerminalSettingsBack) {
         pty.slave());
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
-    struct termios after {};
-    ASSERT_EQ(::tcgetattr(pty.slave(), &after), 0);
+    const struct termios after = settingsOf(pty);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
 TEST(TerminalRestore, ACrashRestoresToo) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int status = runChild(
-        [](int fd) {
-            terminal_restore::installSignalHandlers();
-            terminal_restore::pushBytes(fd, "restored");
-            std::abort();
-        },
-        fds[1]);
-    ::close(fds[1]);
-    EXPECT_EQ(readAll(fds[0]).substr(0, 8), "restored");
-    ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const ChildEnd end = runChildWriting([](int fd) {
+        terminal_restore::installSignalHandlers();
+        terminal_restore::pushBytes(fd, "restored");
+        std::abort();
+    });
+    EXPECT_EQ(end.written.substr(0, 8), "restored");
+    ASSERT_TRUE(WIFSIGNALED(end.status));
+    EXPECT_EQ(WTERMSIG(end.status), SIGABRT);
 }
 
 TEST(TerminalRestore, AnIgnoredSignalStaysIgnored) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int status = runChild(
-        [](int fd) {
-            ::signal(SIGHUP, SIG_IGN);
-            terminal_restore::installSignalHandlers();
-            terminal_restore::pushBytes(fd, "ran ");
-            ::raise(SIGHUP);
-            ::write(fd, "alive", 5);
-        },
-        fds[1]);
-    ::close(fds[1]);
-    EXPECT_EQ(readAll(fds[0]), "alive");
-    ::close(fds[0]);
-    EXPECT_TRUE(WIFEXITED(status));
+    const ChildEnd end = runChildWriting([](int fd) {
+        ::signal(SIGHUP, SIG_IGN);
+        terminal_restore::installSignalHandlers();
+        terminal_restore::pushBytes(fd, "ran ");
+        ::raise(SIGHUP);
+        ::write(fd, "alive", 5);
+    });
+    EXPECT_EQ(end.written, "alive");
+    EXPECT_TRUE(WIFEXITED(end.status));
 }
 
 TEST(TerminalRestore, PopRunsOrDropsTheStepsAboveTheMark) {

@@ -41,6 +41,9 @@ inline std::string windowLines(const platform::Console& screen) {
     return text;
 }
 
+// The question on leaving a changed list, as its box's middle row shows it.
+const std::string kSaveQuestion = "\xBA Save modified FILES.BBS? [Y/n] \xBA";
+
 // A list line: the name padded to 14, then the text.
 inline std::string entryLine(const std::string& name, const std::string& text) {
     return name + std::string(name.size() < 14 ? 14 - name.size() : 1, ' ') + text;
@@ -72,6 +75,9 @@ protected:
     std::string readHost(const std::string& hostPath) const {
         return ::access(hostPath.c_str(), F_OK) == 0 ? testbbs::readFile(hostPath) : std::string("<none>");
     }
+    // The area's list and its backup on disk, "<none>" where there is none.
+    std::string list() const { return readHost(listHost()); }
+    std::string backup() const { return readHost(areaHost("FILES.BAK")); }
 
     BrowserState& open() {
         state = std::make_unique<BrowserState>(session, 1);
@@ -110,6 +116,12 @@ protected:
         return nullptr;
     }
     bool anyScreenShows(const std::string& text) const { return screenWith(text) != nullptr; }
+    // How many screens (as they stood at key reads) show `text` in the window.
+    int screensWith(const std::string& text) const {
+        int n = 0;
+        for (const auto& screen : keys.screens) n += contains(windowLines(screen), text) ? 1 : 0;
+        return n;
+    }
 
     // The status row's left part (screen columns 2 to 69 of row 25), blanks behind it cut.
     static std::string statusOf(const platform::Console& screen) {

@@ -14,7 +14,6 @@ namespace bw::ui::test {
 namespace {
 
 const std::string kNoDesc = "<No description available>";
-const std::string kSaveQuestion = "\xBA Save modified FILES.BBS? [Y/n] \xBA";
 
 class SaveCommands : public CommandsTest {
 protected:
@@ -28,8 +27,6 @@ protected:
         writeFile("FOO.ZIP", 100);
         writeFile("BAR.ZIP", 200);
     }
-    std::string list() const { return readHost(listHost()); }
-    std::string backup() const { return readHost(areaHost("FILES.BAK")); }
     int questionsAsked() const {
         int n = 0;
         for (const auto& screen : keys.screens) n += windowText(screen, 23, 10, 34) == kSaveQuestion ? 1 : 0;
@@ -335,6 +332,21 @@ protected:
         writeArea(lines);
     }
     static constexpr const char* kWhy = "FILES.BBS cannot be saved: it did not fit in memory when it was read";
+
+    // Past the message of the opening, the last entry removed.
+    void removeTheLastEntry() {
+        keys.push(' ');
+        keys.pushExtended(scan::End);
+        keys.push('R');
+        keys.push('y');
+    }
+    // F2, its refusal read, and leaving without saving.
+    void tryF2AndLeaveUnsaved() {
+        keys.pushExtended(scan::F2);
+        keys.push(' ');
+        keys.push(key::Esc);
+        keys.push('n');
+    }
 };
 
 TEST_F(CutList, IsToldWhenItOpens) {
@@ -351,14 +363,8 @@ TEST_F(CutList, IsToldWhenItOpens) {
 TEST_F(CutList, IsNeverWrittenBackByF2) {
     writeCutArea();
     const std::string original = list();
-    keys.push(' ');  // the message of the opening
-    keys.pushExtended(scan::End);
-    keys.push('R');
-    keys.push('y');
-    keys.pushExtended(scan::F2);
-    keys.push(' ');
-    keys.push(key::Esc);
-    keys.push('n');
+    removeTheLastEntry();
+    tryF2AndLeaveUnsaved();
     browse();
     ASSERT_TRUE(state->listIncomplete);
     EXPECT_TRUE(anyScreenShows(kWhy));
@@ -370,10 +376,7 @@ TEST_F(CutList, IsNeverWrittenBackByF2) {
 TEST_F(CutList, IsNeverWrittenBackOnLeaving) {
     writeCutArea();
     const std::string original = list();
-    keys.push(' ');  // the message of the opening
-    keys.pushExtended(scan::End);
-    keys.push('R');
-    keys.push('y');
+    removeTheLastEntry();
     keys.push(key::Esc);
     keys.push('y');
     keys.push(' ');  // why not
@@ -389,14 +392,8 @@ TEST_F(CutList, IsNeverWrittenBackOnLeaving) {
 TEST_F(CutList, LongMessagesAreWrappedInsideTheWindow) {
     writeCutArea();
     drawMainFrame(console, app.settings, true);
-    keys.push(' ');  // the message of the opening
-    keys.pushExtended(scan::End);
-    keys.push('R');
-    keys.push('y');
-    keys.pushExtended(scan::F2);
-    keys.push(' ');
-    keys.push(key::Esc);
-    keys.push('n');
+    removeTheLastEntry();
+    tryF2AndLeaveUnsaved();
     browse();
     const platform::Console* screen = screenWith(kWhy);
     ASSERT_NE(screen, nullptr);

@@ -12,20 +12,12 @@
 namespace bw::ui::test {
 namespace {
 
-const std::string kSaveQuestion = "\xBA Save modified FILES.BBS? [Y/n] \xBA";
 const std::string kOverwriteQuestion = "Save over it? The version on disk becomes the backup.";
 
 class ListOnDiskCommands : public CommandsTest {
 protected:
     const std::vector<std::string> kLines{"FOO.ZIP       The foo", "BAR.ZIP       The bar"};
 
-    std::string list() const { return readHost(listHost()); }
-    std::string backup() const { return readHost(areaHost("FILES.BAK")); }
-    int screensWith(const std::string& text) const {
-        int n = 0;
-        for (const auto& screen : keys.screens) n += contains(windowLines(screen), text) ? 1 : 0;
-        return n;
-    }
     void append(const std::string& bytes) const { std::ofstream(listHost(), std::ios::app | std::ios::binary) << bytes; }
 };
 

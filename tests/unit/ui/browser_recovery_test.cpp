@@ -137,7 +137,7 @@ TEST_F(RecoveryTest, CtrlCAsksTheLeaveQuestionOverTheList) {
     keys.pushText("n");
     EXPECT_EQ(visit(), std::optional<int>(130));
     const platform::Console& asked = keys.last();
-    EXPECT_TRUE(popupAt(asked, 23, 9, {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)}));
+    EXPECT_TRUE(popupAt(asked, 23, 9, {boxTop(32), kSaveQuestion, boxBottom(32)}));
 }
 
 TEST_F(RecoveryTest, TheNextVisitOffersTheKeptEditsBack) {
