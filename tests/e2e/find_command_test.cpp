@@ -18,25 +18,14 @@ using bw::testbbs::TestBbs;
 const std::string kBanner = "\nBrindlewicket version 0.25\xC3\x9F\n\n\n";
 const std::string kEntering = "Entering command-line processing mode.\n\n";
 
-AreaSpec area(int number, const char* name, const char* directory, std::uint16_t group) {
-    AreaSpec spec;
-    spec.number = static_cast<std::int16_t>(number);
-    spec.name = name;
-    spec.downloadPath = directory;
-    spec.group = group;
-    return spec;
-}
-
 // 1 Utilities (group 0), 2 CD-ROM (group 2, level 250, above any MaxLevel),
 // 3 Broken (group 5): its FILES.BBS is a directory.
 class FindRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        AreaSpec utilities = area(1, "Utilities", "C:\\FILES\\UTIL\\", 0);
-        AreaSpec cdRom = area(20, "Caf\x82 CD", "C:\\CD\\", 2);
-        cdRom.flags = 1;
-        cdRom.level = 250;
-        const AreaSpec broken = area(3, "Broken", "C:\\FILES\\BROKEN\\", 5);
+        const AreaSpec utilities{"Utilities", 1, "C:\\FILES\\UTIL\\", "", 0, 0, 0};
+        const AreaSpec cdRom{"Caf\x82 CD", 20, "C:\\CD\\", "", 2, 250, 1};
+        const AreaSpec broken{"Broken", 3, "C:\\FILES\\BROKEN\\", "", 5, 0, 0};
         bbs.writeAreas({utilities, cdRom, broken});
         const std::time_t day = bw::testbbs::localNoon(1999, 12, 31);
         bbs.writeAreaFile(utilities, "FOO.ZIP", std::string(1234, 'x'), day);

@@ -16,6 +16,14 @@ using bw::testbbs::TestBbs;
 const std::string kBanner = "\nBrindlewicket version 0.25\xC3\x9F\n\n\n";
 const std::string kExiting = "Exiting with error-level 1...\n";
 
+// The run ended with exit code 1 and printed the banner, `message` and the
+// closing line, nothing else.
+::testing::AssertionResult endsWithError(const bw::test::RunResult& result, const std::string& message) {
+    if (result.exitCode != 1) return ::testing::AssertionFailure() << "exit code " << result.exitCode;
+    if (result.output != kBanner + message + kExiting) return ::testing::AssertionFailure() << result.output;
+    return ::testing::AssertionSuccess();
+}
+
 bw::test::RunResult run(const TestBbs& bbs, const std::vector<std::string>& arguments = {}) {
     bw::test::RunOptions options;
     options.workingDirectory = bbs.runDirectory();
@@ -28,8 +36,7 @@ TEST(Startup, MissingSettingsFile) {
     bbs.writeAreas({});
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"FileList"}}) {
         auto result = run(bbs, arguments);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.output, kBanner + "Unable to find the configuration file BRINDLEW.CFG.\n" + kExiting);
+        EXPECT_TRUE(endsWithError(result, "Unable to find the configuration file BRINDLEW.CFG.\n"));
     }
 }
 
@@ -57,8 +64,7 @@ TEST(Startup, LoraConfigNamingNoFile) {
         for (const auto& line : c.lines) bytes += line + "\r\n";
         bbs.writeSettingsRaw(bytes);
         auto result = run(bbs, {"FileList"});
-        EXPECT_EQ(result.exitCode, 1) << bytes;
-        EXPECT_EQ(result.output, kBanner + c.message + kExiting) << bytes;
+        EXPECT_TRUE(endsWithError(result, c.message)) << bytes;
     }
 }
 
@@ -66,19 +72,15 @@ TEST(Startup, ConfigMissingAtTheDefaultPath) {
     TestBbs bbs;
     bbs.writeSettingsRaw("; nothing but a comment\r\nNoDesc -\r\n");
     auto result = run(bbs, {"FileList"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, kBanner +
-                                 "Unable to find C:\\LORA\\CONFIG.DAT: drive C: has no Drive line in BRINDLEW.CFG\n"
-                                 "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
-                                 kExiting);
+    EXPECT_TRUE(endsWithError(result,
+                              "Unable to find C:\\LORA\\CONFIG.DAT: drive C: has no Drive line in BRINDLEW.CFG\n"
+                              "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n"));
     // Mapped, but nothing there.
     bbs.writeSettingsRaw("Drive C: " + bbs.driveC() + "\r\n");
     result = run(bbs);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, kBanner + "Unable to find C:\\LORA\\CONFIG.DAT (" + bbs.driveC() +
-                                 "/LORA/CONFIG.DAT): No such file or directory\n"
-                                 "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n" +
-                                 kExiting);
+    EXPECT_TRUE(endsWithError(result, "Unable to find C:\\LORA\\CONFIG.DAT (" + bbs.driveC() +
+                                          "/LORA/CONFIG.DAT): No such file or directory\n"
+                                          "Please correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n"));
 }
 
 TEST(Startup, TooLongValuesAreRefused) {
@@ -96,8 +98,7 @@ TEST(Startup, TooLongValuesAreRefused) {
     for (const auto& [line, message] : cases) {
         bbs.writeSettings({line});
         auto result = run(bbs, {"FileList"});
-        EXPECT_EQ(result.exitCode, 1) << line;
-        EXPECT_EQ(result.output, kBanner + "Error reading BRINDLEW.CFG -> " + message + kExiting) << line;
+        EXPECT_TRUE(endsWithError(result, "Error reading BRINDLEW.CFG -> " + message)) << line;
     }
 }
 
@@ -119,11 +120,8 @@ TEST(Startup, SettingsFileNameInAnyCase) {
     bbs.writeSettings({"ZIP much-too-long-a-name"});
     std::filesystem::rename(bbs.runDirectory() + "/BRINDLEW.CFG", bbs.runDirectory() + "/brindlew.cfg");
     auto result = run(bbs, {"FileList"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, kBanner +
-                                 "Error reading BRINDLEW.CFG -> Keyword ZIP (line 3): the program name is longer "
-                                 "than 12 characters\n" +
-                                 kExiting);
+    EXPECT_TRUE(endsWithError(result, "Error reading BRINDLEW.CFG -> Keyword ZIP (line 3): the program name is "
+                                      "longer than 12 characters\n"));
 }
 
 TEST(Startup, InteractiveRunNeedsATerminal) {
@@ -131,8 +129,7 @@ TEST(Startup, InteractiveRunNeedsATerminal) {
     bbs.writeAreas({});
     bbs.writeSettings();
     auto result = run(bbs);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, kBanner + "Brindlewicket needs a terminal for the interactive manager.\n" + kExiting);
+    EXPECT_TRUE(endsWithError(result, "Brindlewicket needs a terminal for the interactive manager.\n"));
 }
 
 TEST(Startup, HelpWithoutATerminalPrintsItsTopics) {

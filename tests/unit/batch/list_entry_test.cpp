@@ -5,28 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/date_word.h"
+#include "support/file_records.h"
+
 namespace bw::batch {
 namespace {
 
-std::uint16_t fatDate(int year, int month, int day) {
-    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
-
-FileRecord fileEntry(std::string name, std::int32_t size, std::uint16_t date, std::string description) {
-    FileRecord record;
-    record.name = std::move(name);
-    record.size = size;
-    record.date = date;
-    record.description = std::move(description);
-    return record;
-}
-
-FileRecord commentEntry(std::string text) {
-    FileRecord record;
-    record.flags = kFlagComment;
-    record.description = std::move(text);
-    return record;
-}
+using bw::test::commentRecord;
+using bw::test::dateWord;
+using bw::test::fileRecord;
 
 const std::string kIndent(31, ' ');
 const NewFileTest kOldTest{dayNumber(10, 5, 124), 0};  // 10 May 2024
@@ -65,8 +52,8 @@ TEST(DayNumber, MonthsOutsideTheYearCountLikeJanuary) {
 }
 
 TEST(DayNumber, OfFatDate) {
-    EXPECT_EQ(dayNumberOfFatDate(fatDate(1996, 3, 5)), dayNumber(5, 3, 96));
-    EXPECT_EQ(dayNumberOfFatDate(fatDate(2024, 12, 31)), dayNumber(31, 12, 124));
+    EXPECT_EQ(dayNumberOfFatDate(dateWord(1996, 3, 5)), dayNumber(5, 3, 96));
+    EXPECT_EQ(dayNumberOfFatDate(dateWord(2024, 12, 31)), dayNumber(31, 12, 124));
     EXPECT_EQ(dayNumberOfFatDate(0), dayNumber(0, 0, 80));
 }
 
@@ -105,16 +92,16 @@ TEST(AppendListEntry, Columns) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {fileEntry("FOO.ZIP", 1234, fatDate(1996, 3, 5), "A fine program"),
+        {fileRecord("FOO.ZIP", 1234, dateWord(1996, 3, 5), "A fine program"),
          "FOO.ZIP         1234 05-03-96  A fine program"},
-        {fileEntry("Y2K.TXT", 7, fatDate(2000, 1, 1), "x"), "Y2K.TXT            7 01-01-00  x"},
-        {fileEntry("DEC.ZIP", 12345678, fatDate(1999, 12, 24), "d"), "DEC.ZIP     12345678 24-12-99  d"},
-        {fileEntry("GONE.ZIP", 0, fatDate(1999, 12, 24), "lost"), "GONE.ZIP             Off-Line  lost"},
-        {fileEntry("NEG.ZIP", -5, 0, "odd"), "NEG.ZIP              Off-Line  odd"},
+        {fileRecord("Y2K.TXT", 7, dateWord(2000, 1, 1), "x"), "Y2K.TXT            7 01-01-00  x"},
+        {fileRecord("DEC.ZIP", 12345678, dateWord(1999, 12, 24), "d"), "DEC.ZIP     12345678 24-12-99  d"},
+        {fileRecord("GONE.ZIP", 0, dateWord(1999, 12, 24), "lost"), "GONE.ZIP             Off-Line  lost"},
+        {fileRecord("NEG.ZIP", -5, 0, "odd"), "NEG.ZIP              Off-Line  odd"},
         // Names and sizes that do not fit their columns push the rest right.
-        {fileEntry("VERYLONGNAME.ZIP", 1, fatDate(2001, 2, 3), "t"), "VERYLONGNAME.ZIP       1 03-02-01  t"},
-        {fileEntry("BIG.ISO", 123456789, fatDate(2001, 2, 3), "t"), "BIG.ISO     123456789 03-02-01  t"},
-        {fileEntry("EMPTY.TXT", 10, fatDate(2001, 2, 3), ""), "EMPTY.TXT         10 03-02-01  "},
+        {fileRecord("VERYLONGNAME.ZIP", 1, dateWord(2001, 2, 3), "t"), "VERYLONGNAME.ZIP       1 03-02-01  t"},
+        {fileRecord("BIG.ISO", 123456789, dateWord(2001, 2, 3), "t"), "BIG.ISO     123456789 03-02-01  t"},
+        {fileRecord("EMPTY.TXT", 10, dateWord(2001, 2, 3), ""), "EMPTY.TXT         10 03-02-01  "},
     };
     for (const auto& c : cases) {
         const Formatted out = format(c.entry);
@@ -126,37 +113,37 @@ TEST(AppendListEntry, Columns) {
 }
 
 TEST(AppendListEntry, ColumnsCountedFromOne) {
-    const std::string line = format(fileEntry("FOO.ZIP", 1234, fatDate(1996, 3, 5), "Text")).allFiles;
+    const std::string line = format(fileRecord("FOO.ZIP", 1234, dateWord(1996, 3, 5), "Text")).allFiles;
     EXPECT_EQ(line.substr(0, 12), "FOO.ZIP     ");   // 1-12
     EXPECT_EQ(line.substr(12, 8), "    1234");       // 13-20
     EXPECT_EQ(line.substr(20, 1), " ");              // 21
     EXPECT_EQ(line.substr(21, 8), "05-03-96");       // 22-29
     EXPECT_EQ(line.substr(29, 2), "  ");             // 30-31
     EXPECT_EQ(line.substr(31), "Text\r\n");         // 32 on
-    const std::string offLine = format(fileEntry("FOO.ZIP", 0, 0, "Text")).allFiles;
+    const std::string offLine = format(fileRecord("FOO.ZIP", 0, 0, "Text")).allFiles;
     EXPECT_EQ(offLine.substr(12, 19), "         Off-Line  ");
 }
 
 TEST(AppendListEntry, Classification) {
-    Formatted onLine = format(fileEntry("A.ZIP", 500, fatDate(1996, 3, 5), "a"));
+    Formatted onLine = format(fileRecord("A.ZIP", 500, dateWord(1996, 3, 5), "a"));
     EXPECT_TRUE(onLine.named);
     EXPECT_TRUE(onLine.onLine);
     EXPECT_EQ(onLine.size, 500);
 
-    Formatted offLine = format(fileEntry("A.ZIP", 0, fatDate(1996, 3, 5), "a"));
+    Formatted offLine = format(fileRecord("A.ZIP", 0, dateWord(1996, 3, 5), "a"));
     EXPECT_TRUE(offLine.named);
     EXPECT_FALSE(offLine.onLine);
 
-    Formatted comment = format(commentEntry("---- Utilities ----"));
+    Formatted comment = format(commentRecord("---- Utilities ----"));
     EXPECT_FALSE(comment.named);
     EXPECT_FALSE(comment.onLine);
     EXPECT_FALSE(comment.isNew);
 }
 
 TEST(AppendListEntry, NewTestByDays) {
-    const std::uint16_t today = fatDate(2024, 5, 10);
-    const std::uint16_t yesterday = fatDate(2024, 5, 9);
-    const std::uint16_t newYear = fatDate(2024, 1, 1);
+    const std::uint16_t today = dateWord(2024, 5, 10);
+    const std::uint16_t yesterday = dateWord(2024, 5, 9);
+    const std::uint16_t newYear = dateWord(2024, 1, 1);
     const int todayNumber = dayNumberOfFatDate(today);
     struct Case {
         std::uint16_t date;
@@ -166,40 +153,40 @@ TEST(AppendListEntry, NewTestByDays) {
     };
     const std::vector<Case> cases = {
         {today, 0, 1, true},          {yesterday, 0, 1, false}, {yesterday, 1, 1, true},
-        {today, 1, 1, true},          {fatDate(2024, 5, 8), 1, 1, false},
+        {today, 1, 1, true},          {dateWord(2024, 5, 8), 1, 1, false},
         {today, 0, 0, false},  // off-line is never new
         {newYear, 200, 1, true},      {newYear, -1, 1, false},
-        {fatDate(2024, 5, 11), -1, 1, true},  // a date in the future
+        {dateWord(2024, 5, 11), -1, 1, true},  // a date in the future
     };
     for (const auto& c : cases) {
         const Formatted out =
-            format(fileEntry("F.ZIP", c.size, c.date, "d"), false, NewFileTest{todayNumber, c.days});
+            format(fileRecord("F.ZIP", c.size, c.date, "d"), false, NewFileTest{todayNumber, c.days});
         EXPECT_EQ(out.isNew, c.isNew) << "date " << c.date << " days " << c.days << " size " << c.size;
     }
 }
 
 TEST(AppendListEntry, NewMarkAndItsNewFilesForm) {
-    const std::uint16_t today = fatDate(2024, 5, 10);
+    const std::uint16_t today = dateWord(2024, 5, 10);
     const NewFileTest test{dayNumberOfFatDate(today), 0};
 
-    const Formatted out = format(fileEntry("NEW.ZIP", 1234, today, "Fresh\xA7second line"), false, test);
+    const Formatted out = format(fileRecord("NEW.ZIP", 1234, today, "Fresh\xA7second line"), false, test);
     EXPECT_TRUE(out.isNew);
     EXPECT_EQ(out.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh", kIndent + "second line"}));
     EXPECT_EQ(out.newFiles, lines({"NEW.ZIP         1234 10-05-24  Fresh", kIndent + "second line"}));
 
     // On a CD-ROM the entry is new (it counts) but goes to no new-files list.
-    const Formatted cd = format(fileEntry("NEW.ZIP", 1234, today, "Fresh"), true, test);
+    const Formatted cd = format(fileRecord("NEW.ZIP", 1234, today, "Fresh"), true, test);
     EXPECT_TRUE(cd.isNew);
     EXPECT_EQ(cd.allFiles, lines({"NEW.ZIP         1234 10-05-24* Fresh"}));
     EXPECT_TRUE(cd.newFiles.empty());
 
     // With a nine-digit size the mark sits one column further and stays.
-    const Formatted big = format(fileEntry("BIG.ISO", 100000000, today, "Disc"), false, test);
+    const Formatted big = format(fileRecord("BIG.ISO", 100000000, today, "Disc"), false, test);
     EXPECT_EQ(big.allFiles, lines({"BIG.ISO     100000000 10-05-24* Disc"}));
     EXPECT_EQ(big.newFiles, big.allFiles);
 
     // A new entry without description text: the mark is the line's end.
-    const Formatted bare = format(fileEntry("BARE.ZIP", 3, today, ""), false, test);
+    const Formatted bare = format(fileRecord("BARE.ZIP", 3, today, ""), false, test);
     EXPECT_EQ(bare.allFiles, lines({"BARE.ZIP           3 10-05-24* "}));
     EXPECT_EQ(bare.newFiles, lines({"BARE.ZIP           3 10-05-24  "}));
 }
@@ -233,7 +220,7 @@ TEST(AppendListEntry, Wrapping) {
         {"\xA7Second\xA7Third", {prefix, kIndent + "Second", kIndent + "Third"}},
     };
     for (const auto& c : cases) {
-        const Formatted out = format(fileEntry("W.ZIP", 100, fatDate(1996, 3, 5), c.description));
+        const Formatted out = format(fileRecord("W.ZIP", 100, dateWord(1996, 3, 5), c.description));
         EXPECT_EQ(out.allFiles, lines(c.lines)) << c.description;
     }
 }
@@ -257,14 +244,14 @@ TEST(AppendListEntry, CommentEntries) {
     };
     const NewFileTest anyDay{dayNumber(1, 1, 80), 100000};
     for (const auto& c : cases) {
-        const Formatted out = format(commentEntry(c.text), false, anyDay);
+        const Formatted out = format(commentRecord(c.text), false, anyDay);
         EXPECT_EQ(out.allFiles, lines(c.lines)) << c.text;
         EXPECT_TRUE(out.newFiles.empty());
     }
 }
 
 TEST(AppendListEntry, StripsTheTableDescription) {
-    FileRecord entry = fileEntry("C.ZIP", 9, fatDate(1996, 3, 5), "\x16\x01\x0F" "Colour\xA7\x16\x01\x10\x8Fmore");
+    FileRecord entry = fileRecord("C.ZIP", 9, dateWord(1996, 3, 5), "\x16\x01\x0F" "Colour\xA7\x16\x01\x10\x8Fmore");
     std::string allFiles, newFiles;
     appendListEntry(entry, false, kOldTest, allFiles, newFiles);
     EXPECT_EQ(entry.description, "Colour\xA7more");
@@ -276,8 +263,8 @@ TEST(AppendListEntry, StripsTheTableDescription) {
 TEST(AppendListEntry, AppendsBehindWhatIsThere) {
     const NewFileTest test{dayNumber(10, 5, 124), 0};
     std::string allFiles = "before\r\n", newFiles = "before\r\n";
-    FileRecord first = fileEntry("A.ZIP", 1, fatDate(2024, 5, 10), "new one");
-    FileRecord second = fileEntry("B.ZIP", 1, fatDate(1996, 3, 5), "old one");
+    FileRecord first = fileRecord("A.ZIP", 1, dateWord(2024, 5, 10), "new one");
+    FileRecord second = fileRecord("B.ZIP", 1, dateWord(1996, 3, 5), "old one");
     EXPECT_TRUE(appendListEntry(first, false, test, allFiles, newFiles).isNew);
     EXPECT_FALSE(appendListEntry(second, false, test, allFiles, newFiles).isNew);
     EXPECT_EQ(allFiles, lines({"before", "A.ZIP              1 10-05-24* new one", "B.ZIP              1 05-03-96  old one"}));

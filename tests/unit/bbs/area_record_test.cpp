@@ -43,15 +43,19 @@ AreaRecord parse(const std::string& bytes) {
     return parseAreaRecord(reinterpret_cast<const unsigned char*>(bytes.data()));
 }
 
+// Every field of a parsed record, the flags by what they mean.
+void expectFields(const AreaRecord& area, const AreaRecord& expected) {
+    EXPECT_EQ(area.name, expected.name);
+    EXPECT_EQ(area.number, expected.number);
+    EXPECT_EQ(area.downloadPath, expected.downloadPath);
+    EXPECT_EQ(area.fileListPath, expected.fileListPath);
+    EXPECT_EQ(area.group, expected.group);
+    EXPECT_EQ(area.level, expected.level);
+    EXPECT_EQ(area.cdRom(), expected.cdRom());
+}
+
 TEST(AreaRecordParse, ReadsEveryFieldAtItsOffset) {
-    const AreaRecord area = parse(rawRecord());
-    EXPECT_EQ(area.name, "Utilities");
-    EXPECT_EQ(area.number, 0x1234);
-    EXPECT_EQ(area.downloadPath, "C:\\FILES\\UTIL\\");
-    EXPECT_EQ(area.fileListPath, "C:\\LISTS\\UTIL.LST");
-    EXPECT_EQ(area.group, 0xFFFE);
-    EXPECT_EQ(area.level, 200);
-    EXPECT_TRUE(area.cdRom());
+    expectFields(parse(rawRecord()), {"Utilities", 0x1234, "C:\\FILES\\UTIL\\", "C:\\LISTS\\UTIL.LST", 0xFFFE, 200, 1});
 }
 
 TEST(AreaRecordParse, NumberIsSigned) {
@@ -87,14 +91,7 @@ TEST(AreaRecordParse, CdRomIsBitZeroOnly) {
 TEST(AreaRecordParse, AgreesWithTheTestBbsWriter) {
     testbbs::AreaSpec definition{"Games", -7, "C:\\GAMES\\", "", 12, 5, 0};
     const std::string bytes = testbbs::encodeAreaRecord(definition);
-    const AreaRecord area = parse(bytes);
-    EXPECT_EQ(area.name, "Games");
-    EXPECT_EQ(area.number, -7);
-    EXPECT_EQ(area.downloadPath, "C:\\GAMES\\");
-    EXPECT_EQ(area.fileListPath, "");
-    EXPECT_EQ(area.group, 12);
-    EXPECT_EQ(area.level, 5);
-    EXPECT_FALSE(area.cdRom());
+    expectFields(parse(bytes), {"Games", -7, "C:\\GAMES\\", "", 12, 5, 0});
 }
 
 TEST(AreaListPath, DefaultListOrTheRecordsOwn) {

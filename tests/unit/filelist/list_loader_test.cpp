@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "support/date_word.h"
 #include "testbbs/test_bbs.h"
 #include "unit/filelist/filelist_fixtures.h"
 
@@ -15,7 +16,7 @@ using namespace filelist_test;
 
 using bw::testbbs::localNoon;
 
-std::int32_t fatDate(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
+using bw::test::dateWord;
 
 std::vector<Entry> parse(const std::string& text, LoadResult* out = nullptr) {
     FileTable& table = sharedTable();
@@ -219,10 +220,10 @@ TEST_F(LoadFileList, TakesSizesAndDatesFromTheDirectory) {
     EXPECT_EQ(calls.size(), 13u);
     EXPECT_EQ(entriesOf(table, 12),
               (std::vector<Entry>{comment("Header"),
-                                  file("FOO.ZIP", "Foo", 1234, fatDate(2021, 3, 15)),
-                                  file("LOWER.ZIP", "Lower", 5, fatDate(1999, 12, 31)),
-                                  file("foo.zip", "again", 1234, fatDate(2021, 3, 15)),
-                                  file("EMPTY.TXT", "zero", 0, fatDate(2021, 3, 15)),
+                                  file("FOO.ZIP", "Foo", 1234, dateWord(2021, 3, 15)),
+                                  file("LOWER.ZIP", "Lower", 5, dateWord(1999, 12, 31)),
+                                  file("foo.zip", "again", 1234, dateWord(2021, 3, 15)),
+                                  file("EMPTY.TXT", "zero", 0, dateWord(2021, 3, 15)),
                                   file("GONE.ZIP", "gone"),
                                   file("SUBDIR", "a directory"),
                                   file(".hidden", "hidden"),
@@ -254,7 +255,7 @@ TEST_F(LoadFileList, UsesTheRecordsFileListPath) {
     writeList("B.ZIP from the default list\r\n");
     area.fileListPath = "C:\\LISTS\\UTIL.LST";
     ASSERT_EQ(load().count, 1);
-    EXPECT_EQ(entriesOf(table, 1)[0], file("A.ZIP", "from the list path", 4, fatDate(2010, 1, 2)));
+    EXPECT_EQ(entriesOf(table, 1)[0], file("A.ZIP", "from the list path", 4, dateWord(2010, 1, 2)));
 }
 
 TEST_F(LoadFileList, AnUnopenableListLeavesTheTableAlone) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform_scratch.h"
+#include "support/date_word.h"
 #include "support/forked_child.h"
 
 namespace bw::platform {
@@ -30,9 +31,7 @@ std::time_t localTime(int year, int month, int day, int hour, int minute) {
     return std::mktime(&t);
 }
 
-std::uint16_t fatDate(int year, int month, int day) {
-    return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
+using bw::test::dateWord;
 
 std::vector<std::string> entriesOf(const std::string& dir) {
     std::vector<std::string> names;
@@ -117,10 +116,10 @@ TEST(DirectoryIndex, MissingDirectoryGivesAnEmptyIndex) {
 TEST(FatDate, LocalCalendarDayOfTheLastWrite) {
     struct Case { std::time_t t; std::uint16_t date; };
     const Case cases[] = {
-        {localTime(1999, 12, 31, 23, 59), fatDate(1999, 12, 31)},
-        {localTime(2000, 1, 1, 0, 1), fatDate(2000, 1, 1)},
-        {localTime(1980, 1, 1, 12, 0), fatDate(1980, 1, 1)},
-        {localTime(2024, 2, 29, 12, 0), fatDate(2024, 2, 29)},
+        {localTime(1999, 12, 31, 23, 59), dateWord(1999, 12, 31)},
+        {localTime(2000, 1, 1, 0, 1), dateWord(2000, 1, 1)},
+        {localTime(1980, 1, 1, 12, 0), dateWord(1980, 1, 1)},
+        {localTime(2024, 2, 29, 12, 0), dateWord(2024, 2, 29)},
         {localTime(1979, 12, 31, 12, 0), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(fatDateOf(c.t), c.date) << c.t;
@@ -136,7 +135,7 @@ TEST(FatDate, SetLastWriteIsWhatTheScanSees) {
     const FileInfo* f = index.find("old.zip");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->lastWrite, when);
-    EXPECT_EQ(f->fatDate, fatDate(1999, 12, 31));
+    EXPECT_EQ(f->fatDate, dateWord(1999, 12, 31));
     EXPECT_EQ(setLastWrite(dir.at("none"), when).reason(), "No such file or directory");
 }
 

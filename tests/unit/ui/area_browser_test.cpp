@@ -8,6 +8,7 @@
 
 #include "browser_commands_fixture.h"
 #include "platform/keys.h"
+#include "support/file_records.h"
 #include "testbbs/test_bbs.h"
 #include "ui/browser/browser_view.h"
 #include "ui/screen/main_frame.h"
@@ -15,6 +16,9 @@
 
 namespace bw::ui::test {
 namespace {
+
+using bw::test::commentRecord;
+using bw::test::fileRecord;
 
 // The browser's own set-up is that of its command tests: the area Utilities
 // (number 12) on a test BBS.
@@ -35,21 +39,6 @@ protected:
         for (std::size_t i = 0; i < entries.size(); ++i) app.table[static_cast<int>(i)] = entries[i];
         state.last = static_cast<int>(entries.size()) - 1;
         return state;
-    }
-
-    static FileRecord file(std::string name, std::int32_t size, std::int32_t date, std::string description) {
-        FileRecord r;
-        r.name = std::move(name);
-        r.size = size;
-        r.date = date;
-        r.description = std::move(description);
-        return r;
-    }
-    static FileRecord comment(std::string text) {
-        FileRecord r;
-        r.flags = kFlagComment;
-        r.description = std::move(text);
-        return r;
     }
 
     std::uint8_t taggedAttribute() const {
@@ -124,11 +113,11 @@ TEST(AvatarRemoval, NeverReadsPastTheEnd) {
 
 TEST_F(BrowserTest, FileRowColumns) {
     auto state = memoryState({
-        file("FOO.ZIP", 123456, dateWord(1999, 12, 31), "A fine program"),
-        file("NEWYEAR.ARJ", 7, dateWord(2000, 1, 1), "Millennium"),
-        file("GONE.ZIP", 0, 0, "Not here"),
-        comment("---- Utilities ----"),
-        file("BIG.ZIP", 99999999, dateWord(2003, 5, 17), "Shown in K to keep its columns"),
+        fileRecord("FOO.ZIP", 123456, dateWord(1999, 12, 31), "A fine program"),
+        fileRecord("NEWYEAR.ARJ", 7, dateWord(2000, 1, 1), "Millennium"),
+        fileRecord("GONE.ZIP", 0, 0, "Not here"),
+        commentRecord("---- Utilities ----"),
+        fileRecord("BIG.ZIP", 99999999, dateWord(2003, 5, 17), "Shown in K to keep its columns"),
     });
     state.row = 5;
     redrawBrowser(state);
@@ -165,8 +154,8 @@ TEST(BrowserSizeColumn, ExactWhileItFitsThenInUnits) {
 }
 
 TEST_F(BrowserTest, TagMarkAndColours) {
-    auto state = memoryState({file("A.ZIP", 1, dateWord(1999, 1, 1), "a"), file("B.ZIP", 1, dateWord(1999, 1, 1), "b"),
-                              file("C.ZIP", 1, dateWord(1999, 1, 1), "c")});
+    auto state = memoryState({fileRecord("A.ZIP", 1, dateWord(1999, 1, 1), "a"), fileRecord("B.ZIP", 1, dateWord(1999, 1, 1), "b"),
+                              fileRecord("C.ZIP", 1, dateWord(1999, 1, 1), "c")});
     toggleTag(app.table[0]);
     toggleTag(app.table[1]);
     state.row = 2;
@@ -181,8 +170,8 @@ TEST_F(BrowserTest, TagMarkAndColours) {
 }
 
 TEST_F(BrowserTest, MoreMarkerColumns) {
-    auto state = memoryState({file("A.ZIP", 1, dateWord(1999, 1, 1), "0123456789" + kSep + "x"),
-                              comment(std::string(80, 'c')), comment("short" + kSep + "more")});
+    auto state = memoryState({fileRecord("A.ZIP", 1, dateWord(1999, 1, 1), "0123456789" + kSep + "x"),
+                              commentRecord(std::string(80, 'c')), commentRecord("short" + kSep + "more")});
     redrawBrowser(state);
     EXPECT_EQ(windowText(console, 77, 1, 1), kMore);
     EXPECT_EQ(windowText(console, 78, 1, 1), " ");
@@ -191,9 +180,9 @@ TEST_F(BrowserTest, MoreMarkerColumns) {
 }
 
 TEST_F(BrowserTest, TextFromTheListIsDrawnAsGlyphsAndCutAtTheEdge) {
-    auto state = memoryState({file("ABCDEFGHIJKLMNOPQRSTUVWXYZ.ZIP", 5, dateWord(1999, 1, 1),
+    auto state = memoryState({fileRecord("ABCDEFGHIJKLMNOPQRSTUVWXYZ.ZIP", 5, dateWord(1999, 1, 1),
                                    "Bell\x07 back\x08 esc\x1B[2J" + std::string(60, 'z')),
-                              comment(std::string(76, 'k') + "\x07\x0A\x0D"), file("NEXT.ZIP", 0, 0, "next")});
+                              commentRecord(std::string(76, 'k') + "\x07\x0A\x0D"), fileRecord("NEXT.ZIP", 0, 0, "next")});
     drawMainFrame(console, app.settings, true);
     redrawBrowser(state);
 
@@ -209,7 +198,7 @@ TEST_F(BrowserTest, TextFromTheListIsDrawnAsGlyphsAndCutAtTheEdge) {
 
 TEST_F(BrowserTest, HeaderOverTheFrame) {
     drawMainFrame(console, app.settings, true);
-    auto state = memoryState({file("A.ZIP", 1, 0, "a")});
+    auto state = memoryState({fileRecord("A.ZIP", 1, 0, "a")});
     redrawBrowser(state);
     EXPECT_EQ(console.rowText(2, 1, 20), "\xC9[ 12 - Utilities ]\xCD");
     EXPECT_EQ(console.cell(2, 2).attribute, defaultAttribute());

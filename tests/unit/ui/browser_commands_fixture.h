@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "support/date_word.h"
 #include "support/forked_child.h"
 #include "support/text_lines.h"
 #include "testbbs/test_bbs.h"
@@ -27,7 +28,7 @@ using bw::test::inChild;
 
 namespace scan = platform::scan;
 
-inline std::int32_t dateWord(int year, int month, int day) { return ((year - 1980) << 9) | (month << 5) | day; }
+using bw::test::dateWord;
 
 using bw::testbbs::localNoon;
 
