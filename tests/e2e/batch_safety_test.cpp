@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "support/forked_child.h"
 #include "support/run_binary.h"
 #include "testbbs/test_bbs.h"
 
@@ -102,9 +103,7 @@ TEST_F(BatchSafety, AListThatIsNoFileOrEndlessIsToldAndNeverWaitedFor) {
 // that only looks like one stay.
 TEST_F(BatchSafety, StrandedTemporariesAreNamedByCheckAndRemovedByFileList) {
     const std::string directory = bbs.host("C:\\FILES\\UTIL\\");
-    const pid_t ended = ::fork();
-    if (ended == 0) ::_exit(0);
-    ::waitpid(ended, nullptr, 0);
+    const pid_t ended = bw::test::endedProcessId();
     const std::string stranded = bw::platform::temporaryNameFor(directory, "FILES.BBS", ended);
     const std::string live = bw::platform::temporaryNameFor(directory, "FILES.BAK", 1);
     const std::string lookalike = directory + ".FILES.BBS.bw-tmp-" + std::to_string(ended) + "-upload-ABCDEF";

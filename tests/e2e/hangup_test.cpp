@@ -15,6 +15,7 @@
 
 #include "platform/state_directory.h"
 #include "support/kept_edits.h"
+#include "support/pid_file.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/terminal_test.h"
@@ -59,21 +60,8 @@ protected:
     }
 
     // The program, its process id left in the file "pid".
-    std::string command() const {
-        return "sh -c " + shellQuote("echo $$ > pid; exec " + shellQuote(BW_BINARY));
-    }
-
-    // Waits until the file exists with something in it; its text, or empty.
-    static std::string waitForFile(const std::string& path) {
-        for (int attempt = 0; attempt < 1200; ++attempt) {
-            std::ifstream in(path);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!text.empty()) return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return {};
-    }
-    pid_t programPid() const { return static_cast<pid_t>(std::stol("0" + waitForFile(runFile("pid")))); }
+    static std::string command() { return programCommandLeavingPid(); }
+    pid_t programPid() const { return pidIn(runFile("pid")); }
 
     void openUtilities(TmuxSession& tmux) {
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
@@ -246,7 +234,7 @@ TEST_F(HangUp, AClosedTerminalEndsTheRunCleanlyAndKeepsTheEdits) {
             ASSERT_TRUE(waitForRow(tmux, 3, "TWO.ZIP")) << tmux.capture();
         }
         tmux.closeTerminal();
-        EXPECT_EQ(waitForFile(runFile("code")), "1\n");
+        EXPECT_EQ(waitForLineIn(runFile("code")), "1\n");
         EXPECT_EQ(read("FILES.BBS"), crlf(original));
         EXPECT_EQ(readKept(),
                   withEdits ? bw::test::keptEditsFile(crlf(original), crlf({"TWO.ZIP       Old two"})) : "<none>");

@@ -18,7 +18,8 @@ namespace {
 // The note between runs of ═, as tmux shows the CP437 box characters.
 const std::string kNote = "\u2550 Press any key \u2550";
 
-class KeyWaitBoxes : public ::testing::Test {
+// Without the help file the terminal tests install: its absence is told too.
+class KeyWaitBoxes : public TerminalTest {
 protected:
     void SetUp() override {
         if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -48,9 +49,6 @@ protected:
         ASSERT_TRUE(waitUntilGone(tmux, text)) << tmux.capture();
     }
 
-    static std::string command() { return programCommand(); }
-
-    testbbs::TestBbs bbs;
     testbbs::AreaSpec utilities;
 };
 

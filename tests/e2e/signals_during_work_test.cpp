@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/state_directory.h"
+#include "support/pid_file.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/tmux_session.h"
@@ -47,21 +48,7 @@ protected:
         return bbs.root() + "/state/brindlewicket/" + platform::stateFileNameFor(hostOf("FILES.BBS"), ".kept");
     }
     // The program (under `tracer`), its process id (or the tracer's) in the file "pid".
-    std::string command(const std::string& tracer = {}) const {
-        // The leak check of a sanitizer build cannot run under a tracer.
-        const std::string environment = tracer.empty() ? "" : "ASAN_OPTIONS=detect_leaks=0 ";
-        return "sh -c " + shellQuote("echo $$ > pid; " + environment + "exec " + tracer + shellQuote(BW_BINARY));
-    }
-    static std::string waitForFile(const std::string& path) {
-        for (int attempt = 0; attempt < 1200; ++attempt) {
-            std::ifstream in(path);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!text.empty() && text.back() == '\n') return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return {};
-    }
-    pid_t pidIn(const std::string& file) const { return static_cast<pid_t>(std::stol("0" + waitForFile(file))); }
+    static std::string command(const std::string& tracer = {}) { return programCommandLeavingPid(tracer); }
     // Gone, or ended and waiting only for init to reap it.
     static bool hasEnded(pid_t pid) {
         std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

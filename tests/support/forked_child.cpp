@@ -58,4 +58,11 @@ std::string inChild(const std::function<std::string()>& body, ChildLimits limits
     return report;
 }
 
+pid_t endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 }  // namespace bw::test

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a piece of a test in a forked child: the way to make the host refuse
 // for real (a file-size limit, another user) while the tests run as root.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -15,5 +17,9 @@ struct ChildLimits {
 // "SKIP" when an unprivileged child cannot be had; "exception: ..." when the
 // body threw; a child that did not exit normally adds a line saying so.
 std::string inChild(const std::function<std::string()>& body, ChildLimits limits = {});
+
+// The process id of a child that has ended and been reaped: the id of a
+// writer that is gone (until the system gives it to another process).
+pid_t endedProcessId();
 
 }  // namespace bw::test

@@ -286,10 +286,8 @@ TEST_F(SaveFileList, AListChangedSinceItWasReadIsNotWritten) {
 // and machine; the next save in that directory removes those whose writer is
 // gone, and leaves those of a live process or of another machine.
 TEST_F(SaveFileList, LeftoversOfAKilledSaveAreRemoved) {
-    const pid_t gone = ::fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t gone = bw::test::endedProcessId();
+    ASSERT_GT(gone, 0);
     auto leaf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
     const std::string stranded = leaf(platform::temporaryNameFor(areaHost(""), "FILES.BBS", gone));
     const std::string live = leaf(platform::temporaryNameFor(areaHost(""), "FILES.BAK", 1));  // pid 1 always runs

@@ -13,21 +13,16 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "support/forked_child.h"
 #include "support/temp_dir.h"
 
 namespace bw::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using bw::test::endedProcessId;
 
 std::string leaf(const std::string& path) { return fs::path(path).filename().string(); }
-
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 // The parts of a name, swapped one at a time: pid, start, boot, host.
 std::string withField(const std::string& name, int field, const std::string& value) {
@@ -42,7 +37,7 @@ std::string withField(const std::string& name, int field, const std::string& val
 TEST(TemporaryNames, OnlyThoseWhoseWriterHasEndedAreStranded) {
     const std::string own = leaf(temporaryNameFor("/x", "FILES.BBS"));
     const std::string live = leaf(temporaryNameFor("/x", "FILES.BBS", 1));  // pid 1 runs as long as the machine
-    const std::string ended = leaf(temporaryNameFor("/x", "FILES.BBS", endedProcess()));
+    const std::string ended = leaf(temporaryNameFor("/x", "FILES.BBS", endedProcessId()));
     const auto host = parseTemporaryName(own)->host;
     const struct {
         const char* what;
@@ -55,7 +50,7 @@ TEST(TemporaryNames, OnlyThoseWhoseWriterHasEndedAreStranded) {
         {"pid 1 with another start: the id was taken since", withField(live, 1, "12345"), true},
         {"written in an earlier boot", withField(live, 2, "0123abcd"), true},
         {"another machine's", withField(ended, 3, "elsewhere"), false},
-        {"of an earlier version, its writer ended", ".FILES.BBS.bw-tmp-" + std::to_string(endedProcess()) + "-" + host + "-a1b2c3", true},
+        {"of an earlier version, its writer ended", ".FILES.BBS.bw-tmp-" + std::to_string(endedProcessId()) + "-" + host + "-a1b2c3", true},
         {"of an earlier version, pid 1", ".FILES.BBS.bw-tmp-1-" + host + "-a1b2c3", false},
     };
     for (const auto& c : cases) {
@@ -70,9 +65,9 @@ TEST(TemporaryNames, OnlyThoseWhoseWriterHasEndedAreStranded) {
 // proper one, is never taken for a temporary of this program.
 TEST(TemporaryNames, NothingElseIsEverRemoved) {
     test::TempDir dir;
-    const std::string ended = leaf(temporaryNameFor(dir.path(), "FILES.BBS", endedProcess()));
+    const std::string ended = leaf(temporaryNameFor(dir.path(), "FILES.BBS", endedProcessId()));
     const std::string host = parseTemporaryName(ended)->host;
-    const std::string pid = std::to_string(endedProcess());
+    const std::string pid = std::to_string(endedProcessId());
     const std::set<std::string> lookalikes = {
         ".FILES.BBS.bw-tmp-" + pid + "-" + host + "-A1B2C3",        // a suffix of other letters
         ".FILES.BBS.bw-tmp-" + pid + "-" + host + "-a1b2c3d",       // a longer suffix
@@ -83,9 +78,9 @@ TEST(TemporaryNames, NothingElseIsEverRemoved) {
     };
     for (const std::string& name : lookalikes) std::ofstream(dir.file(name)) << "an upload";
     std::ofstream(dir.file(ended)) << "half a list";
-    const std::string directoryName = leaf(temporaryNameFor(dir.path(), "DIR", endedProcess()));
+    const std::string directoryName = leaf(temporaryNameFor(dir.path(), "DIR", endedProcessId()));
     fs::create_directory(dir.file(directoryName));
-    const std::string linkName = leaf(temporaryNameFor(dir.path(), "LINK", endedProcess()));
+    const std::string linkName = leaf(temporaryNameFor(dir.path(), "LINK", endedProcessId()));
     fs::create_symlink(dir.file(ended), dir.file(linkName));
 
     EXPECT_EQ(strandedTemporaries(dir.path()), std::vector<std::string>{ended});
