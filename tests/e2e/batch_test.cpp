@@ -25,9 +25,11 @@ const std::string D = " " + std::string(78, '\xCD');
 const std::string kIndent(31, ' ');
 const std::string kEntering = "Entering command-line processing mode.\n\n";
 
-std::string join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return crlf(a);
+// The lines of the blocks one after the other, each ended with CR LF.
+std::string joined(const std::vector<std::vector<std::string>>& blocks) {
+    std::vector<std::string> lines;
+    for (const auto& block : blocks) lines.insert(lines.end(), block.begin(), block.end());
+    return crlf(lines);
 }
 
 using bw::testbbs::localNoon;
@@ -188,30 +190,24 @@ TEST_F(BatchRun, FileListOfEveryGroup) {
     EXPECT_EQ(afterBanner(result.output),
               kEntering + consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "1 file(s)"}));
 
-    std::vector<std::string> all = fileHeader();
-    for (const auto& block : std::vector<std::vector<std::string>>{
-             areaHeader("1 - Utilities"), utilitiesEntries(false),
-             footer("4 file(s) found, with a size of 2,346 bytes."), cdromArea(),
-             areaHeader("12 - " + kLongAreaName), footer("0 file(s) found, with a size of 0 bytes."),
-             areaHeader("2000 - Group 2000"), {"NEWG.ZIP      123456 " + days.todayText + "* New in group 2000"},
-             footer("1 file(s) found, with a size of 123,456 bytes."),
-             closing("7 file(s) found, with a size of 130,802 bytes.")})
-        all.insert(all.end(), block.begin(), block.end());
-    EXPECT_EQ(allFiles(), crlf(all));
+    EXPECT_EQ(allFiles(),
+              joined({fileHeader(), areaHeader("1 - Utilities"), utilitiesEntries(false),
+                      footer("4 file(s) found, with a size of 2,346 bytes."), cdromArea(),
+                      areaHeader("12 - " + kLongAreaName), footer("0 file(s) found, with a size of 0 bytes."),
+                      areaHeader("2000 - Group 2000"), {"NEWG.ZIP      123456 " + days.todayText + "* New in group 2000"},
+                      footer("1 file(s) found, with a size of 123,456 bytes."),
+                      closing("7 file(s) found, with a size of 130,802 bytes.")}));
 
-    std::vector<std::string> fresh = fileHeader();
-    for (const auto& block : std::vector<std::vector<std::string>>{
-             areaHeader("1 - Utilities"),
-             {"TODAY.ZIP       1234 " + days.todayText + "  A fresh tool", kIndent + "second line of it"},
-             footer("1 file(s) found, with a size of 1,234 bytes."),
-             // The new-files footer leaves a single space where the next block begins.
-             {" ", D, "", " Area# 2000 - Group 2000", "", S, ""},
-             {"NEWG.ZIP      123456 " + days.todayText + "  New in group 2000"},
-             footer("1 file(s) found, with a size of 123,456 bytes."),
-             // The CD-ROM's new file counts in the total but is not shown.
-             {" ", D, "", " A total of 3 file(s) found, with a size of 126,690 bytes.", "", S}})
-        fresh.insert(fresh.end(), block.begin(), block.end());
-    EXPECT_EQ(newFiles(), crlf(fresh));
+    EXPECT_EQ(newFiles(),
+              joined({fileHeader(), areaHeader("1 - Utilities"),
+                      {"TODAY.ZIP       1234 " + days.todayText + "  A fresh tool", kIndent + "second line of it"},
+                      footer("1 file(s) found, with a size of 1,234 bytes."),
+                      // The new-files footer leaves a single space where the next block begins.
+                      {" ", D, "", " Area# 2000 - Group 2000", "", S, ""},
+                      {"NEWG.ZIP      123456 " + days.todayText + "  New in group 2000"},
+                      footer("1 file(s) found, with a size of 123,456 bytes."),
+                      // The CD-ROM's new file counts in the total but is not shown.
+                      {" ", D, "", " A total of 3 file(s) found, with a size of 126,690 bytes.", "", S}}));
 }
 
 TEST_F(BatchRun, GroupFilterAndYesterdayWithOneDay) {
@@ -221,22 +217,19 @@ TEST_F(BatchRun, GroupFilterAndYesterdayWithOneDay) {
     EXPECT_EQ(afterBanner(result.output),
               kEntering + consoleOf({"8 file(s)", "2 file(s)", "(excluded)", "0 file(s)", "(excluded)"}));
 
-    std::vector<std::string> all = fileHeader();
-    for (const auto& block : std::vector<std::vector<std::string>>{
-             areaHeader("1 - Utilities"), utilitiesEntries(true),
-             footer("4 file(s) found, with a size of 2,346 bytes."), cdromArea(),
-             areaHeader("12 - " + kLongAreaName), footer("0 file(s) found, with a size of 0 bytes."),
-             closing("6 file(s) found, with a size of 7,346 bytes.")})
-        all.insert(all.end(), block.begin(), block.end());
-    EXPECT_EQ(allFiles(), crlf(all));
+    EXPECT_EQ(allFiles(),
+              joined({fileHeader(), areaHeader("1 - Utilities"), utilitiesEntries(true),
+                      footer("4 file(s) found, with a size of 2,346 bytes."), cdromArea(),
+                      areaHeader("12 - " + kLongAreaName), footer("0 file(s) found, with a size of 0 bytes."),
+                      closing("6 file(s) found, with a size of 7,346 bytes.")}));
 
     EXPECT_EQ(newFiles(),
-              join(fileHeader(),
-                   {"", D, "", " Area# 1 - Utilities", "", S, "",
-                    "TODAY.ZIP       1234 " + days.todayText + "  A fresh tool", kIndent + "second line of it",
-                    "YEST.ZIP         600 " + days.yesterdayText + "  Yesterday's tool coloured", "", S, "",
-                    " 2 file(s) found, with a size of 1,834 bytes.", " ", D, "",
-                    " A total of 3 file(s) found, with a size of 3,834 bytes.", "", S}));
+              joined({fileHeader(),
+                      {"", D, "", " Area# 1 - Utilities", "", S, "",
+                       "TODAY.ZIP       1234 " + days.todayText + "  A fresh tool", kIndent + "second line of it",
+                       "YEST.ZIP         600 " + days.yesterdayText + "  Yesterday's tool coloured", "", S, "",
+                       " 2 file(s) found, with a size of 1,834 bytes.", " ", D, "",
+                       " A total of 3 file(s) found, with a size of 3,834 bytes.", "", S}}));
 }
 
 TEST_F(BatchRun, OnlyCdRomAreas) {
@@ -245,14 +238,11 @@ TEST_F(BatchRun, OnlyCdRomAreas) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(afterBanner(result.output),
               kEntering + consoleOf({"(excluded)", "2 file(s)", "(excluded)", "(excluded)", "(excluded)"}));
-    std::vector<std::string> all = fileHeader();
-    for (const auto& block :
-         std::vector<std::vector<std::string>>{cdromArea(), closing("2 file(s) found, with a size of 5,000 bytes.")})
-        all.insert(all.end(), block.begin(), block.end());
-    EXPECT_EQ(allFiles(), crlf(all));
+    EXPECT_EQ(allFiles(),
+              joined({fileHeader(), cdromArea(), closing("2 file(s) found, with a size of 5,000 bytes.")}));
     // New on a CD-ROM: counted, never shown.
-    EXPECT_EQ(newFiles(), join(fileHeader(), {"", D, "", " A total of 1 file(s) found, with a size of 2,000 bytes.",
-                                              "", S}));
+    EXPECT_EQ(newFiles(),
+              joined({fileHeader(), {"", D, "", " A total of 1 file(s) found, with a size of 2,000 bytes.", "", S}}));
 }
 
 TEST_F(BatchRun, NoCdAndAnEmptyWordBetween) {
