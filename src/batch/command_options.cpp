@@ -9,15 +9,10 @@ namespace bw::batch {
 namespace {
 
 constexpr std::string_view kCompressPrefix = "Compress:";
-constexpr std::string_view kGroupPrefix = "Group:";
 constexpr std::string_view kThreadsPrefix = "Threads:";
 constexpr platform::DecimalRange kThreadCounts{0, 64};
 // Far outside any group value, so that huge numbers clip instead of overflowing.
 constexpr platform::DecimalRange kGroupNumbers{-1'000'000'000'000LL, 1'000'000'000'000LL};
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && platform::equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
 
 // "Compress:" and "Group:" need something behind their colon.
 bool isPrefixedOption(std::string_view word, std::string_view prefix) {
@@ -75,6 +70,20 @@ CommandWordSplit splitCommandWord(std::string_view commandLine) {
     return {commandLine.substr(0, space), commandLine.substr(space + 1)};
 }
 
+std::vector<std::string_view> commandWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        const CommandWordSplit split = splitCommandWord(line);
+        if (!split.word.empty()) words.push_back(split.word);
+        line = split.rest;
+    }
+    return words;
+}
+
+bool startsWithIgnoringCase(std::string_view word, std::string_view prefix) {
+    return word.size() >= prefix.size() && platform::equalsIgnoreCase(word.substr(0, prefix.size()), prefix);
+}
+
 Command commandOf(std::string_view word) {
     if (platform::equalsIgnoreCase(word, "FileList")) return Command::fileList;
     if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
@@ -85,22 +94,16 @@ Command commandOf(std::string_view word) {
 }
 
 void readOptions(std::string_view rest, const Settings& settings, CommandLineOptions& options) {
-    while (!rest.empty()) {
-        const CommandWordSplit split = splitCommandWord(rest);
-        applyOption(split.word, settings, options);
-        rest = split.rest;
-    }
+    for (const std::string_view word : commandWords(rest)) applyOption(word, settings, options);
 }
 
 std::string noAreaMatchedNote(std::string_view rest) {
     std::string words;
-    while (!rest.empty()) {
-        const CommandWordSplit split = splitCommandWord(rest);
-        if (platform::equalsIgnoreCase(split.word, "CD") || platform::equalsIgnoreCase(split.word, "NoCD") ||
-            isPrefixedOption(split.word, kGroupPrefix)) {
-            words += (words.empty() ? "" : " ") + std::string(split.word);
+    for (const std::string_view word : commandWords(rest)) {
+        if (platform::equalsIgnoreCase(word, "CD") || platform::equalsIgnoreCase(word, "NoCD") ||
+            isPrefixedOption(word, kGroupPrefix)) {
+            words += (words.empty() ? "" : " ") + std::string(word);
         }
-        rest = split.rest;
     }
     if (words.empty()) return {};
     return "No area matched " + words + ".\n";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/settings.h"
 
@@ -47,6 +48,16 @@ struct CommandWordSplit {
     std::string_view rest;  // after the first space; empty without one
 };
 CommandWordSplit splitCommandWord(std::string_view commandLine);
+
+// The words of a line between single blanks; an empty word (two blanks in a
+// row) is no word.
+std::vector<std::string_view> commandWords(std::string_view line);
+
+// The word begins with `prefix` ("Group:"), in any case.
+bool startsWithIgnoringCase(std::string_view word, std::string_view prefix);
+
+// The word that chooses areas by their group: "Group:" and the list.
+inline constexpr std::string_view kGroupPrefix = "Group:";
 
 Command commandOf(std::string_view word);
 

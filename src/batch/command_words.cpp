@@ -140,23 +140,11 @@ const CommandWords kCommandWords[] = {
     {"Find", "CD NoCD Group: Json", "PATTERN"},
 };
 
-// The words of a line between single blanks; an empty word (two blanks in a
-// row) is no word.
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    while (!line.empty()) {
-        const CommandWordSplit split = splitCommandWord(line);
-        if (!split.word.empty()) words.push_back(split.word);
-        line = split.rest;
-    }
-    return words;
-}
-
 bool isValueWord(const OptionWord& option) { return option.name.back() == ':'; }
 
 bool matches(const OptionWord& option, std::string_view word) {
     if (!isValueWord(option)) return platform::equalsIgnoreCase(word, option.name);
-    return word.size() >= option.name.size() && platform::equalsIgnoreCase(word.substr(0, option.name.size()), option.name);
+    return startsWithIgnoringCase(word, option.name);
 }
 
 const OptionWord* optionWordOf(std::string_view word) {
@@ -174,12 +162,12 @@ const CommandWords* commandWordsOf(std::string_view word) {
 }
 
 bool takes(const CommandWords& row, const OptionWord& option) {
-    const std::vector<std::string_view> names = wordsOf(row.options);
+    const std::vector<std::string_view> names = commandWords(row.options);
     return std::find(names.begin(), names.end(), option.name) != names.end();
 }
 
 std::string whatItTakes(const CommandWords& row) {
-    std::vector<std::string_view> names = wordsOf(row.options);
+    std::vector<std::string_view> names = commandWords(row.options);
     if (!row.freeWord.empty()) names.insert(names.begin(), row.freeWord);
     if (names.empty()) return std::string(row.command) + " takes no other word";
     std::string text = std::string(row.command) + " takes ";
@@ -198,7 +186,7 @@ std::optional<std::string> refuse(std::string_view commandLine, const Settings* 
     if (row == nullptr) return "unknown command word " + std::string(split.word) + "; see brindlewicket --help";
 
     bool freeWordTaken = false;
-    for (const std::string_view word : wordsOf(split.rest)) {
+    for (const std::string_view word : commandWords(split.rest)) {
         const OptionWord* option = optionWordOf(word);
         if (option == nullptr || !takes(*row, *option)) {
             if (!row->freeWord.empty() && !freeWordTaken) {

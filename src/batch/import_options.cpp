@@ -6,14 +6,9 @@ namespace bw::batch {
 
 namespace {
 
-constexpr std::string_view kGroupPrefix = "Group:";
 constexpr std::string_view kSettlePrefix = "Settle:";
 // A year of seconds and more is no settling time; a longer number is a typo.
 constexpr std::size_t kMostSettleDigits = 9;
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && platform::equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
 
 }  // namespace
 
@@ -30,11 +25,9 @@ std::optional<long long> readSettleSeconds(std::string_view digits) {
 ImportWords readImportWords(std::string_view rest) {
     ImportWords words;
     ImportOptions& options = words.options;
-    while (!rest.empty() && words.error.empty()) {
-        const CommandWordSplit split = splitCommandWord(rest);
-        rest = split.rest;
-        const std::string_view word = split.word;
-        if (word.empty()) continue;
+    for (const std::string_view word : commandWords(rest)) {
+        // The first word not understood is the one told.
+        if (!words.error.empty()) break;
         if (platform::equalsIgnoreCase(word, "CD")) {
             options.cdAreas = true;
         } else if (platform::equalsIgnoreCase(word, "NoCD")) {
