@@ -29,9 +29,7 @@ TEST_F(ArchiveWindowTerminal, ShowsTheMembersAndEscReturns) {
     bbs.writeList(area, {"TOOL.7Z       A tool"});
 
     TmuxSession tmux(programCommand(), bbs.runDirectory());
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+    openUtilities(tmux);
     tmux.sendKeys({"a"});
     ASSERT_TRUE(tmux.waitFor("TOOL.7Z: 3 members")) << tmux.capture();
     const std::string screen = tmux.capture();

@@ -55,10 +55,7 @@ protected:
 TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     const std::string original = read("FILES.BBS");
     TmuxSession tmux(command(), bbs.runDirectory());
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-    ASSERT_TRUE(waitForRow(tmux, 3, "F01.ZIP")) << tmux.capture();
+    openUtilities(tmux, "F01.ZIP");
 
     // Tag F03 and F05, then delete the tagged files with Y.
     tmux.sendKeys({"Down", "Down", "Space", "Down", "Space"});

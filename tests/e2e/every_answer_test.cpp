@@ -17,6 +17,7 @@
 #include "support/tmux_session.h"
 #include "testbbs/test_archives.h"
 #include "testbbs/test_bbs.h"
+#include "utilities_steps.h"
 
 namespace bw::test {
 namespace {
@@ -51,11 +52,6 @@ protected:
         bbs.writeAreaFile(utilities, "A.ZIP", std::string(1000, 'a'));
         bbs.writeAreaFile(utilities, "B.ZIP", std::string(2345, 'b'));
         bbs.writeAreaFile(utilities, "C.ZIP", std::string(3, 'c'));
-    }
-    void openUtilities(TmuxSession& tmux) {
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
     }
     void removeFirstEntry(TmuxSession& tmux) {
         tmux.sendKeys({"r"});
@@ -144,9 +140,7 @@ TEST_F(EveryAnswer, AtTheRestoreQuestionEscKeepsTheEditsForTheNextVisitAndOnlyND
         EXPECT_EQ(read(utilities, "FILES.BBS"), original);
         // The list is unchanged: Esc leaves without a question.
         tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
+        ASSERT_NO_FATAL_FAILURE(openUtilities(tmux));
         if (answer.offeredAgain) {
             ASSERT_TRUE(tmux.waitFor(kRestoreQuestion)) << "offered again\n" << tmux.capture();
             tmux.sendKeys({"Escape"});
@@ -203,11 +197,7 @@ TEST_F(EveryAnswer, TheTaggedDeleteNamesCountAndBytesAndTellsWhatItDeleted) {
     EXPECT_EQ(read(utilities, "A.ZIP"), "<none>");
     EXPECT_EQ(read(utilities, "B.ZIP"), "<none>");
     EXPECT_NE(read(utilities, "C.ZIP"), "<none>");
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
-    tmux.sendKeys({"n"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    leaveUnsavedAndQuit(tmux);
 }
 
 TEST_F(EveryAnswer, OnACdRomAreaSingleDAndRAskAndSayWhereTheFileLies) {
@@ -230,11 +220,7 @@ TEST_F(EveryAnswer, OnACdRomAreaSingleDAndRAskAndSayWhereTheFileLies) {
     tmux.sendKeys({"y"});
     ASSERT_TRUE(waitForRow(tmux, 25, "A.ZIP deleted: 1,000 bytes")) << tmux.capture();
     EXPECT_EQ(read(utilities, "A.ZIP"), "<none>");
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
-    tmux.sendKeys({"n"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    leaveUnsavedAndQuit(tmux);
 }
 
 TEST_F(EveryAnswer, TheBarFollowsItsFileThroughASort) {
@@ -259,11 +245,7 @@ TEST_F(EveryAnswer, TheBarFollowsItsFileThroughASort) {
     ASSERT_TRUE(tmux.waitFor("Remove F37.ZIP")) << tmux.capture();
     tmux.sendKeys({"n"});
     ASSERT_TRUE(waitUntilGone(tmux, "Remove F37.ZIP")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
-    tmux.sendKeys({"n"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    leaveUnsavedAndQuit(tmux);
 }
 
 TEST_F(EveryAnswer, EachCommandSaysWhatItDidWithCountsOrWhyItDidNothing) {
@@ -307,11 +289,7 @@ TEST_F(EveryAnswer, EachCommandSaysWhatItDidWithCountsOrWhyItDidNothing) {
     }
     EXPECT_TRUE(tmux.waitFor("New one")) << tmux.capture();
     EXPECT_TRUE(tmux.waitFor("640x480 <No description available>")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
-    tmux.sendKeys({"n"});
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    leaveUnsavedAndQuit(tmux);
 }
 
 TEST_F(EveryAnswer, TheSelectorFollowsTypedNumbersAndLetters) {

@@ -63,11 +63,6 @@ protected:
     static std::string command() { return programCommandLeavingPid(); }
     pid_t programPid() const { return pidIn(runFile("pid")); }
 
-    void openUtilities(TmuxSession& tmux) {
-        ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Enter"});
-        ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-    }
     // In the editor on ONE.ZIP, " plus" typed at the end of its line.
     void typeIntoTheFirstDescription(TmuxSession& tmux) {
         tmux.sendKeys({"Enter"});

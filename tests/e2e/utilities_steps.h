@@ -37,12 +37,15 @@ protected:
     const testbbs::AreaSpec area = utilitiesArea();
 };
 
-// Opens Utilities from the selector; its first row shows `firstName`.
-inline void openUtilities(TmuxSession& tmux, const std::string& firstName) {
+// Opens Utilities from the selector; its first row shows `firstName` (when
+// one is given).
+inline void openUtilities(TmuxSession& tmux, const std::string& firstName = {}) {
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("[ 12 - Utilities ]")) << tmux.capture();
-    ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
+    if (!firstName.empty()) {
+        ASSERT_TRUE(waitForRow(tmux, 3, firstName)) << tmux.capture();
+    }
 }
 
 // Once the selector is back, quits the program, which ends with 0.
@@ -57,6 +60,14 @@ inline void quitFromSelector(TmuxSession& tmux) {
 // Leaves a browser with nothing to save (no question comes), then quits.
 inline void leaveAndQuit(TmuxSession& tmux) {
     tmux.sendKeys({"Escape"});
+    quitFromSelector(tmux);
+}
+
+// Leaves a changed browser without saving (N at the question), then quits.
+inline void leaveUnsavedAndQuit(TmuxSession& tmux) {
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"n"});
     quitFromSelector(tmux);
 }
 
