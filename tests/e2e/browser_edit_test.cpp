@@ -163,7 +163,7 @@ TEST_F(BrowserEdit, LeavingWithoutSavingKeepsTheListAndSaysNothingMore) {
     tmux.sendKeys({"Home"});
     ASSERT_TRUE(waitForRow(tmux, 3, "F25.ZIP")) << tmux.capture();
     tmux.sendKeys({"q"});
-    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
     tmux.sendKeys({"n"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     EXPECT_EQ(read("FILES.BBS"), original);

@@ -25,9 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using testbbs::AreaSpec;
 
-const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
-const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
-
 class EveryAnswer : public TerminalTest {
 protected:
     void SetUp() override {

@@ -29,9 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using testbbs::AreaSpec;
 
-const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
-const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
-
 class HangUp : public bw::test::TerminalTest {
 protected:
     void SetUp() override {

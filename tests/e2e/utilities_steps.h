@@ -12,6 +12,11 @@
 
 namespace bw::test {
 
+// The browser's questions on leaving a changed list, and on opening one
+// whose edits a run that ended early kept.
+const std::string kLeaveQuestion = "Save modified FILES.BBS? [Y/n]";
+const std::string kRestoreQuestion = "Restore them into the list? [Y/n]";
+
 // Area 12, "Utilities", in C:\FILES\UTIL\.
 inline testbbs::AreaSpec utilitiesArea() {
     testbbs::AreaSpec area;
@@ -66,7 +71,7 @@ inline void leaveAndQuit(TmuxSession& tmux) {
 // Leaves a changed browser without saving (N at the question), then quits.
 inline void leaveUnsavedAndQuit(TmuxSession& tmux) {
     tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
     tmux.sendKeys({"n"});
     quitFromSelector(tmux);
 }
@@ -74,7 +79,7 @@ inline void leaveUnsavedAndQuit(TmuxSession& tmux) {
 // Leaves the browser saving the list, then quits the program.
 inline void saveLeaveAndQuit(TmuxSession& tmux) {
     tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+    ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << tmux.capture();
     tmux.sendKeys({"Enter"});
     quitFromSelector(tmux);
 }
