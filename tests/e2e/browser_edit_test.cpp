@@ -128,10 +128,7 @@ TEST_F(BrowserEdit, TagDeleteSortEditSaveAndLeave) {
     EXPECT_EQ(read("FILES.BBS"), crlf(saved));
     EXPECT_TRUE(onDisk("F25.ZIP")) << "Remove leaves the file on disk";
 
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    quitProgram(tmux);
 }
 
 TEST_F(BrowserEdit, LeavingWithoutSavingKeepsTheListAndSaysNothingMore) {

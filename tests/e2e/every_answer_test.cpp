@@ -56,12 +56,6 @@ protected:
         tmux.sendKeys({"y"});
         ASSERT_TRUE(waitForRow(tmux, 3, "B.ZIP")) << tmux.capture();
     }
-    void quit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
-    }
     static std::string statusRow(const TmuxSession& tmux) { return screenRow(tmux.capture(), 25); }
 
     AreaSpec utilities, games;
@@ -104,7 +98,7 @@ TEST_F(EveryAnswer, AtTheLeaveQuestionOnlyNLeavesWithoutSavingAndYSaysInTheSelec
     EXPECT_EQ(read(utilities, "FILES.BBS"), crlf({"B.ZIP         Beta", "C.ZIP         Gamma"}));
     tmux.sendKeys({"Down"});
     ASSERT_TRUE(waitUntilGone(tmux, "FILES.BBS saved")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, AtTheRestoreQuestionEscKeepsTheEditsForTheNextVisitAndOnlyNDropsThem) {
@@ -148,7 +142,7 @@ TEST_F(EveryAnswer, AtTheRestoreQuestionEscKeepsTheEditsForTheNextVisitAndOnlyND
         }
         tmux.sendKeys({"Escape"});
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        quit(tmux);
+        quitProgram(tmux);
     }
 }
 
@@ -177,7 +171,7 @@ TEST_F(EveryAnswer, TheStatusRowBelongsToItsScreenAndNeverCutsAMessage) {
     EXPECT_EQ(row.find_first_not_of(' '), row.find("F1 = Help")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    13 - Games")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, TheTaggedDeleteNamesCountAndBytesAndTellsWhatItDeleted) {
@@ -317,7 +311,7 @@ TEST_F(EveryAnswer, TheSelectorFollowsTypedNumbersAndLetters) {
         ASSERT_TRUE(waitUntilGone(tmux, c.opens)) << tmux.capture();
         ASSERT_TRUE(tmux.waitFor("    41 - Sounds")) << tmux.capture();
     }
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, TheReplaceQuestionShowsBothFiles) {
@@ -338,7 +332,7 @@ TEST_F(EveryAnswer, TheReplaceQuestionShowsBothFiles) {
     EXPECT_EQ(read(games, "A.ZIP"), std::string(77, 'g'));
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, TheHelpViewerNumbersItsPagesAndTurnsBack) {
@@ -368,7 +362,7 @@ TEST_F(EveryAnswer, TheHelpViewerNumbersItsPagesAndTurnsBack) {
     ASSERT_TRUE(waitUntilGone(tmux, " of " + pages + " ")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndViewsAMemberOnEnter) {
@@ -399,7 +393,7 @@ TEST_F(EveryAnswer, TheArchiveWindowHasItsHelpWritesDatesAsTheBrowserAndViewsAMe
     ASSERT_TRUE(waitUntilGone(tmux, "TOOL.ZIP: 2 members")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(EveryAnswer, ATooSmallTerminalEndsOnEscQOrCtrlCAndEveryWayOutRestoresTheTerminal) {
@@ -454,7 +448,7 @@ TEST_F(EveryAnswer, WithShowAvatarTheColourCodesAreDrawnAsColoursAndTheBarKeepsI
         EXPECT_FALSE(contains(barRow.substr(barRow.find("COLOR.ZIP")), "[93m")) << barRow;
         tmux.sendKeys({"Escape"});
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        quit(tmux);
+        quitProgram(tmux);
     }
 }
 
@@ -489,7 +483,7 @@ TEST_F(EveryAnswer, TheTerminalIsWrittenInTheLocalesCharacterSet) {
         ASSERT_TRUE(tmux.waitFor("WORDS.TXT")) << tmux.capture();
         tmux.sendKeys({"Escape"});
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        quit(tmux);
+        quitProgram(tmux);
         const std::string bytes = testbbs::readFile(raw);
         EXPECT_TRUE(contains(bytes, c.written)) << bytes;
         EXPECT_TRUE(contains(bytes, c.frame)) << bytes;

@@ -122,10 +122,7 @@ TEST_F(HangUp, ASignalDuringAnEditKeepsTheEditsForTheNextVisit) {
         ASSERT_TRUE(tmux.waitFor(kLeaveQuestion)) << "the restored list counts as changed\n" << tmux.capture();
         tmux.sendKeys({"Enter"});
         ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
+        ASSERT_NO_FATAL_FAILURE(quitProgram(tmux));
         EXPECT_EQ(read("FILES.BBS"), edited);
     }
 }

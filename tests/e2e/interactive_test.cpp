@@ -163,10 +163,7 @@ TEST_F(InteractiveRun, ClosingScreenLeavesTheCursorOnRow22AndTheTerminalAsFound)
                      bbs.runDirectory());
 
     ASSERT_TRUE(tmux.waitFor("   101 - Area 1")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitProgram(tmux));
 
     const std::string screen = tmux.capture();
     // Help topic 91 in its box, from column 3 of row 3, and the cursor at column 1 of row 22.

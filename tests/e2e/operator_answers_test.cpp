@@ -47,12 +47,6 @@ protected:
         tmux.sendKeys({"Enter"});
         ASSERT_TRUE(tmux.waitFor(header)) << tmux.capture();
     }
-    void quit(TmuxSession& tmux) {
-        tmux.sendKeys({"Escape"});
-        ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-        tmux.sendKeys({"y"});
-        EXPECT_EQ(tmux.waitForExit(), 0);
-    }
 
     AreaSpec utilities, empty;
 };
@@ -80,7 +74,7 @@ TEST_F(OperatorAnswers, EscAtTheLeaveQuestionReturnsToTheListWithTheEditKept) {
     ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
     tmux.sendKeys({"Enter"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
     EXPECT_EQ(read(utilities, "FILES.BBS"), crlf({"B.ZIP         Beta", "C.ZIP         Gamma"}));
     EXPECT_EQ(read(utilities, "FILES.BAK"), original);
 }
@@ -106,7 +100,7 @@ TEST_F(OperatorAnswers, AnEmptyAreaIsLeftWithoutAQuestionAndItsPlaceholderIsNeve
     ASSERT_TRUE(tmux.waitFor("FILES.BBS saved: 1 entry")) << tmux.capture();
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
     EXPECT_EQ(read(empty, "FILES.BBS"), crlf({"NEW.ZIP       <No description available>"}));
 }
 
@@ -136,7 +130,7 @@ TEST_F(OperatorAnswers, F2SaysWhatItDidAndWritesNothingWhenNothingChanged) {
     EXPECT_EQ(read(utilities, "FILES.BAK"), original);
     tmux.sendKeys({"Escape"});
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 TEST_F(OperatorAnswers, TheBottomBorderShowsThePositionAndWhatIsTagged) {
@@ -156,7 +150,7 @@ TEST_F(OperatorAnswers, TheBottomBorderShowsThePositionAndWhatIsTagged) {
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
     // The selector's border is its own again.
     EXPECT_FALSE(contains(screenRow(tmux.capture(), 24), "/")) << tmux.capture();
-    quit(tmux);
+    quitProgram(tmux);
 }
 
 }  // namespace

@@ -56,10 +56,7 @@ inline void openUtilities(TmuxSession& tmux, const std::string& firstName = {}) 
 // Once the selector is back, quits the program, which ends with 0.
 inline void quitFromSelector(TmuxSession& tmux) {
     ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    EXPECT_EQ(tmux.waitForExit(), 0);
+    quitProgram(tmux);
 }
 
 // Leaves a browser with nothing to save (no question comes), then quits.

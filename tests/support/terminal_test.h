@@ -17,6 +17,15 @@ namespace bw::test {
 // The program's path quoted for the shell of a session: the command that starts it.
 inline std::string programCommand() { return shellQuote(BW_BINARY); }
 
+// Esc where the program asks whether to quit (the selector), and Y: the
+// program ends with 0.
+inline void quitProgram(TmuxSession& tmux) {
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Quit Brindlewicket [Y/n]")) << tmux.capture();
+    tmux.sendKeys({"y"});
+    EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
 class TerminalTest : public ::testing::Test {
 protected:
     void SetUp() override { terminalReady(); }
