@@ -10,6 +10,7 @@
 #include "batch/records_ahead.h"
 #include "filelist/list_loader.h"
 #include "platform/atomic_file.h"
+#include "platform/interruption.h"
 #include "platform/path_resolver.h"
 #include "platform/std_output.h"
 
@@ -139,6 +140,8 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
     });
     while (std::optional<RecordsAhead::Record> next = records.next()) {
         const RecordsAhead::Record record = std::move(*next);
+        // A hang-up, termination or Ctrl-C ends the run between two areas.
+        platform::answerNotedSignal();
         if (!record.readError.empty()) {
             // Nothing of the record is known, so no area can be named or listed.
             platform::writeMessage("        (record " + std::to_string(record.position) +

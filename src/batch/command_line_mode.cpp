@@ -10,7 +10,10 @@
 #include "batch/list_compression.h"
 #include "batch/list_entry.h"
 #include "batch/list_file.h"
+#include <cstdio>
+
 #include "platform/clock.h"
+#include "platform/interruption.h"
 #include "platform/std_output.h"
 
 namespace bw::batch {
@@ -21,6 +24,36 @@ constexpr int kCommandLineHelpTopic = 5;
 NewFileTest todaysTest(const Settings& settings) {
     const platform::LocalDate date = platform::localDateOf(platform::currentTime());
     return NewFileTest{dayNumber(date.day, date.month, date.year - 1900), settings.newFilesDays};
+}
+
+// Scans the areas into the lists (when given) and packs them when asked.
+// True when the run failed (told on standard output).
+bool listAreas(Environment& env, const CommandLineOptions& options, const NewFileTest& test, std::string_view rest,
+               ListFile* allFiles, ListFile* newFiles) {
+    const ScanResult scan = scanAreas(env, options, test, allFiles, newFiles);
+
+    if (!scan.areaFileMissing && !scan.areasUnread && scan.listedAreas == 0) {
+        const std::string note = noAreaMatchedNote(rest);
+        if (!note.empty()) platform::writeMessage(note);
+    }
+
+    bool packed = true;
+    // Lists left as they were are not packed again.
+    if (allFiles != nullptr && options.archiverRow != 0 && !scan.areaFileMissing && !scan.areasUnread) {
+        packed = compressLists(env.settings, options.archiverRow, scan.totals.newCount, *allFiles, *newFiles,
+                               env.commands);
+    }
+    platform::flushOutput();
+
+    // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
+    return scan.areaFileMissing || scan.areasUnread || scan.areaFileCut || !packed;
+}
+
+// One plain line on standard error, on a line of its own after the console's.
+void tellStopped(const std::string& line) {
+    std::fflush(stdout);
+    std::fputs(((platform::standardOutputIsTerminal() ? "\n" : "") + line + "\n").c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -38,9 +71,19 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     }
 
     const CommandWordSplit split = splitCommandWord(commandString);
-    if (commandOf(split.word) == Command::check) return runCheckCommand(env, split.rest);
+    // Check and Find only read and report: a signal ends them at once.
+    if (commandOf(split.word) == Command::check) {
+        const platform::EndingSignals ending("Check was stopped", "; nothing was changed.");
+        return runCheckCommand(env, split.rest);
+    }
+    if (commandOf(split.word) == Command::find) {
+        const platform::EndingSignals ending("Find was stopped", "; nothing was changed.");
+        return runFindCommand(env, split.rest);
+    }
+    // The others answer a signal between their steps, and at once while an
+    // archiver runs, so that what they leave is whole.
+    const platform::InterruptionSignals signals;
     if (commandOf(split.word) == Command::importUploads) return runImportCommand(env, split.rest);
-    if (commandOf(split.word) == Command::find) return runFindCommand(env, split.rest);
 
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
@@ -75,25 +118,30 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
         newFiles.create(header);
     }
     const auto exitCode = [&] { return allFiles.failed() || newFiles.failed() ? 1 : 0; };
-
-    const ScanResult scan =
-        scanAreas(env, options, test, fileList ? &allFiles : nullptr, fileList ? &newFiles : nullptr);
-
-    if (!scan.areaFileMissing && !scan.areasUnread && scan.listedAreas == 0) {
-        const std::string note = noAreaMatchedNote(split.rest);
-        if (!note.empty()) platform::writeMessage(note);
+    const bool packing = fileList && options.archiverRow != 0;
+    // Packed lists take their place with their archives, after both are packed.
+    if (packing) {
+        allFiles.holdUntilPublished();
+        newFiles.holdUntilPublished();
     }
 
-    bool packed = true;
-    // Lists left as they were are not packed again.
-    if (fileList && options.archiverRow != 0 && !scan.areaFileMissing && !scan.areasUnread) {
-        packed = compressLists(settings, options.archiverRow, scan.totals.newCount, allFiles, newFiles, env.commands);
+    try {
+        return listAreas(env, options, test, split.rest, fileList ? &allFiles : nullptr,
+                         fileList ? &newFiles : nullptr) ||
+                       exitCode() != 0
+                   ? 1
+                   : 0;
+    } catch (const platform::Interruption& stop) {
+        // Neither list nor packed list has been put in place: the previous ones stay.
+        allFiles.abandon();
+        newFiles.abandon();
+        platform::flushOutput();
+        std::string line = std::string(fileList ? "FileList" : "BestDownload") + " was stopped (" + stop.what() + ")";
+        if (fileList) line += packing ? "; the previous lists and packed lists are kept." : "; the previous lists are kept.";
+        else line += ".";
+        tellStopped(line);
+        return stop.exitCode();
     }
-    platform::flushOutput();
-
-    // Without SYSFILE.DAT the run saw no area at all: a failure for either command.
-    if (scan.areaFileMissing || scan.areasUnread || scan.areaFileCut || !packed) return 1;
-    return exitCode();
 }
 
 }  // namespace bw::batch

@@ -166,18 +166,18 @@ int runImportCommand(Environment& env, std::string_view rest) {
         areas.push_back(std::move(area));
     }
 
-    // A hang-up, termination or Ctrl-C is acted on between two areas, or at
-    // once while an archiver runs; never in the middle of a save.
-    platform::InterruptionSignals signals;
+    // A hang-up, termination or Ctrl-C (noted since the command line was
+    // read) is acted on between two areas, or at once while an archiver
+    // runs; never in the middle of a save.
     bool reported = true;
     try {
         return importAreas(env, options, areas, reported);
     } catch (const platform::Interruption& stop) {
         const ImportTotals totals = totalsOf(areas);
         reported &= writeOut(options.json ? totalJson(totals, options.dryRun) : totalText(totals, options.dryRun));
-        platform::writeMessage(std::string("Import was stopped (") + stop.what() +
-                               "); the lists hold what it had added by then.\n");
         platform::flushOutput();
+        tellOnStandardError(std::string(platform::standardOutputIsTerminal() ? "\n" : "") + "Import was stopped (" +
+                            stop.what() + "); the lists hold what it had added by then.");
         return stop.exitCode();
     }
 }

@@ -22,9 +22,13 @@ std::string_view archiverMoveWords(int archiverRow);
 std::string buildArchiverCommand(std::string_view program, int archiverRow, std::string_view hostListPath);
 
 // Packs the all-files list, then the new-files list when something was new;
-// otherwise deletes the new-files list. A list that failed is not packed.
-// False when an archiver ended with a failure (told on standard output).
-bool compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, const ListFile& allFiles,
-                   const ListFile& newFiles, platform::CommandRunner& runner);
+// otherwise deletes the new-files list. Both lists are held (see
+// ListFile::holdUntilPublished) and are put in place here: packed, each
+// archive takes the place of the previous one and the list is gone, as the
+// archiver moved it; unpacked (the archiver failed), the list itself. A
+// list that failed is not packed. False when something failed (told on
+// standard output).
+bool compressLists(const Settings& settings, int archiverRow, std::uint64_t totalNewCount, ListFile& allFiles,
+                   ListFile& newFiles, platform::CommandRunner& runner);
 
 }  // namespace bw::batch

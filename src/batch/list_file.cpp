@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "batch/list_utf8.h"
 #include "platform/std_output.h"
@@ -26,7 +27,9 @@ ListFile::ListFile(ListFileName name, std::string dosPath, const platform::Drive
 }
 
 ListFile::~ListFile() {
-    if (atomic_ && !failed_) close();
+    // A held list is put in place only by publish(); one left behind by an
+    // exception is unfinished whatever it holds.
+    if (atomic_ && !failed_ && !held_ && std::uncaught_exceptions() == 0) close();
 }
 
 bool ListFile::create(std::string_view header) {
@@ -111,6 +114,25 @@ bool ListFile::flush() {
 }
 
 bool ListFile::close() {
+    if (atomic_ && held_) {
+        if (!flush()) return false;
+        if (const platform::Result<> finished = atomic_->finish(); !finished) {
+            fail("write", finished.reason());
+            return false;
+        }
+        return true;
+    }
+    return commit();
+}
+
+platform::Result<> ListFile::copyHeldInto(const std::string& hostPath) const {
+    if (!held()) return platform::failure("it is not a file of its own");
+    return atomic_->copyInto(hostPath);
+}
+
+bool ListFile::publish() { return held() ? commit() : !failed_; }
+
+bool ListFile::commit() {
     if (atomic_) {
         if (!flush()) return false;
         const platform::Result<> done = atomic_->commit();

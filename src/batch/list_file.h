@@ -37,11 +37,22 @@ public:
     // Pushes buffered bytes to the file so that a failure shows now.
     bool flush();
     // Puts the complete list in place of the previous one. A list that was
-    // created and never closed is put in place when the ListFile goes.
+    // created and never closed is put in place when the ListFile goes,
+    // unless it goes with an exception (the run did not end as it should).
     bool close();
     // Drops the new list unfinished, for a run that could not read the BBS:
     // the previous list stays as it was.
     void abandon();
+
+    // For lists that are packed: close() only completes the list, which is
+    // put in place by publish() or dropped by abandon(), so that a run
+    // ended before its packed lists are in place changes nothing.
+    void holdUntilPublished() { held_ = true; }
+    bool held() const { return held_ && atomic_ != nullptr; }
+    // The completed held list's bytes into a new file at `hostPath`.
+    platform::Result<> copyHeldInto(const std::string& hostPath) const;
+    // Puts the held list in place.
+    bool publish();
 
     bool failed() const { return failed_; }
     // The host path, empty when the DOS path maps to nothing.
@@ -51,6 +62,7 @@ public:
 private:
     bool open(std::string_view action);
     void fail(std::string_view action, std::string_view reason);
+    bool commit();
     bool failFromErrno(std::string_view action);
 
     ListFileName name_;
@@ -58,6 +70,7 @@ private:
     std::string hostPath_;
     bool failed_ = false;
     bool utf8_ = false;
+    bool held_ = false;
     std::string converted_;  // kept from one write to the next
     // The stream's buffer: given to setvbuf, or the C library would use a
     // block-sized one and write a large list in thousands of small writes.

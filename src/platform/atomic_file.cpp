@@ -310,13 +310,14 @@ Result<> AtomicFile::open() {
     }
 
     const std::string directory = openableDirectory(directoryOf(target_));
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Readable too: copyInto reads back what was written.
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         unnamed_ = true;
     } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const std::string candidate = temporaryNameFor(directoryOf(target_), name);
-            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) tempPath_ = candidate;
             else if (errno != EEXIST) break;
         }
@@ -446,6 +447,57 @@ Result<> AtomicFile::commit() {
     // Until the directory is synced a power cut can still bring the old
     // file back: the caller says the file is in place, but not for sure.
     return syncDirectory(directoryOf(target_));
+}
+
+Result<> AtomicFile::copyInto(const std::string& hostPath) const {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return errnoFailure();
+    }
+    const int out = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return errnoFailure();
+    char buffer[1 << 16];
+    off_t at = 0;
+    Result<> copied;
+    while (copied && at < written_) {
+        const ssize_t got = ::pread(fd_, buffer, static_cast<std::size_t>(std::min<off_t>(sizeof buffer, written_ - at)), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            copied = errnoFailure();
+            break;
+        }
+        copied = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got)));
+        at += got;
+    }
+    if (::close(out) != 0 && copied) copied = errnoFailure();
+    return copied;
+}
+
+Result<> installCopy(const std::string& sourceHostPath, const std::string& targetHostPath, bool& inPlace) {
+    inPlace = false;
+    const int in = ::open(sourceHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errnoFailure();
+    struct stat source;
+    Result<> done;
+    if (::fstat(in, &source) != 0) done = errnoFailure();
+    else if (!S_ISREG(source.st_mode)) done = failure("it is not a file");
+    AtomicFile out(targetHostPath);
+    if (done) done = out.open();
+    char buffer[1 << 16];
+    while (done) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) done = errnoFailure();
+        if (got <= 0) break;
+        done = out.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    ::close(in);
+    if (done) done = out.finish();
+    if (done) (void)out.setLastWrite(source.st_mtime);
+    if (done) done = out.commit();
+    inPlace = out.committed();
+    return done;
 }
 
 }  // namespace bw::platform

@@ -40,6 +40,10 @@ public:
     // failure is then the sync's reason alone).
     Result<> commit();
     bool committed() const { return committed_; }
+    // Writes the bytes written so far into a new file at `hostPath` (0600),
+    // for a program that needs them under a name of their own before the
+    // file is put in place. The file itself stays as it is.
+    Result<> copyInto(const std::string& hostPath) const;
     // The temporary name, empty while the file is unnamed.
     const std::string& temporaryPath() const { return tempPath_; }
 
@@ -59,6 +63,13 @@ private:
     off_t written_ = 0;    // bytes written so far
     off_t handedOn_ = 0;   // bytes whose way to the disk has been started
 };
+
+// Puts a copy of the file at `sourceHostPath` in place of `targetHostPath`
+// as AtomicFile does: whole or not at all, with the owner, group and mode of
+// the file it replaces (a new one gets the usual mode) and the source's
+// last-write time. `inPlace` tells, on a failure, that the copy is in place
+// all the same and only the directory's sync failed.
+Result<> installCopy(const std::string& sourceHostPath, const std::string& targetHostPath, bool& inPlace);
 
 // A hidden name for a temporary file beside `name` in `hostDirectory`,
 // marked with the writer's process id (this process's unless given) and

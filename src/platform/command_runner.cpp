@@ -54,15 +54,17 @@ private:
     sigset_t oldMask_{};
 };
 
-// What the child gets besides the command line.
-enum class Attachment { Terminal, None };
+// What the child gets besides the command line: the terminal; nothing at
+// all (a session of its own); or the program's output (a process group of
+// its own, no input).
+enum class Attachment { Terminal, None, Output };
 
-// Standard input, output and error on the null device.
+// Standard input, and with `output` standard output and error too, on the null device.
 class NullStreams {
 public:
-    NullStreams() {
+    explicit NullStreams(bool output = true) {
         ready_ = posix_spawn_file_actions_init(&actions_) == 0;
-        for (int fd = 0; ready_ && fd <= 2; ++fd) {
+        for (int fd = 0; ready_ && fd <= (output ? 2 : 0); ++fd) {
             ready_ = posix_spawn_file_actions_addopen(&actions_, fd, nullDevice(), fd == 0 ? O_RDONLY : O_WRONLY,
                                                       0) == 0;
         }
@@ -85,11 +87,12 @@ int waitFor(pid_t pid, bool answerSignals) {
     int status = 0;
     for (;;) {
         if (answerSignals) {
-            const int notice = noticeDescriptor();
-            struct pollfd ready {notice, POLLIN, 0};
-            // The notice wakes the wait; the tick catches a child that ended.
-            if (notice >= 0) (void)::poll(&ready, 1, 100);
+            // The notice (and a key typed, where Ctrl-C is a key) wakes the
+            // wait; the tick catches a child that ended.
+            struct pollfd ready[2] = {{noticeDescriptor(), POLLIN, 0}, {keyboardDescriptor(), POLLIN, 0}};
+            if (ready[0].fd >= 0 || ready[1].fd >= 0) (void)::poll(ready, 2, 100);
             else ::usleep(100 * 1000);
+            if (ready[1].fd >= 0 && ready[1].revents != 0) lookAtKeyboard();
             if (const int signal = notedSignal(); signal != 0) {
                 ::kill(-pid, SIGKILL);
                 ::kill(pid, SIGKILL);
@@ -116,10 +119,12 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment,
                  const CommandRunner::Confinement* confinement = nullptr) {
     // Lines the program has printed so far must come before the child's.
     std::fflush(stdout);
-    // A confined child has a session of its own: Ctrl-C at the terminal
-    // cannot reach it, and the program answers the signals itself.
+    // A child of a session or process group of its own is not reached by
+    // Ctrl-C at the terminal: the program answers the signals itself and
+    // ends the child's group.
+    const bool answerSignals = confinement != nullptr;
     std::optional<InterruptShield> shield;
-    if (confinement == nullptr) shield.emplace();
+    if (!answerSignals) shield.emplace();
     sigset_t originalMask;
     sigprocmask(SIG_SETMASK, nullptr, &originalMask);
 
@@ -136,9 +141,14 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment,
     // A session of its own has no controlling terminal: a program that
     // opens /dev/tty to ask for a password cannot reach the operator's screen.
     if (attachment == Attachment::None) flags |= POSIX_SPAWN_SETSID;
+    // A group of its own, which the program can end whole.
+    if (attachment == Attachment::Output) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
     posix_spawnattr_setflags(&attr, flags);
-    NullStreams nullStreams;
-    if (attachment == Attachment::None && !nullStreams.ready()) {
+    NullStreams nullStreams(attachment == Attachment::None);
+    if (attachment != Attachment::Terminal && !nullStreams.ready()) {
         posix_spawnattr_destroy(&attr);
         return -1;
     }
@@ -158,11 +168,11 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment,
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    int spawnError = posix_spawn(&pid, shell, attachment == Attachment::None ? nullStreams.actions() : nullptr,
+    int spawnError = posix_spawn(&pid, shell, attachment != Attachment::Terminal ? nullStreams.actions() : nullptr,
                                  &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (spawnError != 0) return -1;
-    return waitFor(pid, confinement != nullptr);
+    return waitFor(pid, answerSignals);
 }
 
 // The shell would see only the part before a NUL byte, a different command.
@@ -184,6 +194,12 @@ int ShellCommandRunner::runUnattended(const std::string& commandLine) {
 int ShellCommandRunner::runConfined(const std::string& commandLine, const Confinement& confinement) {
     if (!runnable(commandLine) || !runnable(confinement.directory)) return -1;
     return spawnAndWait(commandLine, Attachment::None, &confinement);
+}
+
+int ShellCommandRunner::runInDirectory(const std::string& commandLine, const std::string& directory) {
+    if (!runnable(commandLine) || !runnable(directory)) return -1;
+    const Confinement placement{directory, 0};
+    return spawnAndWait(commandLine, Attachment::Output, &placement);
 }
 
 std::string shellQuote(std::string_view word) {

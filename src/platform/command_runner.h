@@ -33,6 +33,17 @@ public:
         (void)confinement;
         return runUnattended(commandLine);
     }
+
+    // A run that needs no operator but whose output is the program's own (a
+    // nightly job's log): it starts in `directory`, reads nothing (standard
+    // input on the null device), writes where the program writes, and has a
+    // process group of its own. A hang-up, a termination or an interrupt
+    // while it runs ends that group at once, and the run ends with that
+    // Interruption. The default runs it as run(), where it stands.
+    virtual int runInDirectory(const std::string& commandLine, const std::string& directory) {
+        (void)directory;
+        return run(commandLine);
+    }
 };
 
 // /bin/sh -c; `before` and `after` hand the terminal over and take it back
@@ -44,6 +55,7 @@ public:
     int run(const std::string& commandLine) override;
     int runUnattended(const std::string& commandLine) override;
     int runConfined(const std::string& commandLine, const Confinement& confinement) override;
+    int runInDirectory(const std::string& commandLine, const std::string& directory) override;
 };
 
 // A word quoted for /bin/sh: 'it'\''s' style; every byte is kept literally.

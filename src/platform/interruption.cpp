@@ -4,7 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace bw::platform {
 
@@ -20,6 +24,18 @@ int noticeRead = -1;
 int noticeWrite = -1;
 struct sigaction previous[kNotedCount];
 bool active = false;
+
+// Set and asked on the thread of the terminal; the id tells the others.
+KeyboardWatch* keyboardWatch = nullptr;
+std::atomic<std::thread::id> keyboardThread{};
+std::chrono::steady_clock::time_point keyboardLooked{};
+// Often enough to answer at once, rarely enough that a copy's blocks do not pay for it.
+constexpr auto kKeyboardInterval = std::chrono::milliseconds(30);
+
+bool onKeyboardThread() {
+    // The id first: another thread never reads the pointer.
+    return keyboardThread.load() == std::this_thread::get_id() && keyboardWatch != nullptr;
+}
 
 void noteSignal(int sig) {
     const int savedErrno = errno;
@@ -42,7 +58,44 @@ void drainNotices() {
     }
 }
 
+// The line EndingSignals writes for each of kNoted, made before its handler can run.
+constexpr std::size_t kEndingLineSize = 512;
+char endingLines[kNotedCount][kEndingLineSize];
+std::size_t endingLengths[kNotedCount];
+struct sigaction endingPrevious[kNotedCount];
+
+void endAtOnce(int sig) {
+    for (int i = 0; i < kNotedCount; ++i) {
+        if (kNoted[i] != sig) continue;
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, endingLines[i], endingLengths[i]);
+    }
+    ::_exit(128 + sig);
+}
+
 }  // namespace
+
+EndingSignals::EndingSignals(const std::string& what, const std::string& after) {
+    // A line that follows a progress line on the terminal starts a line of its own.
+    const std::string start = ::isatty(STDERR_FILENO) ? "\n" : "";
+    for (int i = 0; i < kNotedCount; ++i) {
+        std::string line = start + what + " (" + Interruption::bySignal(kNoted[i]).what() + ")" + after + "\n";
+        if (line.size() > kEndingLineSize) line = line.substr(line.size() - kEndingLineSize);
+        std::copy(line.begin(), line.end(), endingLines[i]);
+        endingLengths[i] = line.size();
+    }
+    for (int i = 0; i < kNotedCount; ++i) {
+        ::sigaction(kNoted[i], nullptr, &endingPrevious[i]);
+        if (!(endingPrevious[i].sa_flags & SA_SIGINFO) && endingPrevious[i].sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = endAtOnce;
+        sigfillset(&action.sa_mask);
+        ::sigaction(kNoted[i], &action, nullptr);
+    }
+}
+
+EndingSignals::~EndingSignals() {
+    for (int i = 0; i < kNotedCount; ++i) ::sigaction(kNoted[i], &endingPrevious[i], nullptr);
+}
 
 bool Interruption::byOperator() const { return signal_ == SIGINT; }
 
@@ -102,9 +155,37 @@ int notedSignal() {
 }
 
 void answerNotedSignal() {
+    if (onKeyboardThread()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - keyboardLooked >= kKeyboardInterval) {
+            keyboardLooked = now;
+            keyboardWatch->lookAtKeyboard();
+        }
+    }
     if (notedSignal() != 0) throw Interruption::bySignal(takeNotedSignal());
 }
 
 int noticeDescriptor() { return active ? noticeRead : -1; }
+
+void noteInterrupt() {
+    interruptNoted = 1;
+    if (noticeWrite >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(noticeWrite, &byte, 1);
+    }
+}
+
+void setKeyboardWatch(KeyboardWatch* watch) {
+    keyboardWatch = watch;
+    keyboardThread.store(watch != nullptr ? std::this_thread::get_id() : std::thread::id{});
+}
+
+int keyboardDescriptor() { return onKeyboardThread() ? keyboardWatch->keyboardDescriptor() : -1; }
+
+void lookAtKeyboard() {
+    if (!onKeyboardThread()) return;
+    keyboardLooked = std::chrono::steady_clock::now();
+    keyboardWatch->lookAtKeyboard();
+}
 
 }  // namespace bw::platform

@@ -4,6 +4,7 @@
 // read turns each into an Interruption thrown up through the screens, so the
 // screen that holds unsaved edits can keep them before the run ends.
 #include <exception>
+#include <string>
 
 namespace bw::platform {
 
@@ -37,6 +38,20 @@ public:
     InterruptionSignals& operator=(const InterruptionSignals&) = delete;
 };
 
+// For a run that only reads and reports, with nothing to put right when it
+// is cut short: while an instance lives, SIGHUP, SIGTERM and SIGINT end the
+// process at once with 128 + the signal, after one line on standard error,
+// `what` followed by the signal's word in parentheses and `after` ("Check
+// was stopped" "." gives "Check was stopped (terminated)."). Signals that
+// were ignored stay ignored; the former handling comes back when it goes.
+class EndingSignals {
+public:
+    EndingSignals(const std::string& what, const std::string& after);
+    ~EndingSignals();
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+};
+
 // The signal noted so far, or 0. A hang-up or termination stays noted: every
 // later read ends the same way. An interrupt is given out once, so that the
 // question it leads to can be answered.
@@ -47,11 +62,36 @@ int takeNotedSignal();
 int notedSignal();
 
 // For long work between its steps (a copy between blocks, a walk between
-// files): a signal noted meanwhile ends it now, as the key read would.
+// files): a signal noted meanwhile, or a Ctrl-C typed meanwhile (the
+// keyboard is looked at every few hundredths of a second), ends it now, as
+// the key read would.
 void answerNotedSignal();
 
 // Readable once a signal has been noted (for poll beside the terminal);
 // -1 while no InterruptionSignals has ever been made.
 int noticeDescriptor();
+
+// Notes an interrupt as SIGINT would: Ctrl-C typed where it arrives as a key.
+void noteInterrupt();
+
+// Where Ctrl-C arrives as a key (a terminal in raw mode), long work must
+// look at the keyboard as well as at the signals, or Ctrl-C would wait
+// until the work is done. A watch takes what was typed meanwhile, notes a
+// Ctrl-C with noteInterrupt() and keeps every other key for the next read.
+class KeyboardWatch {
+public:
+    virtual ~KeyboardWatch() = default;
+    // Readable when something was typed; -1 while there is nothing to watch.
+    virtual int keyboardDescriptor() const = 0;
+    virtual void lookAtKeyboard() = 0;
+};
+
+// The watch that long work asks (null: none). It belongs to the thread
+// that sets it and is asked on that thread only.
+void setKeyboardWatch(KeyboardWatch* watch);
+// The watch's descriptor, for poll beside a child; -1 on another thread or without one.
+int keyboardDescriptor();
+// Lets the watch look at the keyboard now (on its thread; elsewhere nothing).
+void lookAtKeyboard();
 
 }  // namespace bw::platform

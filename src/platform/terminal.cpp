@@ -205,7 +205,10 @@ Result<> TerminalDevice::start() {
     alternateScreen_ = enterCa != nullptr && *enterCa != '\0';
     pushScreenRestore();
 
-    if (options_.guardProcess) activeDevice = this;
+    if (options_.guardProcess) {
+        activeDevice = this;
+        setKeyboardWatch(this);
+    }
     shownValid_ = false;
     showingTooSmall_ = false;
     shownShape_ = -1;
@@ -280,7 +283,10 @@ void TerminalDevice::leave(bool writeScreenOut) {
     in_.close();
     out_.close();
     lastConsole_ = nullptr;
-    if (activeDevice == this) activeDevice = nullptr;
+    if (activeDevice == this) {
+        activeDevice = nullptr;
+        setKeyboardWatch(nullptr);
+    }
 }
 
 // The last screen drawn again on the terminal's normal screen, at the top
@@ -536,6 +542,11 @@ int TerminalDevice::waitForByte(int waitMs) {
         return -1;
     }
     if (!(watched[0].revents & POLLIN)) return -1;
+    return takeByte();
+}
+
+// The byte the terminal has ready, or -1.
+int TerminalDevice::takeByte() {
     nc->wtimeout(*nc->stdscr, 0);
     const int ch = nc->wgetch(*nc->stdscr);
     if (ch == KEY_RESIZE) {
@@ -597,6 +608,32 @@ int TerminalDevice::readKey() {
             decoder_.feed(static_cast<unsigned char>(byte), nowMs());
         } else {
             decoder_.expire(nowMs());
+        }
+    }
+}
+
+int TerminalDevice::keyboardDescriptor() const {
+    return running() && !suspended_ && !lost_ ? options_.inputFd : -1;
+}
+
+void TerminalDevice::lookAtKeyboard() {
+    // A program that has the terminal meanwhile gets its own keys.
+    if (!running() || suspended_ || lost_) return;
+    for (;;) {
+        struct pollfd watched {options_.inputFd, POLLIN, 0};
+        if (::poll(&watched, 1, 0) <= 0) return;
+        if (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            lost_ = true;  // the next key read tells it
+            return;
+        }
+        if (!(watched.revents & POLLIN)) return;
+        const int byte = takeByte();
+        if (byte < 0) return;
+        // Ctrl-C, as in cooked mode; it never stands inside another key's bytes.
+        if (byte == key::CtrlC) {
+            noteInterrupt();
+        } else {
+            decoder_.feed(static_cast<unsigned char>(byte), nowMs());
         }
     }
 }

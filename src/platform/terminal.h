@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/file_handle.h"
+#include "platform/interruption.h"
 #include "platform/key_decoder.h"
 #include "platform/result.h"
 
@@ -29,7 +30,7 @@ struct TerminalOptions {
     bool guardProcess = true;
 };
 
-class TerminalDevice : public ConsoleDevice {
+class TerminalDevice : public ConsoleDevice, public KeyboardWatch {
 public:
     TerminalDevice() : TerminalDevice(TerminalOptions{}) {}
     explicit TerminalDevice(TerminalOptions options);
@@ -68,6 +69,11 @@ public:
     int readKey() override;
     void beep() override;
 
+    // While long work runs between two key reads: a Ctrl-C typed meanwhile
+    // is noted as an interrupt, every other byte kept for readKey.
+    int keyboardDescriptor() const override;
+    void lookAtKeyboard() override;
+
 private:
     struct Picture {
         std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells{};
@@ -87,6 +93,7 @@ private:
     void learnCharacterSet();
     void throwIfInterrupted();
     int waitForByte(int waitMs);
+    int takeByte();
 
     TerminalOptions options_;
     KeyDecoder decoder_;

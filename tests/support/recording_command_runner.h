@@ -26,6 +26,12 @@ public:
         fileSizeLimit = confinement.fileSizeLimit;
         return record(commandLine, true);
     }
+    // The directory of the last run in one, where a hook finds what it was given.
+    std::string ranIn;
+    int runInDirectory(const std::string& commandLine, const std::string& directory) override {
+        ranIn = directory;
+        return record(commandLine, true);
+    }
 
 private:
     int record(const std::string& commandLine, bool withoutTerminal) {
@@ -47,6 +53,9 @@ public:
     }
     int runConfined(const std::string& commandLine, const Confinement& confinement) override {
         return target != nullptr ? target->runConfined(commandLine, confinement) : -1;
+    }
+    int runInDirectory(const std::string& commandLine, const std::string& directory) override {
+        return target != nullptr ? target->runInDirectory(commandLine, directory) : -1;
     }
 };
 

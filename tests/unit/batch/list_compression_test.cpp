@@ -101,15 +101,25 @@ protected:
     bw::test::RecordingCommandRunner runner;
 };
 
+// The lists as the run leaves them for packing: complete, held, not yet in place.
+bool heldList(ListFile& list, std::string_view text) {
+    list.holdUntilPublished();
+    return list.create(text) && list.close();
+}
+
 TEST_F(CompressLists, NothingNewPacksOneAndDeletesTheOther) {
     ListFile all({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile fresh({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
-    ASSERT_TRUE(all.create("a") && all.close());
-    ASSERT_TRUE(fresh.create("n") && fresh.close());
+    ASSERT_TRUE(heldList(all, "a"));
+    ASSERT_TRUE(heldList(fresh, "n"));
+    std::ofstream(dir.file("NEWFILES.TXT")) << "last night's";
     const std::string output = run(0, all, fresh);
-    const std::string command = "zip -mj '" + dir.file("ALLFILES") + "' '" + dir.file("ALLFILES.TXT") + "'";
-    EXPECT_EQ(runner.commands, std::vector<std::string>{command});
-    EXPECT_EQ(output, "\nExecuting '" + command + "'\n\n");
+    const std::string shown = "zip -mj '" + dir.file("ALLFILES") + "' '" + dir.file("ALLFILES.TXT") + "'";
+    // The archiver packs a copy of the list in a directory of the program's own.
+    EXPECT_EQ(runner.commands, std::vector<std::string>{"zip -mj 'ALLFILES' 'ALLFILES.TXT'"});
+    EXPECT_NE(runner.ranIn, dir.path());
+    EXPECT_FALSE(exists(runner.ranIn));
+    EXPECT_EQ(output, "\nExecuting '" + shown + "'\n\n");
     EXPECT_FALSE(exists(dir.file("NEWFILES.TXT")));
     EXPECT_TRUE(exists(dir.file("ALLFILES.TXT")));  // the recording runner packs nothing
 }
@@ -117,12 +127,44 @@ TEST_F(CompressLists, NothingNewPacksOneAndDeletesTheOther) {
 TEST_F(CompressLists, NewFilesPackBoth) {
     ListFile all({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile fresh({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
-    ASSERT_TRUE(all.create("a") && all.close());
-    ASSERT_TRUE(fresh.create("n") && fresh.close());
+    ASSERT_TRUE(heldList(all, "a"));
+    ASSERT_TRUE(heldList(fresh, "n"));
     run(1, all, fresh);
     ASSERT_EQ(runner.commands.size(), 2u);
-    EXPECT_EQ(runner.commands[1], "zip -mj '" + dir.file("NEWFILES") + "' '" + dir.file("NEWFILES.TXT") + "'");
+    EXPECT_EQ(runner.commands[1], "zip -mj 'NEWFILES' 'NEWFILES.TXT'");
     EXPECT_TRUE(exists(dir.file("NEWFILES.TXT")));
+}
+
+// What the archiver finds in its directory, and what it makes there, decide
+// what is put beside the lists: the archive it made or rewrote, and the list
+// only when it left it (a failure, or a program that copies).
+TEST_F(CompressLists, WhatTheArchiverMadeTakesThePlaceOfThePackedList) {
+    std::ofstream(dir.file("ALLFILES.zip")) << "last night's archive";
+    std::ofstream(dir.file("ALLFILES.TXT")) << "last night's list";
+    std::ofstream(dir.file("ALLFILES.BAK")) << "a backup";
+    std::string found;
+    runner.onRun = [&](const std::string&) {
+        std::ifstream in(runner.ranIn + "/ALLFILES.zip");
+        std::getline(in, found);
+        std::ifstream list(runner.ranIn + "/ALLFILES.TXT");
+        std::string text;
+        std::getline(list, text);
+        std::ofstream(runner.ranIn + "/ALLFILES.zip") << "updated with " << text;
+        ::unlink((runner.ranIn + "/ALLFILES.TXT").c_str());
+    };
+    ListFile all({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
+    ListFile fresh({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
+    ASSERT_TRUE(heldList(all, "tonight's list"));
+    ASSERT_TRUE(heldList(fresh, "n"));
+    run(0, all, fresh);
+    EXPECT_EQ(found, "last night's archive");
+    std::ifstream in(dir.file("ALLFILES.zip"));
+    std::string archive;
+    std::getline(in, archive);
+    EXPECT_EQ(archive, "updated with tonight's list");
+    EXPECT_FALSE(exists(dir.file("ALLFILES.TXT")));  // moved into the archive
+    EXPECT_TRUE(exists(dir.file("ALLFILES.BAK")));
+    EXPECT_FALSE(exists(runner.ranIn));
 }
 
 TEST_F(CompressLists, AFailedListIsNotPacked) {
@@ -132,7 +174,7 @@ TEST_F(CompressLists, AFailedListIsNotPacked) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(all.create("a"));
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(fresh.create("n") && fresh.close());
+    ASSERT_TRUE(heldList(fresh, "n"));
     const std::string output = run(2, all, fresh);
     ASSERT_EQ(runner.commands.size(), 1u);
     EXPECT_NE(runner.commands[0].find("NEWFILES.TXT"), std::string::npos);
