@@ -130,6 +130,103 @@ TEST_F(SignalsDuringWork, AHangUpDuringACopyRemovesTheUnfinishedCopy) {
     EXPECT_TRUE(fs::exists(keptHost()));
 }
 
+// Ctrl-C typed while the import's archiver runs: the terminal is raw, so it
+// arrives as a key, and is taken at once all the same. With nothing to lose
+// the run ends; with an edit the leave question comes, as Ctrl-C's does
+// everywhere, and a hang-up then keeps the edits. The archiver is ended and
+// its directory gone either way.
+TEST_F(SignalsDuringWork, CtrlCTypedDuringAnImportEndsTheArchiverAtOnce) {
+    const std::string archiver = runFile("slowunzip");
+    testbbs::writeFile(archiver, "#!/bin/sh\necho $$ > " + shellQuote(runFile("child.tmp")) + "; mv " +
+                                     shellQuote(runFile("child.tmp")) + " " + shellQuote(runFile("child")) +
+                                     "\nsleep 60\ntouch " + shellQuote(runFile("finished")) + "\n");
+    fs::permissions(archiver, fs::perms::owner_all);
+    bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+    const std::vector<std::string> original = {"ONE.ZIP       Old one", "TWO.ZIP       Old two"};
+    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+    bbs.writeAreaFile(utilities, "TWO.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+    const std::string tmp = bbs.root() + "/tmp";
+    fs::create_directories(tmp);
+    for (const bool withEdit : {false, true}) {
+        SCOPED_TRACE(withEdit ? "an edit to keep" : "nothing to lose");
+        bbs.writeList(utilities, original);
+        fs::remove(runFile("child"));
+        TmuxSession tmux("TMPDIR=" + shellQuote(tmp) + " " + command(), bbs.runDirectory());
+        openUtilities(tmux, "ONE.ZIP");
+        if (withEdit) removeTheFirstEntry(tmux, "TWO.ZIP");
+        tmux.sendKeys({"i"});
+        const pid_t child = pidIn(runFile("child"));
+        ASSERT_GT(child, 0) << tmux.capture();
+        const auto typed = std::chrono::steady_clock::now();
+        tmux.sendKeys({"C-c"});
+        if (withEdit) {
+            ASSERT_TRUE(tmux.waitFor("Save modified FILES.BBS? [Y/n]")) << tmux.capture();
+        } else {
+            EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count(), 1.0);
+        EXPECT_TRUE(hasEnded(child)) << "the archiver still runs";
+        EXPECT_TRUE(fs::is_empty(tmp));
+        if (withEdit) {
+            ASSERT_EQ(::kill(pidIn(runFile("pid")), SIGHUP), 0);
+            EXPECT_EQ(tmux.waitForExit(), 128 + SIGHUP);
+            EXPECT_TRUE(fs::exists(keptHost()));
+            fs::remove(keptHost());
+        }
+        EXPECT_FALSE(fs::exists(runFile("finished"))) << "the run waited for its archiver";
+        EXPECT_EQ(testbbs::readFile(hostOf("FILES.BBS")), crlf(original));
+    }
+}
+
+// Keys typed while an archiver works are kept for the screen that reads
+// next: R typed during the import asks for the entry under the bar.
+TEST_F(SignalsDuringWork, KeysTypedWhileAnArchiverRunsAreKeptForLater) {
+    const std::string archiver = runFile("slowunzip");
+    testbbs::writeFile(archiver, "#!/bin/sh\ntouch " + shellQuote(runFile("child")) + "\nsleep 2\n");
+    fs::permissions(archiver, fs::perms::owner_all);
+    bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+    bbs.writeList(utilities, {"ONE.ZIP       Old one"});
+    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
+    TmuxSession tmux(command(), bbs.runDirectory());
+    openUtilities(tmux, "ONE.ZIP");
+    tmux.sendKeys({"i"});
+    for (int attempt = 0; attempt < 1200 && !fs::exists(runFile("child")); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tmux.sendKeys({"r"});
+    ASSERT_TRUE(tmux.waitFor("Remove ONE.ZIP")) << tmux.capture();
+    tmux.sendKeys({"n"});
+    leaveAndQuit(tmux);
+    EXPECT_EQ(tmux.waitForExit(), 0);
+}
+
+// Ctrl-C typed during a copy whose reads strace slows down: the copy ends
+// within a block, nothing of it is left in the destination, and the run
+// ends, as nothing was changed.
+TEST_F(SignalsDuringWork, CtrlCTypedDuringACopyRemovesTheUnfinishedCopy) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    bbs.writeSettings({});
+    bbs.writeList(utilities, {"BIG.ZIP       Big one"});
+    bbs.writeAreaFile(utilities, "BIG.ZIP", std::string(4 << 20, 'b'));
+    const std::string slowReads =
+        shellQuote(kStrace) + " -qq -o /dev/null -e trace=read -e inject=read:delay_exit=10000 ";
+
+    TmuxSession tmux(command(slowReads), bbs.runDirectory());
+    openUtilities(tmux, "BIG.ZIP");
+    tmux.sendKeys({"c"});
+    ASSERT_TRUE(tmux.waitFor("    14 - Games")) << tmux.capture();
+    tmux.sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(tmux.waitFor("is being copied.")) << tmux.capture();
+    const auto typed = std::chrono::steady_clock::now();
+    tmux.sendKeys({"C-c"});
+    EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count(), 1.0);
+    const std::string destination = bbs.host(games.downloadPath);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(destination)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"FILES.BBS"});
+    EXPECT_EQ(testbbs::readFile(destination + "FILES.BBS"), "");
+}
+
 // The manager on lists that are no file or past every bound: an area whose
 // list is a FIFO opens at once and says so; a copy into an area whose list
 // is a FIFO or a sparse file of 64 GB is told, and leaves no copy behind.
