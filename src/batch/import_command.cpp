@@ -81,9 +81,12 @@ int importAreas(Environment& env, const ImportOptions& options, std::vector<Area
             stopIfSignalled();
             progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
             findNewFiles(env.settings, env.table, rules, areas[n]);
-            // What a run killed in the middle of a save left behind.
+            // What a run killed in the middle of a save left behind, beside
+            // the uploads and beside a list kept elsewhere.
             if (areas[n].strandedTemporaries && !options.dryRun)
                 platform::removeStrandedTemporaries(areas[n].directoryHost);
+            if (!areas[n].listDirectoryHost.empty() && !options.dryRun)
+                platform::removeStrandedTemporaries(areas[n].listDirectoryHost);
             anyNew |= !areas[n].files.empty();
         }
     }

@@ -66,6 +66,7 @@ struct AreaImport {
     int added = 0;              // written (or, in a dry run, that would be)
     std::string savedWarning;   // written, but something after it failed (the backup, a sync)
     bool strandedTemporaries = false;  // unfinished files of the program's lie in the directory
+    std::string listDirectoryHost;     // the list's directory, when it is not the area's own
 };
 
 }  // namespace bw::batch

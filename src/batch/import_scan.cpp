@@ -141,6 +141,7 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
 
     const std::string listName = platform::fileNamePart(*listHost);
     const bool listBeside = sameDirectory(platform::directoryPart(*listHost), *directory);
+    if (!listBeside) area.listDirectoryHost = platform::directoryPart(*listHost);
     UnlistedNames unlisted;
     if (const platform::Result<> read = readUnlistedNames(*directory, listed, unlisted); !read) {
         return leaveArea(area, LeftReason::noDirectory,

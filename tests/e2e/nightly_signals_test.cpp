@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "support/child_process.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -284,6 +285,30 @@ TEST_F(NightlySignals, ASignalEndsAReadingRunAtOnceWithALineOnStandardError) {
         EXPECT_EQ(readFile(errFile), c.line);
         EXPECT_EQ(snapshot(bbs.root() + "/c"), before);
     }
+}
+
+// What a save killed between its renames left, beside the uploads and beside
+// a list kept in another directory: Import removes both, as the nightly
+// run does, even when it adds nothing; a live writer's temporary stays.
+TEST_F(NightlySignals, ImportRemovesStrandedTemporariesBesideTheUploadsAndBesideTheList) {
+    settings({});
+    utilities.fileListPath = "C:\\LISTS\\UTIL.BBS";
+    bbs.writeAreas({utilities});
+    bbs.writeList(utilities, {"ONE.ZIP The first", "TWO.ZIP The second"});
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string besideList = bw::platform::temporaryNameFor(lists(), "UTIL.BBS", ended);
+    const std::string besideUploads = bw::platform::temporaryNameFor(bbs.host(utilities.downloadPath), "X.ZIP", ended);
+    const std::string live = bw::platform::temporaryNameFor(lists(), "UTIL.BAK", 1);
+    for (const std::string& path : {besideList, besideUploads, live}) writeFile(path, "half");
+    bw::test::RunOptions options;
+    options.workingDirectory = bbs.runDirectory();
+    const auto result = bw::test::runBinary({"Import"}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(fs::exists(besideList));
+    EXPECT_FALSE(fs::exists(besideUploads));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 class PackedListOwners : public NightlySignals {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
+#include "platform/interruption.h"
 
 #include "platform_scratch.h"
 #include "support/recording_command_runner.h"
@@ -74,6 +78,38 @@ TEST(ShellCommandRunner, AnUnattendedRunHasNoTerminalAndLeavesTheScreenAlone) {
     EXPECT_EQ(runner.runUnattended("exit 3"), 3);
     EXPECT_EQ(runner.runUnattended(std::string("exit 0\0touch pwned", 18)), -1);
     EXPECT_EQ(handovers, 0);
+}
+
+// The nightly packer: it starts in its directory, reads nothing, writes
+// where the program writes, and has a process group of its own, which a
+// signal noted while it runs ends whole.
+TEST(ShellCommandRunner, ARunInADirectoryHasItsOwnGroupAndEndsWithANotedSignal) {
+    ScratchDir dir;
+    ShellCommandRunner runner;
+    const std::string report = dir.at("report");
+    const std::string line = "exec 3> " + shellQuote(report) +
+                             "; pwd >&3; readlink /proc/$$/fd/0 >&3"
+                             "; if [ \"$(ps -o pgid= -p $$ | tr -d ' ')\" = \"$(ps -o pgid= -p $PPID | tr -d ' ')\" ]"
+                             "; then echo shared >&3; else echo own >&3; fi";
+    EXPECT_EQ(runner.runInDirectory(line, dir.path()), 0);
+    EXPECT_EQ(readFile(report), dir.path() + "\n/dev/null\nown\n");
+    EXPECT_EQ(runner.runInDirectory("exit 5", dir.path()), 5);
+    EXPECT_EQ(runner.runInDirectory("exit 0", dir.at("missing")), 126);
+
+    InterruptionSignals signals;
+    const std::string late = dir.at("late");
+    const std::string started = dir.at("started");
+    try {
+        runner.runInDirectory("(sleep 1; touch " + shellQuote(late) + ") & touch " + shellQuote(started) +
+                                  "; kill -TERM $PPID; wait",
+                              dir.path());
+        ADD_FAILURE() << "the run waited for its command";
+    } catch (const Interruption& stop) {
+        EXPECT_EQ(stop.signal(), SIGTERM);
+    }
+    EXPECT_TRUE(std::filesystem::exists(started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(std::filesystem::exists(late)) << "a process of the command's group outlived it";
 }
 
 volatile sig_atomic_t interrupted = 0;

@@ -4,6 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+
 namespace bw::platform {
 namespace {
 
@@ -77,6 +82,45 @@ TEST(InterruptionSignals, AnIgnoredSignalStaysIgnoredAndTheFormerHandlingComesBa
     EXPECT_EQ(after.sa_handler, &formerHandler);
     ::sigaction(SIGHUP, &savedHup, nullptr);
     ::sigaction(SIGTERM, &savedTerm, nullptr);
+}
+
+// Long work between its steps asks the keyboard's watch as well: a Ctrl-C
+// it notes ends the work as an interrupt would, other keys change nothing.
+// The watch is asked on its own thread only, and not at every step.
+class TypedKeys : public KeyboardWatch {
+public:
+    std::string typed;
+    int looks = 0;
+    int keyboardDescriptor() const override { return -1; }
+    void lookAtKeyboard() override {
+        ++looks;
+        for (const char c : std::exchange(typed, {}))
+            if (c == 3) noteInterrupt();
+    }
+};
+
+TEST(KeyboardWatch, ACtrlCItNotesEndsLongWorkAsAnInterrupt) {
+    InterruptionSignals signals;
+    TypedKeys keys;
+    setKeyboardWatch(&keys);
+    keys.typed = "ab";
+    EXPECT_NO_THROW(answerNotedSignal());
+    EXPECT_EQ(keys.looks, 1);
+    keys.typed = "x\x03";
+    EXPECT_NO_THROW(answerNotedSignal());  // the watch was asked a moment ago
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    try {
+        answerNotedSignal();
+        ADD_FAILURE() << "Ctrl-C did not end the work";
+    } catch (const Interruption& stop) {
+        EXPECT_EQ(stop.signal(), SIGINT);
+    }
+    EXPECT_EQ(takeNotedSignal(), 0) << "an interrupt is given out once";
+    keys.typed = "\x03";
+    std::thread([] { EXPECT_NO_THROW(answerNotedSignal()); }).join();
+    EXPECT_EQ(keyboardDescriptor(), -1);
+    setKeyboardWatch(nullptr);
+    EXPECT_EQ(keys.typed, "\x03");
 }
 
 }  // namespace
