@@ -3,6 +3,7 @@
 #include "bbs/area_record.h"
 #include "filelist/avatar_codes.h"
 #include "filelist/list_loader.h"
+#include "platform/interruption.h"
 #include "platform/path_resolver.h"
 
 namespace bw::ui {
@@ -21,6 +22,8 @@ AreaSearchResult searchEveryArea(Session& session, const EntrySearch& search, co
     FileTable& table = session.env.table;
     const int total = areas.count();
     for (int position = 1; position <= total; ++position) {
+        // A hang-up, a termination or Ctrl-C ends the search between two areas.
+        platform::answerNotedSignal();
         if (progress) progress(position - 1, total);
         const AreaRecord area = areas.read(position);
         if (!areas.readError().empty()) {
