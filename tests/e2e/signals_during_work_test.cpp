@@ -227,6 +227,38 @@ TEST_F(SignalsDuringWork, CtrlCTypedDuringACopyRemovesTheUnfinishedCopy) {
     EXPECT_EQ(testbbs::readFile(destination + "FILES.BBS"), "");
 }
 
+// Ctrl-C typed during the search over every area (strace holds back each
+// read, so that it takes its time): the search ends between two areas and
+// with it the run, as Ctrl-C in the selector does.
+TEST_F(SignalsDuringWork, CtrlCTypedDuringTheSearchOfEveryAreaEndsIt) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    bbs.writeSettings({});
+    std::vector<testbbs::AreaSpec> areas = {utilities};
+    for (int k = 1; k <= 300; ++k) {
+        testbbs::AreaSpec area;
+        area.name = "Area " + std::to_string(k);
+        area.number = static_cast<std::int16_t>(100 + k);
+        area.downloadPath = "C:\\FILES\\A" + std::to_string(k) + "\\";
+        areas.push_back(area);
+        bbs.writeList(area, {"X.ZIP         Something"});
+    }
+    bbs.writeAreas(areas);
+    bbs.writeList(utilities, {"ONE.ZIP       Old one"});
+    const std::string slowReads =
+        shellQuote(kStrace) + " -qq -o /dev/null -e trace=read -e inject=read:delay_exit=20000 ";
+    TmuxSession tmux(command(slowReads), bbs.runDirectory());
+    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
+    tmux.sendKeys({"/"});
+    ASSERT_TRUE(tmux.waitFor("Find in every area:")) << tmux.capture();
+    tmux.sendLiteral("nowhere");
+    tmux.sendKeys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor("Searching area ")) << tmux.capture();
+    const auto typed = std::chrono::steady_clock::now();
+    tmux.sendKeys({"C-c"});
+    EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count(), 1.0);
+}
+
 // The manager on lists that are no file or past every bound: an area whose
 // list is a FIFO opens at once and says so; a copy into an area whose list
 // is a FIFO or a sparse file of 64 GB is told, and leaves no copy behind.
