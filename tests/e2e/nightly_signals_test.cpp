@@ -257,7 +257,7 @@ TEST_F(NightlySignals, ASignalEndsAReadingRunAtOnceWithALineOnStandardError) {
             ::dup2(out, STDOUT_FILENO);
             ::dup2(err, STDERR_FILENO);
             std::vector<std::string> words = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=read,getdents64",
-                                              "-e", "inject=read,getdents64:delay_exit=300000", "--", BW_BINARY};
+                                              "-e", "inject=read,getdents64:delay_exit=100000", "--", BW_BINARY};
             words.insert(words.end(), c.words.begin(), c.words.end());
             std::vector<char*> argv;
             for (std::string& word : words) argv.push_back(word.data());
