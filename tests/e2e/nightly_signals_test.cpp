@@ -77,6 +77,16 @@ bool groupHasEnded(pid_t group) {
     return true;
 }
 
+// A process killed a moment ago takes a moment more to be gone.
+template <class Test>
+bool soon(Test test) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (test()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 pid_t groupOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -186,8 +196,7 @@ TEST_F(NightlySignals, ASignalWhileTheListIsPackedEndsThePackerAndKeepsThePrevio
         ASSERT_TRUE(WIFEXITED(stopped.status)) << stopped.status;
         EXPECT_EQ(WEXITSTATUS(stopped.status), 128 + signal);
         EXPECT_LT(stopped.seconds, 1.0);
-        EXPECT_TRUE(hasEnded(stopped.slowProgram));
-        EXPECT_TRUE(groupHasEnded(stopped.slowGroup));
+        EXPECT_TRUE(soon([&] { return hasEnded(stopped.slowProgram) && groupHasEnded(stopped.slowGroup); }));
         EXPECT_EQ(snapshot(bbs.root() + "/c"), before);
         EXPECT_TRUE(fs::is_empty(tmp()));
         const char* word = signal == SIGTERM ? "terminated" : signal == SIGINT ? "interrupted" : "hang-up";
@@ -214,7 +223,7 @@ TEST_F(NightlySignals, ASignalWhileTheImportsArchiverRunsEndsItAndChangesNothing
         ASSERT_TRUE(WIFEXITED(stopped.status)) << stopped.status;
         EXPECT_EQ(WEXITSTATUS(stopped.status), 128 + signal);
         EXPECT_LT(stopped.seconds, 1.0);
-        EXPECT_TRUE(groupHasEnded(stopped.slowGroup));
+        EXPECT_TRUE(soon([&] { return groupHasEnded(stopped.slowGroup); }));
         EXPECT_EQ(snapshot(bbs.root() + "/c"), before);
         EXPECT_TRUE(fs::is_empty(tmp()));
         EXPECT_NE(stopped.err.find(std::string("Import was stopped (") +

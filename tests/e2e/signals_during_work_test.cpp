@@ -165,6 +165,9 @@ TEST_F(SignalsDuringWork, CtrlCTypedDuringAnImportEndsTheArchiverAtOnce) {
             EXPECT_EQ(tmux.waitForExit(), 128 + SIGINT);
         }
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count(), 1.0);
+        // Killed a moment ago, it takes a moment more to be gone.
+        for (int attempt = 0; attempt < 200 && !hasEnded(child); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(hasEnded(child)) << "the archiver still runs";
         EXPECT_TRUE(fs::is_empty(tmp));
         if (withEdit) {
