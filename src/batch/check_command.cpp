@@ -63,6 +63,7 @@ int runCheckCommand(Environment& env, std::string_view rest) {
     options.listOtherAreas = filters.listOtherAreas;
     options.groups = filters.groups;
     options.archives = words.archives;
+    options.threads = filters.threads;
 
     std::optional<CheckReport> report;
     {

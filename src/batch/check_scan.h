@@ -16,6 +16,7 @@ struct CheckOptions {
     bool listOtherAreas = true;
     GroupSet groups = GroupSet::all();
     bool archives = false;  // open every archive
+    int threads = 0;        // "Threads:N": at most N threads check the areas; 0: a few, by the processors
 };
 
 // Called before each area that passes the filters: n of N.

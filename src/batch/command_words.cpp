@@ -135,7 +135,7 @@ const CommandWords kCommandWords[] = {
     {"Help", ""},
     {"FileList", "CD NoCD Group: Compress: UTF8 Threads:"},
     {"BestDownload", "CD NoCD Group: Compress: Threads:"},
-    {"Check", "CD NoCD Group: Archives Json"},
+    {"Check", "CD NoCD Group: Archives Json Threads:"},
     {"Import", "CD NoCD Group: DryRun Json Settle: NoDupes"},
     {"Find", "CD NoCD Group: Json", "PATTERN"},
 };

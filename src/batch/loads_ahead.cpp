@@ -55,11 +55,19 @@ int loadingThreadsFor(int requested) {
 
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                        FileTable* firstTable, AfterLoad afterLoad)
+    : LoadsAhead(paths, noDescription, threads, firstTable, std::move(afterLoad), LoadArea()) {}
+
+LoadsAhead::LoadsAhead(platform::PathResolver& paths, int threads, FileTable* firstTable, LoadArea load)
+    : LoadsAhead(paths, std::string_view(), threads, firstTable, AfterLoad(), std::move(load)) {}
+
+LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
+                       FileTable* firstTable, AfterLoad afterLoad, LoadArea load)
     : paths_(paths),
       noDescription_(noDescription),
       threads_(threads < 0 ? 0 : threads),
       firstTable_(firstTable),
-      afterLoad_(std::move(afterLoad)) {
+      afterLoad_(std::move(afterLoad)),
+      load_(std::move(load)) {
     workers_.reserve(static_cast<std::size_t>(threads_));
     slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
     shared_.lock()->done.assign(slots_.size(), false);
@@ -114,12 +122,13 @@ void LoadsAhead::release() {
     // A slot that held a big area does not keep its memory for the rest of
     // the run.
     const std::size_t lines = slot.lines.allFiles.size() + slot.lines.newFiles.size();
-    if (slot.bytes - lines > kKeptPerSlot && slot.table == &slot.own) slot.own.dropBuffers();
+    if (slot.bytes - lines - slot.held > kKeptPerSlot && slot.table == &slot.own) slot.own.dropBuffers();
     if (lines > kLinesKeptPerSlot) {
         std::string().swap(slot.lines.allFiles);
         std::string().swap(slot.lines.newFiles);
     }
     slot.bytes = 0;
+    slot.held = 0;
     ++released_;
 }
 
@@ -150,16 +159,25 @@ void LoadsAhead::wake() {
     workReady_.notify_all();
 }
 
-void LoadsAhead::loadInto(Slot& slot) {
+void LoadsAhead::loadInto(std::uint64_t ticket) {
+    Slot& slot = slotOf(ticket);
+    slot.held = 0;
     try {
-        // The lists are made from the areas' lists; none is written back.
-        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
+        if (load_) {
+            OwnLoad own = load_(slot.area, *slot.table, static_cast<int>(slotIndex(ticket)));
+            slot.result = std::move(own.result);
+            slot.held = own.heldBytes;
+        } else {
+            // The lists are made from the areas' lists; none is written back.
+            slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
+        }
         if (afterLoad_) afterLoad_(slot.area, slot.result, *slot.table, slot.lines);
     } catch (...) {
         slot.result = LoadResult{};
         slot.failure = std::current_exception();
     }
-    slot.bytes = textBytes(*slot.table, slot.result.count) + slot.lines.allFiles.size() + slot.lines.newFiles.size();
+    slot.bytes = textBytes(*slot.table, slot.result.count) + slot.lines.allFiles.size() + slot.lines.newFiles.size() +
+                 slot.held;
 }
 
 void LoadsAhead::work() {
@@ -171,7 +189,7 @@ void LoadsAhead::work() {
             if (shared->stopping) return;
             ticket = shared->taken++;
         }
-        loadInto(slotOf(ticket));
+        loadInto(ticket);
         shared_.lock()->done[slotIndex(ticket)] = true;
         loadDone_.notify_one();
     }
@@ -194,12 +212,12 @@ LoadsAhead::Loaded LoadsAhead::oldest() {
             }
             next = shared->taken++;
         }
-        loadInto(slotOf(next));
+        loadInto(next);
         shared_.lock()->done[slotIndex(next)] = true;
     }
     Slot& slot = slotOf(ticket);
     if (slot.failure) std::rethrow_exception(slot.failure);
-    return {slot.result, *slot.table, slot.lines};
+    return {slot.result, *slot.table, slot.lines, static_cast<int>(index)};
 }
 
 }  // namespace bw::batch

@@ -39,6 +39,17 @@ int loadingThreadsFor(int requested);
 using AfterLoad = std::function<void(const AreaRecord& area, const LoadResult& result, FileTable& table,
                                      AreaLines& lines)>;
 
+// A load of the caller's own in place of the list's, for a command whose
+// threads do more with an area than load its list (Check reads the list and
+// the directory itself and compares them there). It may use `table`, and
+// keeps what it makes in the caller's place for `slot` (one of slots()),
+// which the caller reads once oldest() hands that slot back.
+struct OwnLoad {
+    LoadResult result;
+    std::size_t heldBytes = 0;  // what the caller's place for the slot holds now
+};
+using LoadArea = std::function<OwnLoad(const AreaRecord& area, FileTable& table, int slot)>;
+
 class LoadsAhead {
 public:
     // `threads` loading threads besides the caller's (0: the caller loads
@@ -46,6 +57,8 @@ public:
     // An allocated `firstTable` (the run's own) is used for the first slot.
     LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                FileTable* firstTable = nullptr, AfterLoad afterLoad = {});
+    // The same policy with the caller's own load instead of the list's.
+    LoadsAhead(platform::PathResolver& paths, int threads, FileTable* firstTable, LoadArea load);
     ~LoadsAhead();
     LoadsAhead(const LoadsAhead&) = delete;
     LoadsAhead& operator=(const LoadsAhead&) = delete;
@@ -67,6 +80,9 @@ public:
     // and how many more can be handed in.
     int capacity() const;
     int room() const;
+    // How many slots there can be: the caller's places for an OwnLoad's
+    // products, made before the first add().
+    int slots() const { return static_cast<int>(slots_.size()); }
     // Hands in the load of the next area; room() must be above 0. The
     // threads are woken by wake(), so a batch of loads costs one wake-up.
     void add(const AreaRecord& area);
@@ -79,12 +95,16 @@ public:
         LoadResult& result;
         FileTable& table;
         AreaLines& lines;  // what the AfterLoad made
+        int slot;          // where an OwnLoad kept what it made
     };
     Loaded oldest();
     // The oldest load's slot may be used again.
     void release();
 
 private:
+    LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads, FileTable* firstTable,
+               AfterLoad afterLoad, LoadArea load);
+
     // What a load hands back. Written by whoever does the load between
     // taking its ticket and marking it done, read by the caller after.
     struct Slot {
@@ -94,7 +114,8 @@ private:
         LoadResult result;
         AreaLines lines;
         std::exception_ptr failure;
-        std::size_t bytes = 0;  // what the table's texts and the lines hold once loaded
+        std::size_t bytes = 0;  // what the table's texts, the lines and an OwnLoad's product hold once loaded
+        std::size_t held = 0;   // of them, the OwnLoad's product
     };
 
     // What the threads and the caller share. Tickets run 0, 1, 2, ... in
@@ -106,7 +127,7 @@ private:
         std::vector<bool> done;       // by slot: its load has finished
     };
 
-    void loadInto(Slot& slot);
+    void loadInto(std::uint64_t ticket);
     void work();
     // One slot until the threads start, then all of them.
     int slotsInUse() const { return started_ ? static_cast<int>(slots_.size()) : 1; }
@@ -120,6 +141,7 @@ private:
     const int threads_;
     FileTable* firstTable_;  // not yet given to a slot
     const AfterLoad afterLoad_;
+    const LoadArea load_;  // empty: the list's own load
     // Made as they come into use: a small BBS never needs more than one.
     // Set before the threads start and not changed while they run.
     std::vector<std::unique_ptr<Slot>> slots_;

@@ -118,7 +118,7 @@ const std::vector<Refusal> kRefusals = {
     {{"FileList", "Threads:x"}, "Threads:x cannot be read: expected a number of threads, as in Threads:4"},
     {{"FileList", "Compress:7Z"}, "Compress:7Z cannot be read: expected an archive type, ZIP, ARJ, RAR or LZH"},
     {{"FileList", "Check", "Jsno"}, "unknown word Check after FileList; " + kFileListTakes},
-    {{"Check", "Jsno"}, "unknown word Jsno after Check; Check takes CD, NoCD, Group:, Archives and Json"},
+    {{"Check", "Jsno"}, "unknown word Jsno after Check; Check takes CD, NoCD, Group:, Archives, Json and Threads:"},
 };
 
 TEST_F(CommandLineRefusal, EveryWordNotUnderstoodIsNamedAndNothingIsWritten) {

@@ -20,6 +20,15 @@ namespace bw::test {
 //  9: 9 Shared      area 1's directory with a list of its own elsewhere
 void writeFaultyBbs(testbbs::TestBbs& bbs);
 
+// The faulty areas among 24 filler areas of 300 files each (numbers 101 to
+// 124, the faulty ones after the seventh), enough that Check runs ahead on
+// threads, and an area 199 that shares filler 1's directory. The fillers
+// add a copy shared by every one of them, files of one size with other
+// bytes, listed files missing, unlisted and empty ones; stranded
+// temporaries lie in the clean area's directory (shared with area 9) and
+// in fillers 1 (shared with area 199) and 24: every kind of finding.
+void writeBigFaultyBbs(testbbs::TestBbs& bbs);
+
 // The same tree without a fault: areas 1, 8 and 9 only.
 void writeCleanBbs(testbbs::TestBbs& bbs);
 

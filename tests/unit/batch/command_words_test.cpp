@@ -9,7 +9,7 @@ namespace bw::batch {
 namespace {
 
 const std::string kFileListTakes = "FileList takes CD, NoCD, Group:, Compress:, UTF8 and Threads:";
-const std::string kCheckTakes = "Check takes CD, NoCD, Group:, Archives and Json";
+const std::string kCheckTakes = "Check takes CD, NoCD, Group:, Archives, Json and Threads:";
 const std::string kImportTakes = "Import takes CD, NoCD, Group:, DryRun, Json, Settle: and NoDupes";
 
 struct Case {
@@ -25,7 +25,7 @@ TEST(CommandWords, UnderstoodLines) {
              "FileList Group:99", "FileList Group:70000", "FileList Group:2 Group:7", "FileList CD NoCD",
              "FileList  CD", "FileList ", "FileList Threads:0", "FileList threads:99999999999999999999",
              "FileList Compress:ZIP Compress:arj", "BestDownload Compress:ZIP NoCD Threads:1", "Check",
-             "check archives json NoCD Group:3", "Import", "import cd dryrun json settle:0 nodupes group:2",
+             "check archives json NoCD Group:3", "Check Threads:1", "check threads:4 Json", "Import", "import cd dryrun json settle:0 nodupes group:2",
              "Import NoCD Settle:3600", "Help", "help", "HELP",
              // No command word at all is the mode's own failure.
              "", " FileList",
@@ -48,7 +48,8 @@ TEST(CommandWords, RefusedLines) {
         {"FileList Archives", "FileList does not take the word Archives; " + kFileListTakes},
         {"Check Jsno", "unknown word Jsno after Check; " + kCheckTakes},
         {"Check UTF8", "Check does not take the word UTF8; " + kCheckTakes},
-        {"Check Threads:2", "Check does not take the word Threads:2; " + kCheckTakes},
+        {"Check Compress:ZIP", "Check does not take the word Compress:ZIP; " + kCheckTakes},
+        {"Check Threads:x", "Threads:x cannot be read: expected a number of threads, as in Threads:4"},
         {"BestDownload UTF8",
          "BestDownload does not take the word UTF8; BestDownload takes CD, NoCD, Group:, Compress: and Threads:"},
         {"Import Archives", "Import does not take the word Archives; " + kImportTakes},

@@ -88,6 +88,55 @@ TEST_F(LoadsAheadTest, LoadsComeOutInTheAreasOrderWithAnyNumberOfThreads) {
     }
 }
 
+// A load of the caller's own (Check's) keeps what it makes in the caller's
+// place for its slot: each comes out at its area's turn, and what it holds
+// counts in the window as a list's texts do.
+TEST_F(LoadsAheadTest, AnOwnLoadsProductsComeOutInTheAreasOrderAndCountInTheWindow) {
+    std::vector<AreaRecord> areas;
+    for (int n = 1; n <= 40; ++n) areas.push_back(makeArea(n, n % 9));
+    for (int threads : {0, 1, 3}) {
+        platform::PathResolver paths(drives_);
+        std::vector<std::string> products;
+        LoadsAhead loads(paths, threads, nullptr, [&](const AreaRecord& area, FileTable& table, int slot) {
+            OwnLoad own;
+            own.result = loadFileList(paths, area, kNoDesc, table, {}, DiskContent::leave);
+            products[static_cast<std::size_t>(slot)] = area.name + ": " + std::to_string(own.result.count);
+            return own;
+        });
+        products.resize(static_cast<std::size_t>(loads.slots()));
+        loads.start();
+        std::vector<std::string> seen;
+        std::size_t next = 0;
+        for (std::size_t taken = 0; taken < areas.size(); ++taken) {
+            while (next < areas.size() && loads.room() > 0) loads.add(areas[next++]);
+            loads.wake();
+            seen.push_back(products[static_cast<std::size_t>(loads.oldest().slot)]);
+            loads.release();
+        }
+        std::vector<std::string> expected;
+        for (int n = 1; n <= 40; ++n) expected.push_back("Area " + std::to_string(n) + ": " + std::to_string(n % 9));
+        EXPECT_EQ(seen, expected) << threads << " threads";
+    }
+    platform::PathResolver paths(drives_);
+    const std::size_t held[] = {0, 8 << 20};
+    for (const std::size_t bytes : held) {
+        LoadsAhead loads(paths, 3, nullptr, [bytes](const AreaRecord&, FileTable&, int) {
+            OwnLoad own;
+            own.result.count = 1;
+            own.heldBytes = bytes;
+            return own;
+        });
+        loads.start();
+        for (int i = 0; i < 3; ++i) {
+            loads.add(areas[0]);
+            loads.wake();
+            loads.oldest();
+            loads.release();
+        }
+        EXPECT_EQ(loads.capacity(), bytes == 0 ? 12 : 1) << bytes << " bytes held by each";
+    }
+}
+
 TEST_F(LoadsAheadTest, TheWindowIsOneSlotUntilTheThreadsStartAndShrinksForBigAreas) {
     platform::PathResolver paths(drives_);
     LoadsAhead loads(paths, kNoDesc, 3);
