@@ -1,6 +1,7 @@
 #include "batch/check_scan.h"
 
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,17 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> directories_;
 };
 
+// The table an area's list is parsed into, scratch once the area is checked:
+// the run's own on the run's thread, and on each loading thread one of its
+// own, kept for the next area it checks (a table a slot would cost as many
+// tables as there are slots).
+FileTable& scratchTable(Environment& env, std::thread::id caller) {
+    if (std::this_thread::get_id() == caller) return env.table;
+    thread_local FileTable table;
+    if (!table.allocated()) table.allocateGrowing();
+    return table;
+}
+
 }  // namespace
 
 bool isBookkeepingName(std::string_view hostName, std::string_view listName, int areaNumber) {
@@ -93,14 +105,14 @@ std::optional<CheckReport> checkAreas(Environment& env, const CheckOptions& opti
     // The areas are checked ahead on threads as FileList loads its lists,
     // each into the part of its slot, and put together in their order.
     std::vector<AreaCheck> parts;
-    LoadsAhead loads(paths, loadingThreadsFor(options.threads), &env.table,
-                     [&](const AreaRecord& area, FileTable& table, int slot) {
-                         AreaCheck& part = parts[static_cast<std::size_t>(slot)];
-                         OwnLoad load;
-                         load.result.count = checkArea(paths, env.settings, options, area, table, part);
-                         load.heldBytes = part.heldBytes();
-                         return load;
-                     });
+    const std::thread::id caller = std::this_thread::get_id();
+    LoadsAhead loads(paths, loadingThreadsFor(options.threads), [&](const AreaRecord& area, int slot) {
+        AreaCheck& part = parts[static_cast<std::size_t>(slot)];
+        OwnLoad load;
+        load.result.count = checkArea(paths, env.settings, options, area, scratchTable(env, caller), part);
+        load.heldBytes = part.heldBytes();
+        return load;
+    });
     parts.resize(static_cast<std::size_t>(loads.slots()));
 
     ReportMerge merge(report);

@@ -15,8 +15,7 @@ std::uint32_t DuplicatePool::addDirectory(std::string hostDirectory, const AreaR
 }
 
 void DuplicatePool::addFile(std::uint32_t directory, std::string_view name, std::int64_t size) {
-    files_.push_back(File{size, directory, static_cast<std::uint32_t>(names_.size()),
-                          static_cast<std::uint32_t>(name.size())});
+    files_.push_back(File{size, directory, static_cast<std::uint32_t>(names_.size())});
     names_.append(name);
 }
 
@@ -39,7 +38,7 @@ std::vector<Finding> DuplicatePool::duplicates() const {
         const File& file = files_[k];
         if (!std::binary_search(shared.begin(), shared.end(), file.size)) continue;
         candidates.push_back(
-            DuplicateCandidate{platform::joinHostPath(directories_[file.directory], nameOf(file)), file.size});
+            DuplicateCandidate{platform::joinHostPath(directories_[file.directory], nameOf(k)), file.size});
         fileOf.push_back(k);
     }
 
@@ -50,7 +49,7 @@ std::vector<Finding> DuplicatePool::duplicates() const {
         finding.size = candidates[group.front()].size;
         for (std::size_t index : group) {
             const File& file = files_[fileOf[index]];
-            finding.files.push_back(DuplicateFile{areas_[file.directory], std::string(nameOf(file))});
+            finding.files.push_back(DuplicateFile{areas_[file.directory], std::string(nameOf(fileOf[index]))});
         }
         findings.push_back(std::move(finding));
     }

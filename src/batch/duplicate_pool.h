@@ -26,13 +26,16 @@ public:
     std::vector<Finding> duplicates() const;
 
 private:
+    // Sixteen bytes a file: a name ends where the next file's begins.
     struct File {
         std::int64_t size = 0;
         std::uint32_t directory = 0;
         std::uint32_t nameAt = 0;
-        std::uint32_t nameLength = 0;
     };
-    std::string_view nameOf(const File& file) const { return {names_.data() + file.nameAt, file.nameLength}; }
+    std::string_view nameOf(std::size_t file) const {
+        const std::size_t end = file + 1 < files_.size() ? files_[file + 1].nameAt : names_.size();
+        return std::string_view(names_).substr(files_[file].nameAt, end - files_[file].nameAt);
+    }
 
     std::vector<std::string> directories_;
     std::vector<AreaRef> areas_;

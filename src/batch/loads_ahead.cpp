@@ -57,8 +57,8 @@ LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescrip
                        FileTable* firstTable, AfterLoad afterLoad)
     : LoadsAhead(paths, noDescription, threads, firstTable, std::move(afterLoad), LoadArea()) {}
 
-LoadsAhead::LoadsAhead(platform::PathResolver& paths, int threads, FileTable* firstTable, LoadArea load)
-    : LoadsAhead(paths, std::string_view(), threads, firstTable, AfterLoad(), std::move(load)) {}
+LoadsAhead::LoadsAhead(platform::PathResolver& paths, int threads, LoadArea load)
+    : LoadsAhead(paths, std::string_view(), threads, nullptr, AfterLoad(), std::move(load)) {}
 
 LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                        FileTable* firstTable, AfterLoad afterLoad, LoadArea load)
@@ -136,7 +136,9 @@ void LoadsAhead::add(const AreaRecord& area) {
     std::unique_ptr<Slot>& made = slots_[slotIndex(submitted_)];
     if (!made) {
         made = std::make_unique<Slot>();
-        if (firstTable_ != nullptr && firstTable_->allocated()) {
+        if (load_) {
+            // An own load brings its own scratch.
+        } else if (firstTable_ != nullptr && firstTable_->allocated()) {
             // The run's own table, reserved at start-up, serves the first slot.
             made->table = firstTable_;
             firstTable_ = nullptr;
@@ -162,22 +164,27 @@ void LoadsAhead::wake() {
 void LoadsAhead::loadInto(std::uint64_t ticket) {
     Slot& slot = slotOf(ticket);
     slot.held = 0;
-    try {
-        if (load_) {
-            OwnLoad own = load_(slot.area, *slot.table, static_cast<int>(slotIndex(ticket)));
+    if (load_) {
+        try {
+            OwnLoad own = load_(slot.area, static_cast<int>(slotIndex(ticket)));
             slot.result = std::move(own.result);
             slot.held = own.heldBytes;
-        } else {
-            // The lists are made from the areas' lists; none is written back.
-            slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
+        } catch (...) {
+            slot.result = LoadResult{};
+            slot.failure = std::current_exception();
         }
+        slot.bytes = slot.held;
+        return;
+    }
+    try {
+        // The lists are made from the areas' lists; none is written back.
+        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
         if (afterLoad_) afterLoad_(slot.area, slot.result, *slot.table, slot.lines);
     } catch (...) {
         slot.result = LoadResult{};
         slot.failure = std::current_exception();
     }
-    slot.bytes = textBytes(*slot.table, slot.result.count) + slot.lines.allFiles.size() + slot.lines.newFiles.size() +
-                 slot.held;
+    slot.bytes = textBytes(*slot.table, slot.result.count) + slot.lines.allFiles.size() + slot.lines.newFiles.size();
 }
 
 void LoadsAhead::work() {

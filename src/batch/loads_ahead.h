@@ -41,14 +41,15 @@ using AfterLoad = std::function<void(const AreaRecord& area, const LoadResult& r
 
 // A load of the caller's own in place of the list's, for a command whose
 // threads do more with an area than load its list (Check reads the list and
-// the directory itself and compares them there). It may use `table`, and
+// the directory itself and compares them there, in scratch of its own). It
 // keeps what it makes in the caller's place for `slot` (one of slots()),
-// which the caller reads once oldest() hands that slot back.
+// which the caller reads once oldest() hands that slot back; the slots then
+// hold no table.
 struct OwnLoad {
-    LoadResult result;
+    LoadResult result;          // its count: the entries the area's list held
     std::size_t heldBytes = 0;  // what the caller's place for the slot holds now
 };
-using LoadArea = std::function<OwnLoad(const AreaRecord& area, FileTable& table, int slot)>;
+using LoadArea = std::function<OwnLoad(const AreaRecord& area, int slot)>;
 
 class LoadsAhead {
 public:
@@ -58,7 +59,7 @@ public:
     LoadsAhead(platform::PathResolver& paths, std::string_view noDescription, int threads,
                FileTable* firstTable = nullptr, AfterLoad afterLoad = {});
     // The same policy with the caller's own load instead of the list's.
-    LoadsAhead(platform::PathResolver& paths, int threads, FileTable* firstTable, LoadArea load);
+    LoadsAhead(platform::PathResolver& paths, int threads, LoadArea load);
     ~LoadsAhead();
     LoadsAhead(const LoadsAhead&) = delete;
     LoadsAhead& operator=(const LoadsAhead&) = delete;
@@ -93,7 +94,7 @@ public:
     // there are none. A failure inside the load (memory) is thrown here.
     struct Loaded {
         LoadResult& result;
-        FileTable& table;
+        FileTable& table;  // none (no slot) for an OwnLoad
         AreaLines& lines;  // what the AfterLoad made
         int slot;          // where an OwnLoad kept what it made
     };

@@ -97,7 +97,9 @@ TEST_F(LoadsAheadTest, AnOwnLoadsProductsComeOutInTheAreasOrderAndCountInTheWind
     for (int threads : {0, 1, 3}) {
         platform::PathResolver paths(drives_);
         std::vector<std::string> products;
-        LoadsAhead loads(paths, threads, nullptr, [&](const AreaRecord& area, FileTable& table, int slot) {
+        LoadsAhead loads(paths, threads, [&](const AreaRecord& area, int slot) {
+            thread_local FileTable table;
+            if (!table.allocated()) table.allocateGrowing();
             OwnLoad own;
             own.result = loadFileList(paths, area, kNoDesc, table, {}, DiskContent::leave);
             products[static_cast<std::size_t>(slot)] = area.name + ": " + std::to_string(own.result.count);
@@ -120,7 +122,7 @@ TEST_F(LoadsAheadTest, AnOwnLoadsProductsComeOutInTheAreasOrderAndCountInTheWind
     platform::PathResolver paths(drives_);
     const std::size_t held[] = {0, 8 << 20};
     for (const std::size_t bytes : held) {
-        LoadsAhead loads(paths, 3, nullptr, [bytes](const AreaRecord&, FileTable&, int) {
+        LoadsAhead loads(paths, 3, [bytes](const AreaRecord&, int) {
             OwnLoad own;
             own.result.count = 1;
             own.heldBytes = bytes;
