@@ -4,11 +4,27 @@
 // medians reported as ratios.
 //
 //   bench_check [areas=150] [files=1000] [repeats=7]
+//   bench_check --shape AREAS FILES LAYOUT [pairs=9] [directory]
 //
 // The floor does what any report of this kind must do by hand: read every
 // list, list and stat every file of every area directory, and read the
 // bytes of exactly those files whose sizes collide with another's.
+//
+// With --shape, Check on a BBS of the shapes bench_shapes uses: with its
+// default threads beside that floor on as many threads (the areas shared out
+// among them, then the colliding files), and with Threads:1 beside the floor
+// on one; pairs interleaved, medians and the spread of the pairs' ratios,
+// the peak memory of each in a fresh process, and whether the threads'
+// report is that of one thread byte for byte.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/check_command.h"
+#include "batch/loads_ahead.h"
 #include "core/environment.h"
 #include "fileops/context.h"
 #include "fileops/file_id_import.h"
@@ -92,9 +110,176 @@ public:
     void tellFailure(const std::vector<std::string>&) override {}
 };
 
+// --- Shapes -----------------------------------------------------------------
+
+// Check's floor on `threads` threads, this one among them: each takes the
+// next area no thread has taken (its list read, its directory listed and
+// every file stated), then each the next of the files whose size another
+// shares, read whole.
+std::uint64_t checkFloorOnThreads(const std::vector<std::string>& directories, const std::string& listName,
+                                  int threads) {
+    struct Found {
+        std::int64_t size;
+        std::string path;
+    };
+    std::vector<std::vector<Found>> found(static_cast<std::size_t>(threads));
+    std::vector<std::uint64_t> sinks(static_cast<std::size_t>(threads));
+    std::atomic<std::size_t> next{0};
+    auto onThreads = [&](auto work) {
+        std::vector<std::thread> others;
+        for (int t = 1; t < threads; ++t) others.emplace_back(work, static_cast<std::size_t>(t));
+        work(std::size_t{0});
+        for (std::thread& other : others) other.join();
+    };
+    onThreads([&](std::size_t t) {
+        std::vector<char> buffer(1 << 16);
+        for (std::size_t a; (a = next.fetch_add(1, std::memory_order_relaxed)) < directories.size();) {
+            const std::string& directory = directories[a];
+            sinks[t] += bench::readWhole(directory + "/" + listName, buffer);
+            DIR* dir = ::opendir(directory.c_str());
+            if (dir == nullptr) continue;
+            while (dirent* entry = ::readdir(dir)) {
+                if (entry->d_name[0] == '.') continue;
+                struct stat st;
+                if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+                found[t].push_back({st.st_size, directory + "/" + entry->d_name});
+            }
+            ::closedir(dir);
+        }
+    });
+    std::unordered_map<std::int64_t, std::vector<std::string>> bySize;
+    for (std::vector<Found>& share : found)
+        for (Found& f : share) bySize[f.size].push_back(std::move(f.path));
+    std::vector<const std::string*> colliding;
+    for (const auto& [size, paths] : bySize) {
+        if (paths.size() < 2 || size == 0) continue;
+        for (const std::string& path : paths) colliding.push_back(&path);
+    }
+    next = 0;
+    onThreads([&](std::size_t t) {
+        std::vector<char> buffer(1 << 16);
+        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < colliding.size();)
+            sinks[t] += bench::readWhole(*colliding[k], buffer) & 1;
+    });
+    std::uint64_t sink = 0;
+    for (std::uint64_t s : sinks) sink += s;
+    return sink;
+}
+
+std::vector<std::string> shapeDirectories(const std::string& root, const bench::Shape& shape) {
+    std::vector<std::string> directories;
+    for (int a = 1; a <= shape.areas; ++a) directories.push_back(bench::areaDirectory(root, shape, a));
+    return directories;
+}
+
+// The report Check writes with `options`, and its exit code.
+std::string reportOf(bw::Environment& app, const char* options, int& code) {
+    char path[] = "/tmp/bw-bench-check-report-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    code = bw::batch::runCheckCommand(app, options);
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    const std::string report = bw::testbbs::readFile(path);
+    ::unlink(path);
+    return report;
+}
+
+// In a fresh process: one Check run with `options` on the BBS under `root`; its peak.
+int peakOfCheck(const std::string& root, const char* options) {
+    bw::platform::ShellCommandRunner runner;
+    bw::Environment app(runner);
+    bench::configureFileList(app, root);
+    app.table.allocateGrowing();  // as a command-line run has it
+    checkPass(app, options);
+    std::printf("%ld\n", bench::peakMemoryKb());
+    return 0;
+}
+
+long peakKbInFreshRun(const std::string& root, const char* options) {
+    const std::string text = bench::outputOfFreshRun({"--peak", root, options});
+    return text.empty() ? -1 : std::atol(text.c_str());
+}
+
+int shapeMain(int argc, char** argv) {
+    bench::Shape shape;
+    if (argc < 5 || (shape.areas = std::atoi(argv[2])) <= 0 || (shape.files = std::atoi(argv[3])) <= 0 ||
+        !bench::parseLayout(argv[4], shape)) {
+        std::fprintf(stderr, "usage: bench_check --shape AREAS FILES lower|dos|long [pairs=9] [directory]\n");
+        return 2;
+    }
+    const int pairs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 9;
+    const bool keep = argc > 6;
+    const std::string root = bench::givenOrScratchDirectory(keep ? argv[6] : nullptr, "check-shape");
+    if (root.empty()) return 1;
+    const std::string wanted = std::to_string(shape.areas) + "x" + std::to_string(shape.files) + " " + argv[4];
+    if (!(keep && bench::builtBefore(root, wanted))) {
+        bench::removeTree(root);
+        bw::testbbs::makeDirectories(root);
+        bench::buildShapeBbs(root, shape);
+        bench::markBuilt(root, wanted);
+    }
+    const std::vector<std::string> directories = shapeDirectories(root, shape);
+    const std::string listName = bench::spelled(shape, "FILES.BBS");
+    // Check's default: its own thread and the loads' threads beside it.
+    const int threads = 1 + bw::batch::loadingThreadsFor(0);
+
+    bw::platform::ShellCommandRunner runner;
+    bw::Environment app(runner);
+    bench::configureFileList(app, root);
+    app.table.allocateGrowing();  // as a command-line run has it
+
+    // Warm the caches; the threads' report must be that of one thread.
+    volatile std::uint64_t sink = checkFloorOnThreads(directories, listName, threads);
+    int oneCode = -1, manyCode = -2;
+    const std::string one = reportOf(app, "Threads:1", oneCode);
+    const std::string many = reportOf(app, "", manyCode);
+    const bool same = one == many && oneCode == manyCode && !one.empty();
+    const long manyPeak = peakKbInFreshRun(root, "");
+    const long onePeak = peakKbInFreshRun(root, "Threads:1");
+
+    bench::Series floorMany, checkMany, floorOne, checkOne;
+    std::vector<double> manyRatios, oneRatios;
+    for (int p = 0; p < pairs; ++p) {
+        const double fm = floorMany.time([&] { sink = sink + checkFloorOnThreads(directories, listName, threads); }).wall;
+        const double cm = checkMany.time([&] { checkPass(app); }).wall;
+        const double f1 = floorOne.time([&] { sink = sink + bench::checkFloor(directories, listName); }).wall;
+        const double c1 = checkOne.time([&] { checkPass(app, "Threads:1"); }).wall;
+        manyRatios.push_back(cm / fm);
+        oneRatios.push_back(c1 / f1);
+    }
+    std::sort(manyRatios.begin(), manyRatios.end());
+    std::sort(oneRatios.begin(), oneRatios.end());
+    const double m = bench::median(checkMany.wall) / bench::median(floorMany.wall);
+    const double o = bench::median(checkOne.wall) / bench::median(floorOne.wall);
+    std::printf("%5d x %-5d %-5s Check (exit %d) on %d threads %8.2f ms, floor %8.2f ms, ratio %.2f (pairs %.2f..%.2f),"
+                " peak %ld KiB; Threads:1 %8.2f ms, floor %8.2f ms, ratio %.2f (pairs %.2f..%.2f), peak %ld KiB;"
+                " goal <= 1.30; report %s\n",
+                shape.areas, shape.files, argv[4], manyCode, threads, bench::median(checkMany.wall) * 1e3,
+                bench::median(floorMany.wall) * 1e3, m, manyRatios.front(), manyRatios.back(), manyPeak,
+                bench::median(checkOne.wall) * 1e3, bench::median(floorOne.wall) * 1e3, o, oneRatios.front(),
+                oneRatios.back(), onePeak, same ? "identical" : "DIFFERENT FROM ONE THREAD'S");
+    std::printf("%19s processor time: Check %.1f user + %.1f system ms, its floor %.1f + %.1f; Threads:1 %.1f + %.1f,"
+                " its floor %.1f + %.1f; load average %s\n",
+                "", bench::median(checkMany.user) * 1e3, bench::median(checkMany.system) * 1e3,
+                bench::median(floorMany.user) * 1e3, bench::median(floorMany.system) * 1e3,
+                bench::median(checkOne.user) * 1e3, bench::median(checkOne.system) * 1e3,
+                bench::median(floorOne.user) * 1e3, bench::median(floorOne.system) * 1e3,
+                bench::loadAverageText().c_str());
+    if (!keep) bench::removeTree(root);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--peak") return peakOfCheck(argv[2], argv[3]);
+    if (argc > 1 && std::string(argv[1]) == "--shape") return shapeMain(argc, argv);
     const int areas = argc > 1 ? std::atoi(argv[1]) : 150;
     const int files = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int repeats = argc > 3 ? std::atoi(argv[3]) : 7;

@@ -1,5 +1,7 @@
 #include "batch/check_scan.h"
 
+#include <malloc.h>
+
 #include <set>
 #include <thread>
 #include <utility>
@@ -51,8 +53,11 @@ public:
         part = AreaCheck();
     }
 
-    void reportDuplicates() {
-        for (Finding& finding : duplicates_.duplicates()) report_.findings.push_back(std::move(finding));
+    // The copies' bytes read on this thread and `threads` more.
+    void reportDuplicates(int threads) {
+        std::vector<Finding> copies = duplicates_.duplicates(threads);
+        report_.findings.reserve(report_.findings.size() + copies.size());
+        for (Finding& finding : copies) report_.findings.push_back(std::move(finding));
     }
 
 private:
@@ -71,6 +76,41 @@ FileTable& scratchTable(Environment& env, std::thread::id caller) {
     thread_local FileTable table;
     if (!table.allocated()) table.allocateGrowing();
     return table;
+}
+
+// Checks the `chosen` areas ahead on threads as FileList loads its lists,
+// each into the part of its slot, and puts the parts together in the areas'
+// order; gives how many threads beside this one it ran.
+int checkInOrder(Environment& env, const CheckOptions& options, AreaFile& areas, const std::vector<int>& chosen,
+                 const CheckProgress& progress, ReportMerge& merge) {
+    // The directories above the areas, read once for the whole walk.
+    platform::PathResolver paths(env.settings.drives);
+    std::vector<AreaCheck> parts;
+    const std::thread::id caller = std::this_thread::get_id();
+    LoadsAhead loads(paths, loadingThreadsFor(options.threads), [&](const AreaRecord& area, int slot) {
+        AreaCheck& part = parts[static_cast<std::size_t>(slot)];
+        OwnLoad load;
+        load.result.count = checkArea(paths, env.settings, options, area, scratchTable(env, caller), part);
+        load.heldBytes = part.heldBytes();
+        return load;
+    });
+    parts.resize(static_cast<std::size_t>(loads.slots()));
+
+    const std::size_t total = chosen.size();
+    std::size_t handedIn = 0;
+    for (std::size_t n = 0; n < total; ++n) {
+        // A refill of half the window wakes the threads once.
+        if (handedIn == n || 2 * loads.room() >= loads.capacity()) {
+            while (handedIn < total && loads.room() > 0) loads.add(areas.read(chosen[handedIn++]));
+            loads.wake();
+        }
+        if (progress) progress(static_cast<int>(n + 1), static_cast<int>(total));
+        const LoadsAhead::Loaded loaded = loads.oldest();
+        merge.take(parts[static_cast<std::size_t>(loaded.slot)], chosen[n]);
+        loads.release();
+        loads.startIfWorthIt(static_cast<int>(total - n - 1));
+    }
+    return loads.started() ? loads.threadsRunning() : 0;
 }
 
 }  // namespace
@@ -99,38 +139,16 @@ std::optional<CheckReport> checkAreas(Environment& env, const CheckOptions& opti
     for (int position = 1; position <= areas.count(); ++position) {
         if (passesFilters(areas.read(position), options)) chosen.push_back(position);
     }
-
-    // The directories above the areas, read once for the whole walk.
-    platform::PathResolver paths(env.settings.drives);
-    // The areas are checked ahead on threads as FileList loads its lists,
-    // each into the part of its slot, and put together in their order.
-    std::vector<AreaCheck> parts;
-    const std::thread::id caller = std::this_thread::get_id();
-    LoadsAhead loads(paths, loadingThreadsFor(options.threads), [&](const AreaRecord& area, int slot) {
-        AreaCheck& part = parts[static_cast<std::size_t>(slot)];
-        OwnLoad load;
-        load.result.count = checkArea(paths, env.settings, options, area, scratchTable(env, caller), part);
-        load.heldBytes = part.heldBytes();
-        return load;
-    });
-    parts.resize(static_cast<std::size_t>(loads.slots()));
-
     ReportMerge merge(report);
-    const std::size_t total = chosen.size();
-    std::size_t handedIn = 0;
-    for (std::size_t n = 0; n < total; ++n) {
-        // A refill of half the window wakes the threads once.
-        if (handedIn == n || 2 * loads.room() >= loads.capacity()) {
-            while (handedIn < total && loads.room() > 0) loads.add(areas.read(chosen[handedIn++]));
-            loads.wake();
-        }
-        if (progress) progress(static_cast<int>(n + 1), static_cast<int>(total));
-        const LoadsAhead::Loaded loaded = loads.oldest();
-        merge.take(parts[static_cast<std::size_t>(loaded.slot)], chosen[n]);
-        loads.release();
-        loads.startIfWorthIt(static_cast<int>(total - n - 1));
-    }
-    merge.reportDuplicates();
+    // The copies are read on as many threads as the areas were checked on,
+    // the loads' own judgement of whether the BBS is worth them; the
+    // areas' threads and their scratch are gone by then.
+    const int threads = checkInOrder(env, options, areas, chosen, progress, merge);
+    // What their scratch held stays with the allocator's per-thread heaps
+    // unless given back: on a big BBS it is megabytes the copies would be
+    // read beside.
+    if (threads > 0) ::malloc_trim(0);
+    merge.reportDuplicates(threads);
     return report;
 }
 

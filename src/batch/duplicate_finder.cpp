@@ -1,9 +1,11 @@
 #include "batch/duplicate_finder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <optional>
 
+#include "batch/threads_beside.h"
 #include "platform/file_content.h"
 
 namespace bw::batch {
@@ -68,18 +70,33 @@ void groupOfOneSize(const std::vector<DuplicateCandidate>& candidates, const Gro
 
 }  // namespace
 
-std::vector<Group> findDuplicateGroups(const std::vector<DuplicateCandidate>& candidates) {
+std::vector<Group> findDuplicateGroups(const std::vector<DuplicateCandidate>& candidates, int threads) {
     Group bySize(candidates.size());
     std::iota(bySize.begin(), bySize.end(), std::size_t{0});
     std::stable_sort(bySize.begin(), bySize.end(),
                      [&](std::size_t a, std::size_t b) { return candidates[a].size < candidates[b].size; });
-    std::vector<Group> groups;
+    // Each size shared by several files, as a run of bySize.
+    std::vector<std::pair<std::size_t, std::size_t>> sizes;
     for (std::size_t start = 0; start < bySize.size();) {
         std::size_t end = start + 1;
         while (end < bySize.size() && candidates[bySize[end]].size == candidates[bySize[start]].size) ++end;
-        if (end - start >= 2) groupOfOneSize(candidates, Group(bySize.begin() + start, bySize.begin() + end), groups);
+        if (end - start >= 2) sizes.emplace_back(start, end);
         start = end;
     }
+    // Sizes are independent of each other: whichever thread takes one, its
+    // groups land in its own place, and the order below is the groups' own.
+    std::vector<std::vector<Group>> found(sizes.size());
+    std::atomic<std::size_t> next{0};
+    workOnThreads(sizes.size() > 1 ? threads : 0, [&] {
+        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < sizes.size();) {
+            groupOfOneSize(candidates, Group(bySize.begin() + static_cast<std::ptrdiff_t>(sizes[k].first),
+                                             bySize.begin() + static_cast<std::ptrdiff_t>(sizes[k].second)),
+                           found[k]);
+        }
+    });
+    std::vector<Group> groups;
+    for (std::vector<Group>& ofOneSize : found)
+        for (Group& group : ofOneSize) groups.push_back(std::move(group));
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.front() < b.front(); });
     return groups;
 }

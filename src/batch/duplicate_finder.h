@@ -17,7 +17,9 @@ struct DuplicateCandidate {
 
 // Groups of indexes into `candidates`, each of two or more files with the
 // same contents, each in candidate order, the groups in the order of their
-// first file. Files that cannot be read are left out.
-std::vector<std::vector<std::size_t>> findDuplicateGroups(const std::vector<DuplicateCandidate>& candidates);
+// first file. Files that cannot be read are left out. The sizes are shared
+// out among this thread and `threads` more: the groups are the same.
+std::vector<std::vector<std::size_t>> findDuplicateGroups(const std::vector<DuplicateCandidate>& candidates,
+                                                          int threads = 0);
 
 }  // namespace bw::batch

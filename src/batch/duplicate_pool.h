@@ -5,6 +5,7 @@
 // megabytes, not a path string and an area name for each. Only the files
 // whose size another file shares are then handed to the duplicate finder.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,25 +23,33 @@ public:
 
     // A duplicate finding for each group of files with the same contents,
     // the groups in the order of their first file, each file in the order
-    // the files were added.
-    std::vector<Finding> duplicates() const;
+    // the files were added; the files' bytes read on this thread and
+    // `threads` more. The files are sorted by size in place to find those
+    // whose size another shares, without a copy of every size: once, at
+    // the end of the walk.
+    std::vector<Finding> duplicates(int threads = 0);
 
 private:
-    // Sixteen bytes a file: a name ends where the next file's begins.
+    // Sixteen bytes a file. Names are added in the files' order, so where
+    // a name stands (its block, then its place in the block) also tells the
+    // order its file was added in.
     struct File {
         std::int64_t size = 0;
-        std::uint32_t directory = 0;
-        std::uint32_t nameAt = 0;
+        std::uint32_t nameAt = 0;  // block << 16 | offset
+        std::uint32_t directory : 24 = 0;
+        std::uint32_t nameLength : 8 = 0;  // a host's file name is at most 255 bytes (NAME_MAX)
     };
-    std::string_view nameOf(std::size_t file) const {
-        const std::size_t end = file + 1 < files_.size() ? files_[file + 1].nameAt : names_.size();
-        return std::string_view(names_).substr(files_[file].nameAt, end - files_[file].nameAt);
+    static constexpr std::size_t kNameBlock = 1 << 16;
+    std::string_view nameOf(const File& file) const {
+        return {names_[file.nameAt >> 16].data() + (file.nameAt & 0xFFFF), file.nameLength};
     }
 
     std::vector<std::string> directories_;
     std::vector<AreaRef> areas_;
-    std::vector<File> files_;
-    std::string names_;
+    // Both grow in pieces: a vector that doubles would hold its old and its
+    // new buffer at once, megabytes on a big BBS.
+    std::deque<File> files_;
+    std::vector<std::string> names_;  // blocks of kNameBlock bytes at the most
 };
 
 }  // namespace bw::batch

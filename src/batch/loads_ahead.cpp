@@ -1,11 +1,8 @@
 #include "batch/loads_ahead.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
-#include <system_error>
 
+#include "batch/threads_beside.h"
 #include "platform/processors.h"
 
 namespace bw::batch {
@@ -68,7 +65,6 @@ LoadsAhead::LoadsAhead(platform::PathResolver& paths, std::string_view noDescrip
       firstTable_(firstTable),
       afterLoad_(std::move(afterLoad)),
       load_(std::move(load)) {
-    workers_.reserve(static_cast<std::size_t>(threads_));
     slots_.resize(static_cast<std::size_t>(slotsFor(threads_)));
     shared_.lock()->done.assign(slots_.size(), false);
 }
@@ -83,20 +79,7 @@ void LoadsAhead::start() {
     if (started_ || submitted_ != released_) return;
     started_ = true;
     firstTicket_ = submitted_;
-    // Signals stay with the caller's thread, as without these threads: the
-    // threads begin with every signal blocked.
-    sigset_t all, before;
-    sigfillset(&all);
-    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
-    for (int i = 0; i < threads_; ++i) {
-        try {
-            workers_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // The threads started so far, or the caller alone, do the loads.
-            break;
-        }
-    }
-    if (masked) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    workers_ = startThreadsBeside(threads_, [this] { work(); });
     wake();
 }
 
