@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/browser_removal.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/terminal_test.h"
@@ -53,13 +54,7 @@ TEST_F(BrowserListOnDisk, AnUnreadableListIsToldAndLeftAlone) {
 TEST_F(BrowserListOnDisk, AnEntryAppendedMeanwhileIsToldAndKept) {
     bbs.writeList(area, {"FOO.ZIP       The foo", "BAR.ZIP       The bar"});
     TmuxSession tmux(command(), bbs.runDirectory());
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("BAR.ZIP")) << tmux.capture();
-    tmux.sendKeys({"r"});
-    ASSERT_TRUE(tmux.waitFor("Remove FOO.ZIP")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    ASSERT_TRUE(waitUntilGone(tmux, "FOO.ZIP")) << tmux.capture();
+    ASSERT_NO_FATAL_FAILURE(openAndRemoveFirst(tmux, "    12 - Utilities", "BAR.ZIP", "FOO.ZIP"));
     std::ofstream(list(), std::ios::app | std::ios::binary) << "NEW.ZIP       Just uploaded\r\n";
     tmux.sendKeys({"F2"});
     ASSERT_TRUE(tmux.waitFor("Another program added lines to FILES.BBS")) << tmux.capture();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/child_process.h"
-#include "support/console_pty.h"
+#include "support/error_on_terminal.h"
 #include "support/faulty_bbs.h"
 #include "support/run_binary.h"
 #include "testbbs/test_bbs.h"
@@ -112,15 +112,8 @@ TEST(CheckRun, OnATerminalStandardErrorShowsTheProgressAndClearsIt) {
     TestBbs bbs;
     bw::test::writeFaultyBbs(bbs);
     bbs.writeSettings();
-    bw::test::ConsolePty pty(80, 25);
-    const char* terminal = ::ttyname(pty.slave());
-    ASSERT_NE(terminal, nullptr);
-    bw::test::ChildOptions options;
-    options.workingDirectory = bbs.runDirectory();
-    const bw::test::ChildResult run = bw::test::runChild(
-        {"/bin/sh", "-c", std::string("exec '") + BW_BINARY + "' Check NoCD 2>'" + terminal + "'"}, options);
+    const auto [run, shown] = bw::test::runWithErrorOnTerminal("Check NoCD", bbs.runDirectory());
     EXPECT_EQ(run.exitCode, 3);
-    const std::string shown = pty.takeOutput(200);
     for (int n = 1; n <= 8; ++n) {
         EXPECT_NE(shown.find("\rChecking area " + std::to_string(n) + " of 8 "), std::string::npos) << n << shown;
     }

@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/console_pty.h"
+#include "support/browser_removal.h"
+#include "support/error_on_terminal.h"
 #include "support/run_binary.h"
 #include "support/screen_capture.h"
 #include "support/temp_dir.h"
@@ -594,15 +595,8 @@ TEST_F(ImportRun, OnATerminalStandardErrorShowsTheProgress) {
     bbs.writeAreas(areas);
     bbs.writeSettings();
     bbs.writeAreaFile(areas[1], "NEW.ZIP", "new", kOld);
-    bw::test::ConsolePty pty(80, 25);
-    const char* terminal = ::ttyname(pty.slave());
-    ASSERT_NE(terminal, nullptr);
-    bw::test::ChildOptions options;
-    options.workingDirectory = bbs.runDirectory();
-    const bw::test::ChildResult run = bw::test::runChild(
-        {"/bin/sh", "-c", std::string("exec '") + BW_BINARY + "' Import 2>'" + terminal + "'"}, options);
+    const auto [run, shown] = bw::test::runWithErrorOnTerminal("Import", bbs.runDirectory());
     EXPECT_EQ(run.exitCode, 0);
-    const std::string shown = pty.takeOutput(200);
     for (int n = 1; n <= 3; ++n) {
         EXPECT_TRUE(contains(shown, "\rImporting: reading area " + std::to_string(n) + " of 3 ")) << shown;
     }
@@ -703,13 +697,7 @@ TEST_F(ImportRun, TheManagersSaveTakesInWhatImportAddedMeanwhile) {
     bbs.writeSettings();
     bbs.writeList(utilities, {entry("FOO.ZIP", "The foo"), entry("BAR.ZIP", "The bar")});
     bw::test::TmuxSession tmux("'" + std::string(BW_BINARY) + "'", bbs.runDirectory());
-    ASSERT_TRUE(tmux.waitFor("    12 - Utilities")) << tmux.capture();
-    tmux.sendKeys({"Enter"});
-    ASSERT_TRUE(tmux.waitFor("BAR.ZIP")) << tmux.capture();
-    tmux.sendKeys({"r"});
-    ASSERT_TRUE(tmux.waitFor("Remove FOO.ZIP")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    ASSERT_TRUE(bw::test::waitUntilGone(tmux, "FOO.ZIP")) << tmux.capture();
+    ASSERT_NO_FATAL_FAILURE(bw::test::openAndRemoveFirst(tmux, "    12 - Utilities", "BAR.ZIP", "FOO.ZIP"));
 
     bbs.writeAreaFile(utilities, "NEW.ZIP", "just uploaded", kOld);
     const ImportResult run = import(bbs, {});

@@ -17,7 +17,7 @@ struct File {
     const char* linkTo = nullptr;  // a hard link to this earlier file instead
 };
 
-Groups groupsOf(const std::vector<File>& files) {
+Groups groupsOf(const std::vector<File>& files, int threads) {
     test::TempDir dir;
     std::vector<DuplicateCandidate> candidates;
     for (const File& file : files) {
@@ -29,7 +29,7 @@ Groups groupsOf(const std::vector<File>& files) {
         }
         candidates.push_back({path, static_cast<std::int64_t>(testbbs::readFile(path).size())});
     }
-    return findDuplicateGroups(candidates);
+    return findDuplicateGroups(candidates, threads);
 }
 
 TEST(DuplicateFinder, GroupsTheFilesOfEqualBytesOnly) {
@@ -53,7 +53,28 @@ TEST(DuplicateFinder, GroupsTheFilesOfEqualBytesOnly) {
          {{0, 3}, {1, 2}}},
         {"nothing at all", {}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(groupsOf(c.files), c.groups) << c.what;
+    // The sizes shared out among threads give the same groups in the same order.
+    for (const int threads : {0, 1, 3})
+        for (const auto& c : cases) EXPECT_EQ(groupsOf(c.files, threads), c.groups) << c.what << ", " << threads;
+}
+
+// Many sizes, their files interleaved, so that every thread takes some:
+// file k and file k + 30 are copies, and every third size has a third file
+// of other bytes.
+TEST(DuplicateFinder, ManySizesOnThreadsGiveTheGroupsOfOneThreadInTheirOrder) {
+    std::vector<File> files;
+    std::vector<std::string> names;
+    for (int k = 0; k < 70; ++k) names.push_back("F" + std::to_string(k));
+    for (int k = 0; k < 70; ++k) {
+        const int size = k < 60 ? k % 30 + 1 : (k - 60) * 3 + 1;
+        std::string bytes(static_cast<std::size_t>(size), static_cast<char>('a' + (k < 60 ? 0 : 1)));
+        files.push_back({names[static_cast<std::size_t>(k)].c_str(), bytes});
+    }
+    Groups expected;
+    for (std::size_t k = 0; k < 30; ++k) expected.push_back({k, k + 30});
+    const Groups alone = groupsOf(files, 0);
+    EXPECT_EQ(alone, expected);
+    for (const int threads : {1, 3, 8}) EXPECT_EQ(groupsOf(files, threads), alone) << threads << " threads";
 }
 
 }  // namespace
