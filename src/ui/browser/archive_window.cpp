@@ -12,7 +12,6 @@
 #include "ui/browser/launch_answer.h"
 #include "ui/browser/browser_view.h"
 #include "ui/help/help_viewer.h"
-#include "ui/popups/list_window.h"
 #include "ui/screen/main_frame.h"
 #include "ui/browser/member_window.h"
 #include "ui/screen/popup.h"
@@ -28,6 +27,7 @@ constexpr int kWidth = 78;
 constexpr std::size_t kNameWidth = 48;
 constexpr int kHelpTopic = 40;
 constexpr char kMoreMarker = '\xAF';
+constexpr std::string_view kKeys = " \x18\x19 PgUp PgDn Home End move    F1 help    Esc returns to the list";
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -50,28 +50,6 @@ std::string dateText(std::time_t when) {
     return dateColumn(platform::fatDateOf(when)) + time;
 }
 
-void drawWindow(platform::Console& console, const Settings& settings, std::string_view title,
-                const platform::ArchiveListing& listing, const ListWindow& window) {
-    console.setColors(settings.barColor);
-    std::string heading = " " + std::string(title) + ": " + std::to_string(listing.members.size()) +
-                          (listing.members.size() == 1 ? " member" : " members");
-    if (listing.cut) heading += ", the first ones only";
-    console.gotoXY(1, 1);
-    console.writeGlyphs(padded(heading, kWidth));
-    console.setColors(settings.defaultColor);
-    for (int row = 0; row < kArchiveRows; ++row) {
-        const std::size_t index = static_cast<std::size_t>(window.top + row);
-        console.setColors(row + 1 == window.row ? settings.barColor : settings.defaultColor);
-        console.gotoXY(1, 2 + row);
-        console.writeGlyphs(index < listing.members.size() ? archiveMemberRow(listing.members[index])
-                                                           : std::string(kWidth, ' '));
-    }
-    console.setColors(settings.barColor);
-    console.gotoXY(1, 2 + kArchiveRows);
-    console.writeGlyphs(padded(" \x18\x19 PgUp PgDn Home End move    F1 help    Esc returns to the list", kWidth));
-    console.setColors(settings.defaultColor);
-}
-
 }  // namespace
 
 std::string archiveMemberRow(const platform::ArchiveMember& member) {
@@ -80,6 +58,19 @@ std::string archiveMemberRow(const platform::ArchiveMember& member) {
     std::string size = sizeText(member);
     if (size.size() < 11) size.insert(0, 11 - size.size(), ' ');
     return padded(" " + padded(name, kNameWidth) + " " + size + "  " + dateText(member.modified), kWidth);
+}
+
+void drawMembersWindow(platform::Console& console, const Settings& settings, std::string_view title,
+                       const platform::ArchiveListing& listing, const RowsWindow& rows, std::string_view keys,
+                       bool barOnEmptyList) {
+    std::string heading = " " + std::string(title) + ": " + countOf(rows.count(), "member", "members");
+    if (listing.cut) heading += ", the first ones only";
+    drawBarRow(console, settings, 1, heading);
+    rows.drawRows(
+        console, settings,
+        [&listing](int position) { return archiveMemberRow(listing.members[static_cast<std::size_t>(position)]); },
+        barOnEmptyList);
+    drawBarRow(console, settings, 2 + kArchiveRows, keys);
 }
 
 std::string enterOnMember(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
@@ -93,11 +84,11 @@ std::string enterOnMember(platform::Console& console, const Settings& settings, 
 
 void runArchiveWindow(platform::Console& console, const Settings& settings, const std::string& helpFilePath,
                       const std::string& hostPath, std::string_view title, const platform::ArchiveListing& listing) {
-    namespace scan = platform::scan;
-    ListWindow window{static_cast<int>(listing.members.size()), kArchiveRows};
+    RowsWindow rows(static_cast<int>(listing.members.size()), kArchiveRows, 2);
     std::string status;
     for (;;) {
-        drawWindow(console, settings, title, listing, window);
+        // An empty archive still shows the bar, on its first row.
+        drawMembersWindow(console, settings, title, listing, rows, kKeys, true);
         // The status row is the window's: what Enter said stands until the next key.
         drawStatusLine(console, settings, status);
         const bool statusShown = !status.empty();
@@ -105,20 +96,15 @@ void runArchiveWindow(platform::Console& console, const Settings& settings, cons
         const platform::KeyPress key = console.readKey();
         if (statusShown) drawStatusLine(console, settings, {});
         if (key.is(platform::key::Esc)) return;
-        if (key.isScan(scan::Up)) window.up();
-        if (key.isScan(scan::Down)) window.down();
-        if (key.isScan(scan::PgUp)) window.pageUp();
-        if (key.isScan(scan::PgDn)) window.pageDown();
-        if (key.isScan(scan::Home)) window.home();
-        if (key.isScan(scan::End)) window.end();
-        if (key.isScan(scan::F1)) {
+        if (rows.move(key)) continue;
+        if (key.isScan(platform::scan::F1)) {
             showHelpTopic(console, settings, helpFilePath, kHelpTopic);
             selectWorkingWindow(console);
             console.clearWindow();
         }
-        if (key.is(platform::key::Enter) && window.count > 0)
+        if (key.is(platform::key::Enter) && rows.count() > 0)
             status = enterOnMember(console, settings, helpFilePath, hostPath, title, listing,
-                                   static_cast<std::size_t>(window.barPosition()));
+                                   static_cast<std::size_t>(rows.barPosition()));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/archive_reader.h"
 #include "ui/browser/browser_state.h"
+#include "ui/popups/rows_window.h"
 
 namespace bw::ui {
 
@@ -17,6 +18,12 @@ constexpr int kArchiveRows = 19;
 // One member as its row shows it: 78 columns, the name cut with the more
 // mark when it does not fit.
 std::string archiveMemberRow(const platform::ArchiveMember& member);
+
+// The members under a heading that names `title` and the count, and a row
+// of `keys` under them: the window A and F3 share.
+void drawMembersWindow(platform::Console& console, const Settings& settings, std::string_view title,
+                       const platform::ArchiveListing& listing, const RowsWindow& rows, std::string_view keys,
+                       bool barOnEmptyList);
 
 // Enter on member `index`: its text in the viewer, then the window again;
 // returns why it could not be shown, for the status row (empty when it was).

@@ -33,6 +33,22 @@ void redrawFrame(BrowserState& s) { drawMainFrame(s.console, s.settings, true); 
 
 void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor); }
 
+// `each` on every tagged entry that `takes` lets through, in list order; a
+// noted signal is answered before each entry, so a walk ends between its
+// files. Returns how many entries `each` was given.
+template <typename Takes, typename Each>
+int walkTagged(BrowserState& s, Takes takes, Each each) {
+    int tried = 0;
+    for (int position = 0; position <= s.last; ++position) {
+        platform::answerNotedSignal();
+        FileRecord& entry = s.table[position];
+        if (!entry.tagged() || !takes(entry)) continue;
+        ++tried;
+        each(position, entry);
+    }
+    return tried;
+}
+
 }  // namespace
 
 void importEntryFileId(BrowserState& s) {
@@ -55,20 +71,15 @@ void importEntryFileId(BrowserState& s) {
 void importTaggedFileIds(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
-    int tried = 0;
     int taken = 0;
-    for (int position = 0; position <= s.last; ++position) {
-        platform::answerNotedSignal();  // a walk ends between its files
-        FileRecord& entry = s.table[position];
-        if (!entry.tagged() || !hasFileOnDisk(entry)) continue;
-        ++tried;
+    const int tried = walkTagged(s, hasFileOnDisk, [&](int position, FileRecord& entry) {
         fileops::FileIdImport import =
             fileops::importFileIdDizTold(context, s.table, position, s.area.downloadPath);
         hideCursor(s);
         // One whose description is its FILE_ID.DIZ already has it taken too.
         if (import.outcome == fileops::FileIdOutcome::Found) ++taken;
         if (storeIfDifferent(s, entry, std::move(import.description))) untag(entry);
-    }
+    });
     if (s.isChanged()) redrawFrame(s);
     if (!theOperator.notes().failed) s.tell(fileIdTaggedAnswer(taken, tried));
     backToList(s);
@@ -101,18 +112,14 @@ void readEntryPictureSize(BrowserState& s) {
 void readTaggedPictureSizes(BrowserState& s) {
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
-    int tried = 0;
     int sized = 0;
-    for (int position = 0; position <= s.last; ++position) {
-        platform::answerNotedSignal();  // a walk ends between its files
-        FileRecord& entry = s.table[position];
-        if (!entry.tagged()) continue;
-        ++tried;
+    const auto everyTagged = [](const FileRecord&) { return true; };
+    const int tried = walkTagged(s, everyTagged, [&](int position, FileRecord& entry) {
         if (storeIfDifferent(s, entry, fileops::readPictureSize(context, s.table, position, s.area.downloadPath))) {
             untag(entry);
             ++sized;
         }
-    }
+    });
     s.tell(tried == 0 ? nothingTaggedAnswer("size") : pictureSizeTaggedAnswer(sized, tried));
     backToList(s);
 }

@@ -7,7 +7,7 @@
 #include "ui/browser/area_browser.h"
 #include "ui/browser/browser_view.h"
 #include "ui/help/help_viewer.h"
-#include "ui/popups/list_window.h"
+#include "ui/popups/rows_window.h"
 #include "ui/screen/main_frame.h"
 #include "ui/screen/popup.h"
 #include "ui/screen/screen_layout.h"
@@ -48,7 +48,7 @@ std::string unreadableNote(const AreaSearchResult& result) {
 }
 
 void drawHits(platform::Console& console, const Settings& settings, const std::string& pattern,
-              const AreaSearchResult& result, const ListWindow& window) {
+              const AreaSearchResult& result, const RowsWindow& rows) {
     console.setWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
     console.setColors(settings.defaultColor);
     console.gotoXY(1, 2);
@@ -57,13 +57,8 @@ void drawHits(platform::Console& console, const Settings& settings, const std::s
     console.writeGlyphs(
         fitWithMoreMark("[ Find " + pattern + ": " + countText(result) + " ]", platform::kScreenColumns - 2));
     selectWorkingWindow(console);
-    for (int row = 1; row <= kRows; ++row) {
-        const int index = window.top + row - 1;
-        console.setColors(row == window.row ? settings.barColor : settings.defaultColor);
-        writeWindowRow(console, row,
-                       index < window.count ? hitRow(result.hits[static_cast<std::size_t>(index)]) : std::string());
-    }
-    console.setColors(settings.defaultColor);
+    rows.drawRows(console, settings,
+                  [&result](int position) { return hitRow(result.hits[static_cast<std::size_t>(position)]); });
 }
 
 }  // namespace
@@ -108,24 +103,18 @@ AreaSearchEnd runAreaSearch(Session& session) {
                            (unread.empty() ? "" : "; " + unread)};
     }
 
-    ListWindow window{static_cast<int>(result.hits.size()), kRows};
+    RowsWindow rows(static_cast<int>(result.hits.size()), kRows);
     std::string status = unreadableNote(result);
     for (;;) {
-        drawHits(console, settings, pattern, result, window);
+        drawHits(console, settings, pattern, result, rows);
         drawStatusLine(console, settings, status.empty() ? std::string(kKeys) : status);
         const platform::KeyPress key = console.readKey();
         status.clear();
-        namespace scan = platform::scan;
         if (key.is(platform::key::Esc)) break;
-        if (key.isScan(scan::Up)) window.up();
-        if (key.isScan(scan::Down)) window.down();
-        if (key.isScan(scan::PgUp)) window.pageUp();
-        if (key.isScan(scan::PgDn)) window.pageDown();
-        if (key.isScan(scan::Home)) window.home();
-        if (key.isScan(scan::End)) window.end();
-        if (key.isScan(scan::F1)) showHelpTopic(console, settings, session.env.helpFilePath, kSelectorHelpTopic);
+        if (rows.move(key)) continue;
+        if (key.isScan(platform::scan::F1)) showHelpTopic(console, settings, session.env.helpFilePath, kSelectorHelpTopic);
         if (key.is(platform::key::Enter)) {
-            const AreaHit& hit = result.hits[static_cast<std::size_t>(window.barPosition())];
+            const AreaHit& hit = result.hits[static_cast<std::size_t>(rows.barPosition())];
             drawStatusLine(console, settings, {});
             const VisitEnd end = browseArea(session, hit.recordPosition, EntryToShow{hit.position, hit.name});
             if (end == VisitEnd::AreaFileMissing) return {true, {}};
