@@ -33,6 +33,18 @@ void redrawFrame(BrowserState& s) { drawMainFrame(s.console, s.settings, true); 
 
 void backToList(BrowserState& s) { s.console.setColors(s.settings.defaultColor); }
 
+// A program of the settings started on the entry under the bar; it may have
+// written anywhere on the screen, which is drawn again behind it.
+using ProgramStart = fileops::Launch (*)(const fileops::Context&, const FileTable&, int, std::string_view);
+fileops::Launch startOnBarEntry(BrowserState& s, ProgramStart start) {
+    BrowserOperator theOperator(s);
+    const fileops::Launch launch =
+        start(fileOperationsContext(s, theOperator), s.table, s.barPosition(), s.area.downloadPath);
+    hideCursor(s);
+    redrawFrame(s);
+    return launch;
+}
+
 // `each` on every tagged entry that `takes` lets through, in list order; a
 // noted signal is answered before each entry, so a walk ends between its
 // files. Returns how many entries `each` was given.
@@ -134,12 +146,7 @@ void viewEntryPicture(BrowserState& s) {
         s.tell(pictureAnswer(fileops::Launch{fileops::LaunchOutcome::NotConfigured, {}, 0, {}}, entry.name, s.settings.jpgView));
         return;
     }
-    BrowserOperator theOperator(s);
-    const fileops::Launch launch =
-        fileops::viewPicture(fileOperationsContext(s, theOperator), s.table, s.barPosition(), s.area.downloadPath);
-    hideCursor(s);
-    redrawFrame(s);
-    s.tell(pictureAnswer(launch, entry.name, s.settings.jpgView));
+    s.tell(pictureAnswer(startOnBarEntry(s, fileops::viewPicture), entry.name, s.settings.jpgView));
 }
 
 void openEntryArchive(BrowserState& s) {
@@ -152,12 +159,7 @@ void openEntryArchive(BrowserState& s) {
         showArchiveMembers(s);
         return;
     }
-    BrowserOperator theOperator(s);
-    const fileops::Launch launch =
-        fileops::openArchiveShell(fileOperationsContext(s, theOperator), s.table, s.barPosition(), s.area.downloadPath);
-    hideCursor(s);
-    redrawFrame(s);
-    s.tell(archiveShellAnswer(launch, entry.name, s.settings.archiveShell));
+    s.tell(archiveShellAnswer(startOnBarEntry(s, fileops::openArchiveShell), entry.name, s.settings.archiveShell));
 }
 
 }  // namespace bw::ui
