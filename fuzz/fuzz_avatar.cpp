@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size != 0) std::memcpy(exact.get(), data, size);
     const std::string_view input(exact.get(), size);
 
-    const std::string shown = bw::ui::withoutAvatarCodes(input);
+    const std::string shown = bw::withoutAvatarCodes(input);
     if (shown != displayRule(input)) fail();
     if (shown.find(kLead) != std::string::npos) fail();
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "filelist/avatar_codes.h"
+
 namespace bw::batch {
 namespace {
 
-constexpr unsigned char kAvatarCommand = 0x16;
-constexpr unsigned char kAvatarEscape = 0x10;  // marks an attribute byte that follows it
 constexpr std::size_t kDescriptionColumn = 31;  // text starts in column 32
 constexpr std::size_t kNamedWidth = 48;
 constexpr std::size_t kCommentWidth = 80;
@@ -116,27 +116,7 @@ int dayNumberOfFatDate(std::uint16_t fatDate) {
     return dayNumber(fatDate & 31, (fatDate >> 5) & 15, 80 + ((fatDate >> 9) & 127));
 }
 
-void stripAvatarCodes(std::string& description) {
-    constexpr char kCommand = static_cast<char>(kAvatarCommand);
-    std::size_t read = description.find(kCommand);
-    if (read == std::string::npos) return;
-    const std::size_t length = description.size();
-    std::size_t write = read;
-    // `read` is at a code here; the text up to the next one moves as one run.
-    while (read < length) {
-        const bool escaped =
-            read + 2 < length && static_cast<unsigned char>(description[read + 2]) == kAvatarEscape;
-        const std::size_t codeLength = escaped ? 4 : 3;
-        if (length - read <= codeLength) break;
-        read += codeLength;
-        std::size_t next = description.find(kCommand, read);
-        if (next == std::string::npos) next = length;
-        if (write != read) std::memmove(description.data() + write, description.data() + read, next - read);
-        write += next - read;
-        read = next;
-    }
-    description.resize(write);
-}
+void stripAvatarCodes(std::string& description) { removeAvatarCodes(description, AvatarLongCode::MarkInPlace); }
 
 ListEntryFacts appendListEntry(FileRecord& entry, bool cdRom, const NewFileTest& test, std::string& allFiles,
                                std::string& newFiles) {

@@ -16,7 +16,8 @@ int dayNumber(int day, int month, int yearsSince1900);
 int dayNumberOfFatDate(std::uint16_t fatDate);
 
 // Removes the AVATAR colour codes (0x16 0x01 attr, or 0x16 0x01 0x10 attr)
-// in place. A code cut short by the end of the text is dropped to the end.
+// in place, by the lists' rule of filelist/avatar_codes. A code cut short by
+// the end of the text is dropped to the end.
 void stripAvatarCodes(std::string& description);
 
 // What one entry is, as the lists' totals count it.

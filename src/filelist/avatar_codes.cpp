@@ -1,19 +1,27 @@
 #include "filelist/avatar_codes.h"
 
+#include <cstring>
+
 namespace bw {
-namespace {
-constexpr char kLongCode = 0x10;
-}  // namespace
+
+void removeAvatarCodes(std::string& text, AvatarLongCode rule) {
+    char* const data = text.data();
+    std::size_t write = 0;
+    // A run moves only to the left of where it stands, over bytes already
+    // read, so the bytes still to be read stay where they are.
+    forEachAvatarPiece(
+        std::string_view(text), rule,
+        [data, &write](std::string_view run) {
+            if (run.data() != data + write) std::memmove(data + write, run.data(), run.size());
+            write += run.size();
+        },
+        [](std::string_view) {});
+    text.resize(write);
+}
 
 std::string withoutAvatarCodes(std::string_view text) {
     std::string result(text);
-    for (;;) {
-        const std::size_t lead = result.find(static_cast<char>(kAvatarLead));
-        if (lead == std::string::npos) break;
-        const std::size_t longCode = result.find(kLongCode);
-        const std::size_t length = longCode == lead + 2 ? 4 : 3;
-        result.erase(lead, length);  // erase stops at the end: nothing past it is read
-    }
+    removeAvatarCodes(result, AvatarLongCode::FirstMarkInText);
     return result;
 }
 

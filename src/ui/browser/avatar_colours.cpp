@@ -1,39 +1,29 @@
 #include "ui/browser/avatar_colours.h"
 
-#include <algorithm>
-#include <cstddef>
+#include "filelist/avatar_codes.h"
 
 namespace bw::ui {
 
 namespace {
 
-constexpr char kLead = '\x16';
+constexpr char kLead = static_cast<char>(kAvatarLead);
 constexpr char kColour = '\x01';
-constexpr char kLongCode = '\x10';
 
 }  // namespace
 
-// The codes go as withoutAvatarCodes removes them: 0x16 and two bytes, or
-// three when the text's first 0x10 stands two places after the 0x16; a code
-// cut off by the end of the text goes whole.
+// A colour code colours what follows it, up to the next one.
 ColouredText avatarColoured(std::string_view text) {
-    ColouredText shown{std::string(text), std::vector<int>(text.size(), ColouredText::kRowColours)};
-    std::string& result = shown.text;
-    for (;;) {
-        const std::size_t lead = result.find(kLead);
-        if (lead == std::string::npos) break;
-        const std::size_t longCode = result.find(kLongCode);
-        const std::size_t length = longCode == lead + 2 ? 4 : 3;
-        const bool colour = lead + 2 < result.size() && result[lead + 1] == kColour;
-        const int attribute = colour ? static_cast<unsigned char>(result[lead + 2]) : ColouredText::kRowColours;
-        const std::size_t end = std::min(result.size(), lead + length);
-        result.erase(lead, end - lead);
-        shown.attributes.erase(shown.attributes.begin() + static_cast<std::ptrdiff_t>(lead),
-                               shown.attributes.begin() + static_cast<std::ptrdiff_t>(end));
-        // Codes are met from the left: a later one colours what follows it.
-        if (colour)
-            for (std::size_t i = lead; i < shown.attributes.size(); ++i) shown.attributes[i] = attribute;
-    }
+    ColouredText shown;
+    int attribute = ColouredText::kRowColours;
+    forEachAvatarPiece(
+        text, AvatarLongCode::FirstMarkInText,
+        [&shown, &attribute](std::string_view run) {
+            shown.text.append(run);
+            shown.attributes.insert(shown.attributes.end(), run.size(), attribute);
+        },
+        [&attribute](std::string_view code) {
+            if (code.size() >= 3 && code[1] == kColour) attribute = static_cast<unsigned char>(code[2]);
+        });
     return shown;
 }
 

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The codes go by the rule of the browser's rows.
+#include "filelist/avatar_codes.h"
+
 namespace bw::ui {
 
 // A text as it is drawn: its characters, and for each the attribute a

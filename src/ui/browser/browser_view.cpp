@@ -14,8 +14,6 @@ namespace bw::ui {
 
 namespace {
 
-constexpr unsigned char kAvatarLead = 0x16;
-constexpr unsigned char kAvatarLongCode = 0x10;
 constexpr char kMoreMarker = '\xAF';
 constexpr char kTagMark = '\xFB';
 constexpr std::size_t kFileLineWidth = 45;
@@ -45,21 +43,6 @@ std::string sizeColumn(std::int64_t size) {
         }
     }
     return text;
-}
-
-// A code is 0x16 and two bytes, or three when the text's first 0x10 stands two
-// places after the 0x16 (the search for that 0x10 runs over the whole text,
-// as the display always did).
-std::string withoutAvatarCodes(std::string_view text) {
-    std::string result(text);
-    for (;;) {
-        const std::size_t lead = result.find(static_cast<char>(kAvatarLead));
-        if (lead == std::string::npos) break;
-        const std::size_t longCode = result.find(static_cast<char>(kAvatarLongCode));
-        const std::size_t length = longCode == lead + 2 ? 4 : 3;
-        result.erase(lead, length);  // erase stops at the end: nothing past it is read
-    }
-    return result;
 }
 
 // The codes are never drawn: with ShowAvatar their colours are, by

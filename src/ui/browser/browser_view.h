@@ -29,10 +29,6 @@ ColouredText shownDescription(const FileRecord& entry);
 void drawAvatarColours(platform::Console& console, int windowRow, const std::string& row,
                        const ColouredText& description);
 
-// The description with its AVATAR colour codes taken out; a code cut off by
-// the end of the text is dropped whole.
-std::string withoutAvatarCodes(std::string_view text);
-
 // One entry's row from column 1: tag mark, then the comment text or the
 // name, size and date (or "*Off-Line*") and the description. Not cut to the
 // window.
