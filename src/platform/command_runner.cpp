@@ -55,8 +55,8 @@ private:
 };
 
 // What the child gets besides the command line: the terminal; nothing at
-// all (a session of its own); or the program's output (a process group of
-// its own, no input).
+// all; or the program's output, without input. The last two run in a
+// session of their own, which the program can end whole.
 enum class Attachment { Terminal, None, Output };
 
 // Standard input, and with `output` standard output and error too, on the null device.
@@ -140,12 +140,9 @@ int spawnAndWait(const std::string& commandLine, Attachment attachment,
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     // A session of its own has no controlling terminal: a program that
     // opens /dev/tty to ask for a password cannot reach the operator's screen.
-    if (attachment == Attachment::None) flags |= POSIX_SPAWN_SETSID;
-    // A group of its own, which the program can end whole.
-    if (attachment == Attachment::Output) {
-        flags |= POSIX_SPAWN_SETPGROUP;
-        posix_spawnattr_setpgroup(&attr, 0);
-    }
+    // So has one that only writes where the program writes: it still writes
+    // there, and cannot be stopped for reading or writing the terminal.
+    if (attachment != Attachment::Terminal) flags |= POSIX_SPAWN_SETSID;
     posix_spawnattr_setflags(&attr, flags);
     NullStreams nullStreams(attachment == Attachment::None);
     if (attachment != Attachment::Terminal && !nullStreams.ready()) {

@@ -36,10 +36,11 @@ public:
 
     // A run that needs no operator but whose output is the program's own (a
     // nightly job's log): it starts in `directory`, reads nothing (standard
-    // input on the null device), writes where the program writes, and has a
-    // process group of its own. A hang-up, a termination or an interrupt
-    // while it runs ends that group at once, and the run ends with that
-    // Interruption. The default runs it as run(), where it stands.
+    // input on the null device, no controlling terminal), writes where the
+    // program writes, and has a session and process group of its own. A
+    // hang-up, a termination or an interrupt while it runs ends that group
+    // at once, and the run ends with that Interruption. The default runs it
+    // as run(), where it stands.
     virtual int runInDirectory(const std::string& commandLine, const std::string& directory) {
         (void)directory;
         return run(commandLine);

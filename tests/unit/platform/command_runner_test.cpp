@@ -80,19 +80,20 @@ TEST(ShellCommandRunner, AnUnattendedRunHasNoTerminalAndLeavesTheScreenAlone) {
     EXPECT_EQ(handovers, 0);
 }
 
-// The nightly packer: it starts in its directory, reads nothing, writes
-// where the program writes, and has a process group of its own, which a
-// signal noted while it runs ends whole.
+// The nightly packer: it starts in its directory, reads nothing, has no
+// terminal to ask on, writes where the program writes, and has a process
+// group of its own, which a signal noted while it runs ends whole.
 TEST(ShellCommandRunner, ARunInADirectoryHasItsOwnGroupAndEndsWithANotedSignal) {
     ScratchDir dir;
     ShellCommandRunner runner;
     const std::string report = dir.at("report");
     const std::string line = "exec 3> " + shellQuote(report) +
                              "; pwd >&3; readlink /proc/$$/fd/0 >&3"
+                             "; if (exec 4</dev/tty) 2>/dev/null; then echo tty >&3; else echo no-tty >&3; fi"
                              "; if [ \"$(ps -o pgid= -p $$ | tr -d ' ')\" = \"$(ps -o pgid= -p $PPID | tr -d ' ')\" ]"
                              "; then echo shared >&3; else echo own >&3; fi";
     EXPECT_EQ(runner.runInDirectory(line, dir.path()), 0);
-    EXPECT_EQ(readFile(report), dir.path() + "\n/dev/null\nown\n");
+    EXPECT_EQ(readFile(report), dir.path() + "\n/dev/null\nno-tty\nown\n");
     EXPECT_EQ(runner.runInDirectory("exit 5", dir.path()), 5);
     EXPECT_EQ(runner.runInDirectory("exit 0", dir.at("missing")), 126);
 
