@@ -41,7 +41,8 @@ struct ListPack {
 // Runs the archiver for one held list; the console shows the command as it
 // packs the list beside it, which is what its run in the place amounts to.
 // False when the list could not be packed (told on standard output).
-bool packList(const std::string& program, int archiverRow, ListPack& pack, platform::CommandRunner& runner) {
+bool packList(const std::string& program, int archiverRow, ListPack& pack, platform::CommandRunner& runner,
+              const ListPack* earlier = nullptr) {
     const ListFile& list = *pack.list;
     if (list.failed() || list.hostPath().empty()) {
         platform::writeMessage("\nNot packing the ");
@@ -57,7 +58,8 @@ bool packList(const std::string& program, int archiverRow, ListPack& pack, platf
     platform::flushOutput();
     const std::string leaf = list.hostPath().substr(list.hostPath().rfind('/') + 1);
     const std::string command = buildArchiverCommand(programFromAnywhere(program), archiverRow, placedName(leaf));
-    platform::Result<PackedList> packed = packHeldList(list, command, runner);
+    platform::Result<PackedList> packed =
+        packHeldList(list, command, runner, earlier != nullptr && earlier->packed ? &*earlier->packed : nullptr);
     if (!packed) {
         tellPackingFailure(pack.role, list, packed.reason());
         return false;
@@ -117,7 +119,7 @@ bool compressLists(const Settings& settings, int archiverRow, std::uint64_t tota
     ListPack all{"all-files list", &allFiles, std::nullopt};
     ListPack fresh{"new-files list", &newFiles, std::nullopt};
     bool packed = packList(program, archiverRow, all, runner);
-    if (totalNewCount > 0) packed = packList(program, archiverRow, fresh, runner) && packed;
+    if (totalNewCount > 0) packed = packList(program, archiverRow, fresh, runner, &all) && packed;
     // Nothing is put in place before both are packed: a run ended meanwhile
     // leaves the previous lists and packed lists as they were.
     packed = putInPlace(all) && packed;

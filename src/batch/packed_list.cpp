@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -23,7 +24,7 @@ struct Identity {
 };
 
 std::optional<Identity> identityOf(const std::string& path) {
-    struct stat st;
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return Identity{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
 }
@@ -60,7 +61,7 @@ std::string hostLeafOf(const std::string& path) { return path.substr(hostDirecto
 std::string placedName(const std::string& leaf) { return !leaf.empty() && leaf.front() == '-' ? "./" + leaf : leaf; }
 
 platform::Result<PackedList> packHeldList(const ListFile& list, const std::string& command,
-                                         platform::CommandRunner& runner) {
+                                         platform::CommandRunner& runner, const PackedList* earlier) {
     auto made = platform::PrivateDirectory::make();
     if (!made) return platform::failure(made.reason());
     PackedList packed;
@@ -68,6 +69,7 @@ platform::Result<PackedList> packHeldList(const ListFile& list, const std::strin
     const std::string& place = packed.place->path();
     const std::string listDirectory = hostDirectoryOf(list.hostPath());
     const std::string listLeaf = hostLeafOf(list.hostPath());
+    packed.listDirectory = listDirectory;
     const std::string archive = archiveBaseName(listLeaf);
     const std::string listCopy = platform::joinHostPath(place, listLeaf);
     if (const platform::Result<> copied = list.copyHeldInto(listCopy); !copied)
@@ -75,21 +77,34 @@ platform::Result<PackedList> packHeldList(const ListFile& list, const std::strin
 
     // The archive the archiver would update beside the list, as it stands now.
     std::vector<std::pair<std::string, Identity>> given;
+    // An archive the other list was packed into (not yet in place) is
+    // updated as it stands there.
+    std::vector<std::pair<std::string, std::string>> sources;  // name, where it is now
+    const bool sameListDirectory = earlier != nullptr && earlier->listDirectory == listDirectory;
+    if (sameListDirectory) {
+        for (const std::string& name : earlier->made)
+            if (mayBeTheArchive(name, archive, listLeaf))
+                sources.emplace_back(name, platform::joinHostPath(earlier->place->path(), name));
+    }
     std::error_code error;
     for (fs::directory_iterator it(listDirectory.empty() ? "." : listDirectory, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!mayBeTheArchive(name, archive, listLeaf)) continue;
-        const std::string beside = platform::joinHostPath(listDirectory, name);
-        if (!identityOf(beside)) continue;
+        if (sameListDirectory && std::find(earlier->made.begin(), earlier->made.end(), name) != earlier->made.end())
+            continue;
+        sources.emplace_back(name, platform::joinHostPath(listDirectory, name));
+    }
+    if (error)
+        return platform::failure("its directory could not be read for the packed list: " + errorText(error));
+    for (const auto& [name, source] : sources) {
+        if (!identityOf(source)) continue;
         const std::string copy = platform::joinHostPath(place, name);
-        if (const platform::Result<> copied = copyFile(beside, copy); !copied)
+        if (const platform::Result<> copied = copyFile(source, copy); !copied)
             return platform::failure("the packed list " + name + " could not be copied for the archiver: " +
                                      copied.reason());
         if (const auto identity = identityOf(copy)) given.emplace_back(name, *identity);
     }
-    if (error)
-        return platform::failure("its directory could not be read for the packed list: " + errorText(error));
 
     const int status = runner.runInDirectory(command, place);
     if (status != 0)

@@ -17,6 +17,7 @@ namespace bw::batch {
 
 struct PackedList {
     std::optional<platform::PrivateDirectory> place;
+    std::string listDirectory;  // where the archives go
     // The archives the archiver made or changed there, by name.
     std::vector<std::string> made;
     // The archiver left the list where it was (it did not move it into the archive).
@@ -28,10 +29,12 @@ struct PackedList {
 // list and the archive by their names there (see placedName). An archive
 // beside the list that the archiver may mean to update (the archive name
 // with an extension) is copied into that place first, so that the archiver
-// finds it as it would beside the list. A failure says why (the archiver's
-// exit code, or what could not be done for it).
+// finds it as it would beside the list; one that `earlier` (the other list's
+// pack, not yet in place) made or changed is copied from there, so that two
+// lists packed into one archive both end up in it. A failure says why (the
+// archiver's exit code, or what could not be done for it).
 platform::Result<PackedList> packHeldList(const ListFile& list, const std::string& command,
-                                         platform::CommandRunner& runner);
+                                         platform::CommandRunner& runner, const PackedList* earlier = nullptr);
 
 // How a command run in the place names the file `leaf` there: a name that
 // could be taken for an option is given as "./" and the name.

@@ -478,7 +478,7 @@ Result<> installCopy(const std::string& sourceHostPath, const std::string& targe
     inPlace = false;
     const int in = ::open(sourceHostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errnoFailure();
-    struct stat source;
+    struct stat source {};
     Result<> done;
     if (::fstat(in, &source) != 0) done = errnoFailure();
     else if (!S_ISREG(source.st_mode)) done = failure("it is not a file");

@@ -418,6 +418,23 @@ TEST_F(PackedListOwners, APackedListWhoseOwnerCannotBeKeptStaysAndTheFailureIsTo
     EXPECT_TRUE(fs::is_empty(tmp()));
 }
 
+// Lists whose archive names are one and the same are packed into one
+// archive, as the archiver does beside them: both are in it, the first time
+// and when it is updated.
+TEST_F(PackedListOwners, TwoListsPackedIntoOneArchiveAreBothInIt) {
+    bbs.writeSettings({"AllFilesList C:\\LISTS\\FILES.TXT", "NewFilesList C:\\LISTS\\FILES.NEW", "ZIP zip"});
+    for (const char* time : {"first", "again"}) {
+        SCOPED_TRACE(time);
+        const auto result = run({"FileList", "Compress:ZIP"});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(member(lists() + "FILES.zip", "FILES.TXT").find("ONE.ZIP"), std::string::npos);
+        EXPECT_NE(member(lists() + "FILES.zip", "FILES.NEW").find("ONE.ZIP"), std::string::npos);
+        EXPECT_FALSE(fs::exists(lists() + "FILES.TXT"));
+        EXPECT_FALSE(fs::exists(lists() + "FILES.NEW"));
+    }
+    EXPECT_TRUE(fs::is_empty(tmp()));
+}
+
 // An archiver that fails leaves the previous packed list as it was; the new
 // list is put in place unpacked, as before.
 TEST_F(PackedListOwners, AFailedPackKeepsThePreviousPackedList) {
