@@ -26,12 +26,28 @@ const char* const kTable =
     "top -> mid low\n"
     "main.cpp -> top\n";
 
+// Folders inside a folder, each with a row: top's own files above both.
+const char* const kNestedTable =
+    "low ->\n"
+    "top/base -> low\n"
+    "top/upper -> top/base low\n"
+    "top -> top/upper top/base low\n";
+
+// A folder inside a folder is a row of its own, named by its path.
 TEST(ArrowTable, ReadsRowsAndSkipsCommentsAndBlankLines) {
-    const TableResult result = tableOf(kTable);
-    ASSERT_TRUE(result.table) << result.error;
-    const std::map<std::string, std::set<std::string>> expected = {
-        {"low", {}}, {"mid", {"low"}}, {"top", {"mid", "low"}}, {"main.cpp", {"top"}}};
-    EXPECT_EQ(result.table->allowed, expected);
+    const struct {
+        const char* text;
+        std::map<std::string, std::set<std::string>> allowed;
+    } cases[] = {
+        {kTable, {{"low", {}}, {"mid", {"low"}}, {"top", {"mid", "low"}}, {"main.cpp", {"top"}}}},
+        {kNestedTable,
+         {{"low", {}}, {"top/base", {"low"}}, {"top/upper", {"top/base", "low"}}, {"top", {"top/upper", "top/base", "low"}}}},
+    };
+    for (const auto& c : cases) {
+        const TableResult result = tableOf(c.text);
+        ASSERT_TRUE(result.table) << result.error;
+        EXPECT_EQ(result.table->allowed, c.allowed) << c.text;
+    }
 }
 
 TEST(ArrowTable, RefusesATableItCannotTrust) {
@@ -44,6 +60,7 @@ TEST(ArrowTable, RefusesATableItCannotTrust) {
         {"low ->\nlow -> \n", "row 2 names low again (first in row 1)"},
         {"mid -> lwo\nlow ->\n", "row 1 points at lwo, which has no row of its own"},
         {"low -> top\nmid -> low\ntop -> mid\n", "the arrows from low lead back to it"},
+        {"top/base -> top/upper\ntop/upper -> top/base\n", "the arrows from top/base lead back to it"},
     };
     for (const auto& c : cases) {
         const TableResult result = tableOf(c.text);
@@ -71,25 +88,6 @@ std::vector<std::string> refusedLines(const CheckResult& result) {
     std::vector<std::string> lines;
     for (const UpwardInclude& include : result.refused) lines.push_back(describe(include));
     return lines;
-}
-
-// Folders inside a folder, each with a row: top's own files above both.
-const char* const kNestedTable =
-    "low ->\n"
-    "top/base -> low\n"
-    "top/upper -> top/base low\n"
-    "top -> top/upper top/base low\n";
-
-TEST(ArrowTable, ReadsFoldersInsideAFolderAsRowsOfTheirOwn) {
-    const TableResult result = tableOf(kNestedTable);
-    ASSERT_TRUE(result.table) << result.error;
-    const std::map<std::string, std::set<std::string>> expected = {
-        {"low", {}}, {"top/base", {"low"}}, {"top/upper", {"top/base", "low"}}, {"top", {"top/upper", "top/base", "low"}}};
-    EXPECT_EQ(result.table->allowed, expected);
-
-    const TableResult circle = tableOf("top/base -> top/upper\ntop/upper -> top/base\n");
-    EXPECT_FALSE(circle.table);
-    EXPECT_EQ(circle.error, "the arrows from top/base lead back to it");
 }
 
 TEST(IncludeCheck, RefusesExactlyTheIncludesTheTableDoesNotHold) {

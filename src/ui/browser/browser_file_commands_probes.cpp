@@ -20,6 +20,14 @@ namespace {
 // comments and blank entries have none to look into.
 bool hasFileOnDisk(const FileRecord& entry) { return !entry.name.empty() && entry.size > 0; }
 
+// Tells why `verb` has nothing to work on when the entry under the bar has no
+// file on disk; true when it told so.
+bool toldNoFileOnDisk(BrowserState& s, std::string_view verb) {
+    if (hasFileOnDisk(s.barEntry())) return false;
+    s.tell(noFileAnswer(s.barEntry(), verb));
+    return true;
+}
+
 // Stores a description an operation returned when it differs; true when it did.
 bool storeIfDifferent(BrowserState& s, FileRecord& entry, std::string description) {
     if (description == entry.description) return false;
@@ -65,10 +73,7 @@ int walkTagged(BrowserState& s, Takes takes, Each each) {
 
 void importEntryFileId(BrowserState& s) {
     FileRecord& entry = s.barEntry();
-    if (!hasFileOnDisk(entry)) {
-        s.tell(noFileAnswer(entry, "take a FILE_ID.DIZ from"));
-        return;
-    }
+    if (toldNoFileOnDisk(s, "take a FILE_ID.DIZ from")) return;
     BrowserOperator theOperator(s);
     const fileops::Context context = fileOperationsContext(s, theOperator);
     fileops::FileIdImport import =
@@ -138,10 +143,7 @@ void readTaggedPictureSizes(BrowserState& s) {
 
 void viewEntryPicture(BrowserState& s) {
     const FileRecord& entry = s.barEntry();
-    if (!hasFileOnDisk(entry)) {
-        s.tell(noFileAnswer(entry, "view"));
-        return;
-    }
+    if (toldNoFileOnDisk(s, "view")) return;
     if (s.settings.jpgView.empty()) {
         s.tell(pictureAnswer(fileops::Launch{fileops::LaunchOutcome::NotConfigured, {}, 0, {}}, entry.name, s.settings.jpgView));
         return;
@@ -151,10 +153,7 @@ void viewEntryPicture(BrowserState& s) {
 
 void openEntryArchive(BrowserState& s) {
     const FileRecord& entry = s.barEntry();
-    if (!hasFileOnDisk(entry)) {
-        s.tell(noFileAnswer(entry, "open"));
-        return;
-    }
+    if (toldNoFileOnDisk(s, "open")) return;
     if (s.settings.archiveShell.empty()) {
         showArchiveMembers(s);
         return;
