@@ -219,7 +219,7 @@ int runProgram(int argc, char** argv) {
     if (batch::standardOutputIsData(joinArguments(argc, argv))) platform::routeMessagesToStandardError();
     platform::ShellCommandRunner runner;
     Environment env(runner);
-    if (loadSettings(env.settings) != 0) {
+    if (!loadSettings(env.settings)) {
         const int code = fatalEnd();
         pointToTheSample();
         return code;

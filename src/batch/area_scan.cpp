@@ -160,8 +160,8 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         ++result.listedAreas;
         const LoadsAhead::Loaded loaded = loads.oldest();
         console.end(fileCountText(loaded.result.count));
-        if (!loaded.result.unreadable.empty()) {
-            platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.result.unreadable +
+        if (!loaded.result.listRead) {
+            platform::writeMessage("        (FILES.BBS cannot be read: " + loaded.result.listRead.reason() +
                                    "; the area is listed without files)\n");
             platform::flushOutput();
         }

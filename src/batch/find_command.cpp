@@ -129,10 +129,10 @@ int runFindCommand(Environment& env, std::string_view rest) {
         }
         if (!record.wanted) continue;
         const LoadsAhead::Loaded loaded = loads.oldest();
-        if (!loaded.result.unreadable.empty()) {
+        if (!loaded.result.listRead) {
             platform::writeMessage("(FILES.BBS of area " + std::to_string(record.area.number) + " ");
             platform::writeGlyphs(record.area.name);
-            say(" cannot be read: " + loaded.result.unreadable + "; its files are not searched)\n");
+            say(" cannot be read: " + loaded.result.listRead.reason() + "; its files are not searched)\n");
             unread = true;
         }
         for (int position = 0; position < loaded.result.count; ++position) {

@@ -130,8 +130,8 @@ bool importWantsJson(std::string_view rest) { return readImportWords(rest).optio
 int runImportCommand(Environment& env, std::string_view rest) {
     // A command line not understood writes nothing but its one line.
     const ImportWords words = readImportWords(rest);
-    if (!words.error.empty()) {
-        tellRefusal(words.error);
+    if (!words.understood) {
+        tellRefusal(words.understood.reason());
         return kImportUsageError;
     }
     platform::writeMessage("Entering command-line processing mode.\n\n");

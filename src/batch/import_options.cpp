@@ -27,7 +27,7 @@ ImportWords readImportWords(std::string_view rest) {
     ImportOptions& options = words.options;
     for (const std::string_view word : commandWords(rest)) {
         // The first word not understood is the one told.
-        if (!words.error.empty()) break;
+        if (!words.understood) break;
         if (platform::equalsIgnoreCase(word, "CD")) {
             options.cdAreas = true;
         } else if (platform::equalsIgnoreCase(word, "NoCD")) {
@@ -44,14 +44,14 @@ ImportWords readImportWords(std::string_view rest) {
         } else if (startsWithIgnoringCase(word, kSettlePrefix)) {
             const auto seconds = readSettleSeconds(word.substr(kSettlePrefix.size()));
             if (!seconds) {
-                words.error = "Import cannot read " + std::string(word) +
-                              ": Settle: takes a number of seconds, as in Settle:60.";
+                words.understood = platform::failure("Import cannot read " + std::string(word) +
+                                                     ": Settle: takes a number of seconds, as in Settle:60.");
             } else {
                 options.settleSeconds = *seconds;
             }
         } else {
-            words.error = "Import does not know the word " + std::string(word) +
-                          "; it takes NoCD, CD, Group:, DryRun, Json, Settle:N and NoDupes.";
+            words.understood = platform::failure("Import does not know the word " + std::string(word) +
+                                                 "; it takes NoCD, CD, Group:, DryRun, Json, Settle:N and NoDupes.");
         }
     }
     return words;

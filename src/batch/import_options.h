@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "batch/command_options.h"
+#include "platform/result.h"
 
 namespace bw::batch {
 
@@ -23,7 +24,9 @@ struct ImportOptions {
 
 struct ImportWords {
     ImportOptions options;
-    std::string error;  // what was not understood, in plain words; empty when all was
+    // A failure saying what was not understood, in plain words; the words
+    // before it are in `options` all the same.
+    platform::Result<> understood;
 };
 
 // The number of seconds after "Settle:": digits only; nullopt otherwise.
@@ -31,7 +34,7 @@ std::optional<long long> readSettleSeconds(std::string_view digits);
 
 // Every word after "Import"; an empty word (two blanks in a row) is no word.
 // The command line has been refused before when a word is not understood;
-// `error` says so all the same for a caller that did not ask first.
+// `understood` says so all the same for a caller that did not ask first.
 ImportWords readImportWords(std::string_view rest);
 
 }  // namespace bw::batch

@@ -49,13 +49,14 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
     std::vector<NewFile> kept;
     std::string lastChange;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const ListBytes list = readListBytes(*listHost);
-        if (!list.error.empty()) {
+        const auto listBytes = readListBytes(*listHost);
+        if (!listBytes) {
             area.left.push_back({{}, LeftReason::unreadable,
-                                 "The list " + listDos + " (" + *listHost + ") cannot be read: " + list.error});
+                                 "The list " + listDos + " (" + *listHost + ") cannot be read: " + listBytes.reason()});
             area.files.clear();
             return;
         }
+        const ListBytes& list = *listBytes;
         const LoadResult loaded = parseFileList(list.bytes, settings.noDescription, table);
         if (loaded.cut) {
             area.left.push_back({{}, LeftReason::cut,
@@ -99,38 +100,36 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         for (const NewFile& upload : kept) appendFileEntry(lines, upload.entry.name, upload.entry.description);
         std::string text = listWithLinesAppended(list.bytes, lines);
         SaveResult saved = saveListText(settings.drives, area.record, text, &list.onDisk);
-        if (saved.changedOnDisk) {
-            lastChange = saved.error;
+        if (!saved && saved.why().changedMeanwhile) {
+            lastChange = saved.reason();
             continue;
         }
         area.left.insert(area.left.end(), dropped.begin(), dropped.end());
-        if (!saved.written) {
-            area.left.push_back({{}, LeftReason::unwritable, saved.error});
+        if (!saved) {
+            area.left.push_back({{}, LeftReason::unwritable, saved.reason()});
             area.files.clear();
             return;
         }
         // Lines another program appended while the new list was being put in
         // place went into the old one, now the backup: they come behind the
         // new entries in one more save.
-        for (int late = 0; late < kAttempts && saved.changedDuringSave == DiskChange::Appended; ++late) {
-            text = listWithLinesAppended(text, saved.appendedDuringSave);
-            const ListOnDisk ours = saved.onDisk;
-            const SaveResult again = saveListText(settings.drives, area.record, text, &ours);
-            if (!again.written) {
-                saved.ok = false;
-                saved.error = listDos + " was saved, but the lines another program appended meanwhile are only in " +
-                              platform::fileNamePart(backupPathOf(area.record)) + ": " + again.error;
-                saved.changedDuringSave = DiskChange::Unchanged;
+        for (int late = 0; late < kAttempts && saved->changedDuringSave == DiskChange::Appended; ++late) {
+            text = listWithLinesAppended(text, saved->appendedDuringSave);
+            const ListOnDisk ours = saved->onDisk;
+            SaveResult again = saveListText(settings.drives, area.record, text, &ours);
+            if (!again) {
+                saved->note = listDos + " was saved, but the lines another program appended meanwhile are only in " +
+                              platform::fileNamePart(backupPathOf(area.record)) + ": " + again.reason();
+                saved->changedDuringSave = DiskChange::Unchanged;
                 break;
             }
-            saved = again;
+            saved = std::move(again);
         }
-        if (saved.changedDuringSave != DiskChange::Unchanged) {
-            saved.ok = false;
-            saved.error = listDos + " was changed by another program while it was being saved; the version it left is " +
+        if (saved->changedDuringSave != DiskChange::Unchanged) {
+            saved->note = listDos + " was changed by another program while it was being saved; the version it left is " +
                           platform::fileNamePart(backupPathOf(area.record));
         }
-        if (!saved.ok) area.savedWarning = saved.error;
+        area.savedWarning = saved->note;
         area.files = std::move(kept);
         area.added = static_cast<int>(area.files.size());
         return;

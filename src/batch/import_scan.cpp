@@ -125,11 +125,12 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
     const std::string listDos = listPathOf(record);
     const auto listHost = listHostOf(settings, record);
     if (!listHost) return leaveArea(area, LeftReason::unreadable, "The drive of " + listDos + " has no Drive line");
-    const ListBytes list = readListBytes(*listHost);
-    if (!list.error.empty()) {
+    const auto listBytes = readListBytes(*listHost);
+    if (!listBytes) {
         return leaveArea(area, LeftReason::unreadable,
-                         "The list " + listDos + " (" + *listHost + ") cannot be read: " + list.error);
+                         "The list " + listDos + " (" + *listHost + ") cannot be read: " + listBytes.reason());
     }
+    const ListBytes& list = *listBytes;
     const LoadResult loaded = parseFileList(list.bytes, settings.noDescription, table);
     if (loaded.cut) {
         return leaveArea(area, LeftReason::cut,

@@ -256,33 +256,38 @@ std::optional<std::string_view> wholeValueKeyword(std::string_view line) {
     return std::nullopt;
 }
 
-// Whether CONFIG.DAT is there to be opened, with `why` saying what stands in
-// the way when it is not: the program needs nothing of its contents, but a
-// BBS without one is no BBS it can manage.
-bool bbsConfigOpens(const Settings& settings, std::string& why) {
+// Whether CONFIG.DAT is there to be opened, a failure saying what stands in
+// the way when it is not (at the least its path): the program needs nothing
+// of its contents, but a BBS without one is no BBS it can manage.
+platform::Result<> bbsConfigOpens(const Settings& settings) {
     std::optional<std::string> host = platform::hostPath(settings.drives, settings.configPath);
-    why = whyNoFile(settings.drives, settings.configPath, 0);
-    if (!host || !platform::isOrdinaryFile(*host)) return false;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno);
-        return false;
+    if (!host || !platform::isOrdinaryFile(*host)) {
+        const std::string why = whyNoFile(settings.drives, settings.configPath, 0);
+        return platform::failure(why.empty() ? settings.configPath : why);
     }
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return platform::failure(platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno));
     ::close(fd);
-    return true;
+    return {};
 }
 
-int loadSettingsWith(Settings& settings, const std::string& settingsFile, const OutputSink& out) {
-    out("\nBrindlewicket version ", false);
-    out(kVersionText, false);
-    out("\n\n\n", false);
+platform::Result<> loadSettingsWith(Settings& settings, const std::string& settingsFile, const OutputSink& banner) {
+    banner("\nBrindlewicket version ", false);
+    banner(kVersionText, false);
+    banner("\n\n\n", false);
+    // What is told after the banner is a failure's message, and its reason.
+    std::string told;
+    const OutputSink out = [&](std::string_view text, bool fromFile) {
+        told.append(text);
+        banner(text, fromFile);
+    };
 
     settings = Settings{};
 
     struct stat st;
     if (::stat(settingsFile.c_str(), &st) != 0 && errno == ENOENT) {
         out("Unable to find the configuration file BRINDLEW.CFG.\n", false);
-        return 1;
+        return platform::failure(told);
     }
     const auto read = platform::readWholeFile(settingsFile);
     if (!read) {
@@ -292,7 +297,7 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
         out("Unable to read the configuration file BRINDLEW.CFG (", false);
         out(where.empty() ? settingsFile : where, true);
         out("): " + read.reason() + ".\n", false);
-        return 1;
+        return platform::failure(told);
     }
     const std::string& text = *read;
     std::string message;
@@ -330,17 +335,16 @@ int loadSettingsWith(Settings& settings, const std::string& settingsFile, const 
             if (end < message.size()) out("\n", false);
             from = end + 1;
         }
-        return 1;
+        return platform::failure(told);
     }
 
-    std::string why;
-    if (!bbsConfigOpens(settings, why)) {
+    if (const platform::Result<> opens = bbsConfigOpens(settings); !opens) {
         out("Unable to find ", false);
-        out(why.empty() ? settings.configPath : why, true);
+        out(opens.reason(), true);
         out("\nPlease correct this by using the 'LoraConfig' option in BRINDLEW.CFG\n", false);
-        return 1;
+        return platform::failure(told);
     }
-    return 0;
+    return {};
 }
 
 }  // namespace
@@ -418,17 +422,17 @@ platform::Result<> applySettingsLine(Settings& settings, std::string_view line, 
     return {};
 }
 
-int loadSettings(Settings& settings) {
+platform::Result<> loadSettings(Settings& settings) {
     std::optional<std::string> host = platform::hostPath(platform::DriveTable{}, kSettingsFileName);
     return loadSettings(settings, host.value_or(kSettingsFileName), nullptr);
 }
 
-int loadSettings(Settings& settings, const std::string& settingsFile, std::string* output) {
+platform::Result<> loadSettings(Settings& settings, const std::string& settingsFile, std::string* output) {
     if (output != nullptr) {
         return loadSettingsWith(settings, settingsFile,
                                 [output](std::string_view text, bool) { output->append(text); });
     }
-    int result = loadSettingsWith(settings, settingsFile, [](std::string_view text, bool fromFile) {
+    platform::Result<> result = loadSettingsWith(settings, settingsFile, [](std::string_view text, bool fromFile) {
         if (fromFile) {
             platform::writeGlyphs(text);
         } else {

@@ -8,14 +8,15 @@
 namespace bw {
 
 // Prints the banner, reads BRINDLEW.CFG from the current directory and then
-// CONFIG.DAT. Returns 0 on success, 1 after printing the failure's message on
-// standard output (the caller adds "Exiting with error-level 1...").
-int loadSettings(Settings& settings);
+// CONFIG.DAT. A failure after printing its message on standard output, the
+// message (as printed after the banner) its reason; the caller adds
+// "Exiting with error-level 1...".
+platform::Result<> loadSettings(Settings& settings);
 
 // The same with the settings file at `settingsFile` (a host path) instead of
 // BRINDLEW.CFG in the current directory. With `output` given, the banner and
 // the messages are appended to it (CP437) instead of going to standard output.
-int loadSettings(Settings& settings, const std::string& settingsFile, std::string* output);
+platform::Result<> loadSettings(Settings& settings, const std::string& settingsFile, std::string* output);
 
 // One settings line, without its line end, applied to `settings` (used by
 // loadSettings, and by tests). A failure, its reason the message to print,

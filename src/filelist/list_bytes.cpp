@@ -9,29 +9,27 @@
 
 namespace bw {
 
-ListBytes readListBytes(const std::string& hostPath) {
+platform::Result<ListBytes> readListBytes(const std::string& hostPath) {
     ListBytes list;
     // Non-blocking, so that a FIFO under the list's name cannot hold the open up.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) list.error = std::strerror(errno);
+        if (errno != ENOENT && errno != ENOTDIR) return platform::failure(std::strerror(errno));
         return list;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        list.error = std::strerror(errno);
+        const std::string why = std::strerror(errno);
         ::close(fd);
-        return list;
+        return platform::failure(why);
     }
     if (!S_ISREG(st.st_mode)) {
-        list.error = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : "It is not an ordinary file";
         ::close(fd);
-        return list;
+        return platform::failure(S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : "It is not an ordinary file");
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMostListBytes) {
-        list.error = "It is larger than " + std::to_string(kMostListBytes >> 20) + " MiB";
         ::close(fd);
-        return list;
+        return platform::failure("It is larger than " + std::to_string(kMostListBytes >> 20) + " MiB");
     }
     const auto identity = platform::identityOf(fd);
     std::string bytes;
@@ -41,22 +39,20 @@ ListBytes readListBytes(const std::string& hostPath) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            list.error = std::strerror(errno);
+            const std::string why = std::strerror(errno);
             ::close(fd);
-            return list;
+            return platform::failure(why);
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > kMostListBytes) {
-            list.error = "It is larger than " + std::to_string(kMostListBytes >> 20) + " MiB";
             ::close(fd);
-            return list;
+            return platform::failure("It is larger than " + std::to_string(kMostListBytes >> 20) + " MiB");
         }
     }
     ::close(fd);
     if (!identity) {
-        list.error = std::strerror(errno);
-        return list;
+        return platform::failure(std::strerror(errno));
     }
     // What was read is what is compared later: a file that grew during the
     // read is taken as the version whose bytes are at hand.

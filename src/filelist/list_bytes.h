@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filelist/list_on_disk.h"
+#include "platform/result.h"
 
 namespace bw {
 
@@ -14,11 +15,11 @@ namespace bw {
 struct ListBytes {
     std::string bytes;
     ListOnDisk onDisk;  // existed false: there is no list (bytes empty)
-    std::string error;  // why a list that is there could not be read; empty when it was read or is absent
 };
 
 // Reads the list at `hostPath`. Only an ordinary file is opened for reading
-// (a FIFO or a device is told, never waited on); an absent one is no error.
-ListBytes readListBytes(const std::string& hostPath);
+// (a FIFO or a device is told, never waited on); an absent one is no
+// failure. A failure says why a list that is there could not be read.
+platform::Result<ListBytes> readListBytes(const std::string& hostPath);
 
 }  // namespace bw

@@ -140,21 +140,19 @@ std::optional<ListPlace> listPlace(platform::PathResolver& paths, const AreaReco
     return ListPlace{std::move(*host), {}};
 }
 
-// The list at its own path when it is an ordinary file; otherwise nullopt,
-// with the reason in `unreadable` when something is there that cannot be
-// read as a list or whose state cannot be told.
-std::optional<std::string> existingList(platform::PathResolver& paths, const AreaRecord& area,
-                                        std::string& unreadable) {
+// The list at its own path when it is an ordinary file; otherwise nullopt
+// when nothing is there, and a failure with the reason when something is
+// there that cannot be read as a list or whose state cannot be told.
+platform::Result<std::optional<std::string>> existingList(platform::PathResolver& paths, const AreaRecord& area) {
     auto host = paths.hostPath(listPathOf(area));
-    if (!host) return std::nullopt;
+    if (!host) return std::optional<std::string>{};
     struct stat st;
     if (::stat(host->c_str(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) unreadable = std::strerror(errno);
-        return std::nullopt;
+        if (errno != ENOENT && errno != ENOTDIR) return platform::failure(std::strerror(errno));
+        return std::optional<std::string>{};
     }
-    if (S_ISREG(st.st_mode)) return host;
-    unreadable = platform::notAFileText(st.st_mode);
-    return std::nullopt;
+    if (S_ISREG(st.st_mode)) return std::optional<std::string>{std::move(host)};
+    return platform::failure(platform::notAFileText(st.st_mode));
 }
 
 }  // namespace
@@ -214,9 +212,13 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     if (!place) {
         // A lookup that could not examine the list leaves it out: the list's
         // own path tells an absent list from one that is there after all.
-        auto existing = existingList(paths, area, result.unreadable);
-        if (!existing) return result;
-        place = ListPlace{std::move(*existing), {}};
+        auto existing = existingList(paths, area);
+        if (!existing) {
+            result.listRead = platform::failure(existing.reason());
+            return result;
+        }
+        if (!*existing) return result;
+        place = ListPlace{std::move(**existing), {}};
     }
     // Whatever might have taken the name since it was found (a FIFO, a
     // device) cannot hold the open up, and is told as no file.
@@ -224,7 +226,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
                       ? platform::openRegularFile(place->hostPath)
                       : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory);
     if (!opened) {
-        if (errno != ENOENT) result.unreadable = opened.reason();
+        if (errno != ENOENT) result.listRead = platform::failure(opened.reason());
         return result;
     }
     const int fd = opened->get();
@@ -236,7 +238,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
     result = parseLines(reader, noDescription, table, progress);
     opened->reset();
     if (reader.failed()) {
-        result.unreadable = "It could not be read to its end (an input/output error)";
+        result.listRead = platform::failure("It could not be read to its end (an input/output error)");
         result.count = 0;
         // Not a list too long for the table: nothing of it is kept at all.
         result.cut = false;

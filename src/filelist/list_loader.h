@@ -11,6 +11,7 @@
 #include "filelist/list_on_disk.h"
 #include "platform/dos_path.h"
 #include "platform/path_resolver.h"
+#include "platform/result.h"
 
 namespace bw {
 
@@ -18,7 +19,9 @@ struct LoadResult {
     int count = 0;        // entries at positions 0..count-1
     bool opened = false;  // the list could be opened
     bool cut = false;     // more than the table holds, or a description past 1535: never save it back
-    std::string unreadable;  // why a list that exists could not be read; empty when it was read or is absent
+    // A failure with the reason when a list that exists could not be read;
+    // it worked when the list was read or is absent.
+    platform::Result<> listRead;
     ListOnDisk onDisk;       // the list as it was read, to tell later changes by other programs
     // Why listed files may be shown missing that are there (the area's
     // directory or a file in it could not be examined); empty when every

@@ -115,31 +115,22 @@ std::optional<ListOnDisk> baseOfKeptEdits(std::string_view line) {
     return base;
 }
 
-SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
-                             int last, std::string_view noDescription, const ListOnDisk& base) {
-    SaveResult result;
+platform::Result<KeptEditsWritten> writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,
+                                                     const FileTable& table, int last, std::string_view noDescription,
+                                                     const ListOnDisk& base) {
     const auto host = keptEditsPathOf(drives, area);
-    if (!host) {
-        result.error = "Cannot tell where to keep them: " + host.reason();
-        return result;
-    }
-    if (const auto made = platform::makeStateDirectory(); !made) {
-        result.error = "Cannot make the state directory: " + made.reason();
-        return result;
-    }
+    if (!host) return platform::failure("Cannot tell where to keep them: " + host.reason());
+    if (const auto made = platform::makeStateDirectory(); !made)
+        return platform::failure("Cannot make the state directory: " + made.reason());
     platform::AtomicFile file(*host);
     platform::Result<> written = file.open();
     if (written) written = file.write(keptEditsMark(base) + "\r\n");
     if (written) written = file.write(formatFileList(table, last, noDescription));
     if (written) written = file.commit();
-    if (!written && !file.committed()) {
-        result.error = "Cannot write " + *host + (written.reason().empty() ? "" : ": " + written.reason());
-        return result;
-    }
+    if (!written && !file.committed())
+        return platform::failure("Cannot write " + *host + (written.reason().empty() ? "" : ": " + written.reason()));
     // In place, though its directory's sync failed: it is there to be offered.
-    result.ok = true;
-    result.error = written.reason();
-    return result;
+    return KeptEditsWritten{written.reason()};
 }
 
 bool recoveryFileExists(const platform::DriveTable& drives, const AreaRecord& area) {

@@ -36,9 +36,12 @@ platform::Result<std::string> keptEditsPathOf(const platform::DriveTable& drives
 // Writes the mark with `base` (the list on disk as the edits knew it) and
 // entries 0..last under a temporary name, syncs it and renames it onto the
 // recovery file, so that it is complete or absent. The state directory is
-// made when missing. ok with an error: in place, but its directory's sync
-// failed.
-SaveResult writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
+// made when missing. In place even when its directory's sync failed: the
+// note says so then.
+struct KeptEditsWritten {
+    std::string note;  // why its directory could not be synced; empty when it was
+};
+platform::Result<KeptEditsWritten> writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
                              int last, std::string_view noDescription, const ListOnDisk& base);
 
 // Whether anything at all bears the recovery file's name.
@@ -57,7 +60,7 @@ struct KeptEdits {
 KeptEdits loadRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,
                            std::string_view noDescription, FileTable& table);
 
-// True when no recovery file is left; why not in `error`.
+// Worked when no recovery file is left; why not, as its reason.
 platform::Result<> removeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area);
 
 // The mark line (without its line end) for `base`, and `base` read back from

@@ -33,13 +33,6 @@ void appendEntry(std::string& out, const FileRecord& record, std::string_view no
     }
 }
 
-SaveResult failure(std::string what, const std::string& reason) {
-    SaveResult result;
-    result.ok = false;
-    result.error = reason.empty() ? std::move(what) : std::move(what) + ": " + reason;
-    return result;
-}
-
 std::string unmappedText(std::string_view dosPath) {
     if (hasDrivePrefix(dosPath))
         return "Drive " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])))) +
@@ -90,13 +83,13 @@ SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& ar
                         const ListOnDisk* expected) {
     const std::string listDos = listPathOf(area);
     const std::string backupDos = backupPathOf(area);
-    if (!platform::hostPath(drives, listDos)) return failure(unmappedText(listDos), "");
-    if (!platform::hostPath(drives, backupDos)) return failure(unmappedText(backupDos), "");
+    if (!platform::hostPath(drives, listDos)) return platform::failure(unmappedText(listDos));
+    if (!platform::hostPath(drives, backupDos)) return platform::failure(unmappedText(backupDos));
     // A directory that cannot be read is told, not taken for one without the list.
     const auto listHost = platform::resolveHostPath(drives, listDos);
-    if (!listHost) return failure("Cannot tell where " + listDos + " is: " + listHost.reason(), "");
+    if (!listHost) return platform::failure("Cannot tell where " + listDos + " is: " + listHost.reason());
     const auto backupHost = platform::resolveHostPath(drives, backupDos);
-    if (!backupHost) return failure("Cannot tell where " + backupDos + " is: " + backupHost.reason(), "");
+    if (!backupHost) return platform::failure("Cannot tell where " + backupDos + " is: " + backupHost.reason());
 
     platform::ReplaceRequest request;
     request.hostPath = *listHost;
@@ -109,23 +102,19 @@ SaveResult saveListText(const platform::DriveTable& drives, const AreaRecord& ar
         request.expected = expected->identity;
         request.expectedAbsent = !expected->existed;
     }
-    const platform::Replacement replaced = platform::replaceWithBackup(request);
-    SaveResult result;
-    result.ok = replaced.ok;
-    result.error = replaced.error;
-    result.written = replaced.replaced;
-    result.changedOnDisk = replaced.changedMeanwhile;
-    if (replaced.replaced) {
-        result.onDisk = listOnDiskOf(replaced.written, text);
-    }
-    if (replaced.changedAfterCheck && expected != nullptr) {
+    auto replaced = platform::replaceWithBackup(request);
+    if (!replaced) return replaced.why();
+    SavedList saved;
+    saved.onDisk = listOnDiskOf(replaced->written, text);
+    saved.note = std::move(replaced->note);
+    if (replaced->changedAfterCheck && expected != nullptr) {
         // What another program did to the list while it was being replaced
         // is in the file that became the backup.
-        const DiskCheck late = checkOpenList(replaced.replacedFile.get(), *expected);
-        result.changedDuringSave = late.change == DiskChange::Unchanged ? DiskChange::Rewritten : late.change;
-        result.appendedDuringSave = late.appended;
+        const DiskCheck late = checkOpenList(replaced->replacedFile.get(), *expected);
+        saved.changedDuringSave = late.change == DiskChange::Unchanged ? DiskChange::Rewritten : late.change;
+        saved.appendedDuringSave = late.appended;
     }
-    return result;
+    return saved;
 }
 
 }  // namespace bw

@@ -8,15 +8,17 @@
 #include "filelist/file_table.h"
 #include "filelist/list_on_disk.h"
 #include "platform/dos_path.h"
+#include "platform/replace_with_backup.h"
+#include "platform/result.h"
 
 namespace bw {
 
-struct SaveResult {
-    bool ok = false;
-    std::string error;          // the reason, in plain words, when !ok
-    bool written = false;       // the new list stands on disk (also when !ok: then only its backup failed)
-    bool changedOnDisk = false; // the list was not the `expected` one: nothing was written
-    ListOnDisk onDisk;          // the list as written, when written
+// The new list stands on disk.
+struct SavedList {
+    ListOnDisk onDisk;  // the list as written
+    // Plain words when only its backup or its directory's sync failed;
+    // empty when all of it went well.
+    std::string note;
     // Another program changed the list after it was checked and before the
     // new one took its place: Appended (with the lines it added, which the
     // caller takes in and saves again) or Rewritten; Unchanged otherwise.
@@ -24,6 +26,11 @@ struct SaveResult {
     DiskChange changedDuringSave = DiskChange::Unchanged;
     std::string appendedDuringSave;
 };
+
+// Nothing was written; changedMeanwhile when the list was not the
+// `expected` one.
+using SaveFailure = platform::ReplaceFailure;
+using SaveResult = platform::Result<SavedList, SaveFailure>;
 
 // The backup's DOS path: FILES.BAK beside the list, or FA<number>.BAK beside a fileListPath.
 std::string backupPathOf(const AreaRecord& area);

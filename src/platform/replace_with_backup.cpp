@@ -34,11 +34,7 @@ FileIdentity identityFrom(const struct stat& st) {
     return id;
 }
 
-Replacement failedReplacement(std::string text) {
-    Replacement result;
-    result.error = std::move(text);
-    return result;
-}
+ReplaceFailure failedReplacement(std::string text) { return ReplaceFailure{std::move(text)}; }
 
 std::string errnoText() { return std::strerror(errno); }
 
@@ -93,7 +89,7 @@ Result<std::string> resolveLinks(const std::string& hostPath) {
     return failure(std::strerror(ELOOP));
 }
 
-Replacement replaceWithBackup(const ReplaceRequest& request) {
+Result<Replaced, ReplaceFailure> replaceWithBackup(const ReplaceRequest& request) {
     const auto target = resolveLinks(request.hostPath);
     if (!target) return failedReplacement("Cannot follow the link " + request.shownName + ": " + target.reason());
     const std::string directory = directoryOf(*target);
@@ -108,9 +104,7 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
         return failedReplacement("Cannot tell whether " + request.shownName + " exists: " + errnoText());
     }
     auto changed = [&]() {
-        Replacement result = failedReplacement(request.shownName + " was changed on disk by another program");
-        result.changedMeanwhile = true;
-        return result;
+        return ReplaceFailure{request.shownName + " was changed on disk by another program", true};
     };
     if (exists && request.expectedAbsent) return changed();
 
@@ -155,8 +149,7 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
         }
         syncProblem = committed.reason();
     }
-    Replacement result;
-    result.replaced = true;
+    Replaced result;
     if (::stat(target->c_str(), &st) == 0) result.written = identityFrom(st);
     auto noteLateChange = [&] {
         if (!replaced || !request.expected) return;
@@ -179,18 +172,16 @@ Replacement replaceWithBackup(const ReplaceRequest& request) {
             }
             ::unlink(held->c_str());
             noteLateChange();
-            result.error = request.shownName + " was saved, but the previous one could not become " +
+            result.note = request.shownName + " was saved, but the previous one could not become " +
                            request.shownBackup + ": " + text;
             return result;
         }
     }
     noteLateChange();
     if (const Result<> synced = syncDirectory(directory); !synced || !syncProblem.empty()) {
-        result.error = request.shownName + " was saved, but its directory could not be synced: " +
+        result.note = request.shownName + " was saved, but its directory could not be synced: " +
                        (synced ? syncProblem : synced.reason());
-        return result;
     }
-    result.ok = true;
     return result;
 }
 

@@ -13,17 +13,24 @@
 
 namespace bw::platform {
 
-struct Replacement {
-    bool ok = false;
-    bool replaced = false;  // the new contents stand under the file's name (even when !ok)
-    bool changedMeanwhile = false;  // the file on disk was not the `expected` one
-    std::string error;      // plain words, when !ok
-    FileIdentity written;   // the new file's identity, when replaced
+// The new contents stand under the file's name.
+struct Replaced {
+    FileIdentity written;  // the new file's identity
+    // Plain words when the previous file could not become the backup or the
+    // directory could not be synced; empty when all of it went well.
+    std::string note;
     // The replaced file changed after it was found to be `expected` and
     // before the new one took its name (an upload processor appended to
     // it): replacedFile, open, is that file, now the backup.
     bool changedAfterCheck = false;
     OpenFile replacedFile;
+};
+
+// Why nothing was replaced; changedMeanwhile when the file on disk was not
+// the `expected` one.
+struct ReplaceFailure {
+    std::string reason;
+    bool changedMeanwhile = false;
 };
 
 // Where a file really lies: the path itself, or for a symbolic link (also
@@ -35,8 +42,8 @@ Result<std::string> resolveLinks(const std::string& hostPath);
 // as `backupName` in the same directory (found without regard to case). A
 // link is written through: its target is replaced, beside its own backup.
 // With `expected`, the file on disk must still be that version (or absent
-// when `expectedAbsent`); otherwise nothing is changed and changedMeanwhile
-// is set. `shownName` and `shownBackup` name the files in messages.
+// when `expectedAbsent`); otherwise nothing is changed and the failure is
+// changedMeanwhile. `shownName` and `shownBackup` name the files in messages.
 struct ReplaceRequest {
     std::string hostPath;
     std::string backupName;
@@ -46,6 +53,6 @@ struct ReplaceRequest {
     std::optional<FileIdentity> expected;
     bool expectedAbsent = false;
 };
-Replacement replaceWithBackup(const ReplaceRequest& request);
+Result<Replaced, ReplaceFailure> replaceWithBackup(const ReplaceRequest& request);
 
 }  // namespace bw::platform

@@ -43,8 +43,9 @@ int save(const bw::Settings& settings, bw::FileTable& table) {
     const bw::SaveResult result =
         bw::saveFileList(settings.drives, area, table, last, settings.noDescription, &loaded.onDisk);
     mark("end\n");
-    std::printf("%s%s\n", result.ok ? "saved" : "failed: ", result.error.c_str());
-    return result.ok ? 0 : 3;
+    const bool whole = result && result->note.empty();
+    std::printf("%s%s\n", whole ? "saved" : "failed: ", (result ? result->note : result.reason()).c_str());
+    return whole ? 0 : 3;
 }
 
 int copy(const bw::Settings& settings, bw::FileTable& table) {

@@ -49,13 +49,13 @@ void openArea(BrowserState& s) {
     s.placeholderPut = false;
     s.status.clear();
     s.listIncomplete = loaded.cut;
-    s.listUnreadable = loaded.unreadable;
+    s.listRead = loaded.listRead;
     s.listOnDisk = loaded.onDisk;
     s.openedEmpty = loaded.count == 0;
     s.last = loaded.count - 1;
-    if (!s.listUnreadable.empty()) {
+    if (!s.listRead) {
         putPlaceholder(s);
-        showBrowserMessage(s, {"FILES.BBS cannot be read: " + s.listUnreadable + ".",
+        showBrowserMessage(s, {"FILES.BBS cannot be read: " + s.listRead.reason() + ".",
                                "The list is shown empty and will not be saved, so the file stays as it is.",
                                listWhereLine(s)});
     } else if (loaded.count == 0) {

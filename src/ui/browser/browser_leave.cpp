@@ -14,7 +14,7 @@ namespace bw::ui {
 
 void leaveArea(BrowserState& s) {
     // A list that could not be read is never saved, so there is nothing to ask.
-    while (s.isChanged() && s.listUnreadable.empty()) {
+    while (s.isChanged() && s.listRead) {
         drawPopup(s.console, 23, 9, {boxTop(32), "\xBA Save modified FILES.BBS? [Y/n] \xBA", boxBottom(32)},
                   s.settings.popupColor);
         const platform::KeyPress answer = s.console.readKey().upperCase();

@@ -115,14 +115,14 @@ void keepUnsavedEdits(BrowserState& s, Session& session) {
     }
     // The edits are relative to the list as last read or saved.
     learnListContent(s);
-    const SaveResult written =
+    const auto written =
         writeRecoveryFile(s.settings.drives, s.area, s.table, s.last, s.settings.noDescription, s.listOnDisk);
-    if (written.ok) {
+    if (written) {
         session.closingNote = "Unsaved edits of " + area + " kept in " + where +
                               ".\nThe next visit of the area offers them back.\n";
-        if (!written.error.empty()) session.closingNote += "Its directory could not be synced: " + written.error + ".\n";
+        if (!written->note.empty()) session.closingNote += "Its directory could not be synced: " + written->note + ".\n";
     } else {
-        session.closingNote = "Unsaved edits of " + area + " could not be kept: " + written.error + ".\n";
+        session.closingNote = "Unsaved edits of " + area + " could not be kept: " + written.reason() + ".\n";
     }
 }
 

@@ -37,8 +37,8 @@ namespace {
 
 bool saveTakingInLateLines(BrowserState& s, int attempt) {
     // A read that failed is told as such, whatever it had read by then.
-    if (!s.listUnreadable.empty()) {
-        showBrowserMessage(s, {"FILES.BBS will not be saved: it exists but could not be read (" + s.listUnreadable +
+    if (!s.listRead) {
+        showBrowserMessage(s, {"FILES.BBS will not be saved: it exists but could not be read (" + s.listRead.reason() +
                                    "), and saving would write over it."});
         return false;
     }
@@ -79,30 +79,34 @@ bool saveTakingInLateLines(BrowserState& s, int attempt) {
             keepWindowOnList(s);
         }
     }
-    if (result.changedOnDisk) {
+    if (!result && result.why().changedMeanwhile) {
         showBrowserMessage(s, {"FILES.BBS was changed by another program while it was being saved; nothing was "
                                "written. Save again to take the change into account."});
         return false;
     }
-    if (result.written) s.listOnDisk = result.onDisk;
-    if (result.written && result.changedDuringSave == DiskChange::Appended) {
+    if (!result) {
+        showBrowserMessage(s, {"Unable to save FILES.BBS: " + result.reason()});
+        return false;
+    }
+    s.listOnDisk = result->onDisk;
+    if (result->changedDuringSave == DiskChange::Appended) {
         s.changed = 0;
         // Lines another program appended while the list was being put in
         // place went into the file that is now the backup: taken in and
         // saved once more, they are not lost with the next save.
-        if (attempt < 3 && takeInAppendedLines(s, result.appendedDuringSave))
+        if (attempt < 3 && takeInAppendedLines(s, result->appendedDuringSave))
             return saveTakingInLateLines(s, attempt + 1);
         return false;
     }
-    if (result.written && result.changedDuringSave == DiskChange::Rewritten) {
+    if (result->changedDuringSave == DiskChange::Rewritten) {
         showBrowserMessage(s, {"FILES.BBS was changed by another program while it was being saved.",
                                "The list is saved as it is shown here; the version that program left is now " +
                                    platform::fileNamePart(backupPathOf(s.area)) + "."});
     }
-    if (!result.ok) {
-        showBrowserMessage(s, {"Unable to save FILES.BBS: " + result.error});
+    if (!result->note.empty()) {
+        showBrowserMessage(s, {"Unable to save FILES.BBS: " + result->note});
         // The list itself was written; only its backup or the sync failed.
-        if (result.written) s.changed = 0;
+        s.changed = 0;
         return false;
     }
     s.changed = 0;
@@ -118,7 +122,7 @@ void saveList(BrowserState& s) {
     // Writing an unchanged list again would only rotate the backup: the one
     // good FILES.BAK could be replaced by a copy of the list itself.
     // A list that can never be saved says why, changed or not.
-    if (!s.isChanged() && !s.listIncomplete && s.listUnreadable.empty()) {
+    if (!s.isChanged() && !s.listIncomplete && s.listRead) {
         s.tell(unchangedListAnswer(listFileName(s)));
         return;
     }

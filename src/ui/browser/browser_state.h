@@ -11,6 +11,7 @@
 #include "filelist/list_on_disk.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/result.h"
 #include "ui/screen/screen_layout.h"
 
 namespace bw::ui {
@@ -40,9 +41,9 @@ struct BrowserState {
     // The table could not hold the whole list (too many entries, or a
     // description past its buffer): saving it back would lose lines.
     bool listIncomplete = false;
-    // Why a list that exists could not be read; the placeholder then stands
-    // in for it and nothing is ever written over it.
-    std::string listUnreadable;
+    // A failure when a list that exists could not be read, with why; the
+    // placeholder then stands in for it and nothing is ever written over it.
+    platform::Result<> listRead;
     // The list on disk as it was read (or last saved), to tell what another
     // program did to it since.
     ListOnDisk listOnDisk;

@@ -34,9 +34,9 @@ AreaSearchResult searchEveryArea(Session& session, const EntrySearch& search, co
         const LoadResult loaded =
             loadFileList(paths, area, settings.noDescription, table, {}, DiskContent::leave);
         ++result.areasSearched;
-        if (!loaded.unreadable.empty()) {
+        if (!loaded.listRead) {
             result.unreadable.push_back("FILES.BBS of area " + std::to_string(area.number) + " " + area.name +
-                                        " cannot be read: " + loaded.unreadable);
+                                        " cannot be read: " + loaded.listRead.reason());
         }
         for (int k = 0; k < loaded.count && !result.cut; ++k) {
             const FileRecord& entry = table[k];

@@ -27,10 +27,10 @@ TEST(ReadImportWords, TakesItsWordsInAnyCaseAndRefusesTheRest) {
     for (const auto& c : cases) {
         const ImportWords words = readImportWords(c.line);
         if (*c.error != '\0') {
-            EXPECT_NE(words.error.find(c.error), std::string::npos) << c.line << ": " << words.error;
+            EXPECT_NE(words.understood.reason().find(c.error), std::string::npos) << c.line << ": " << words.understood.reason();
             continue;
         }
-        EXPECT_EQ(words.error, "") << c.line;
+        EXPECT_EQ(words.understood.reason(), "") << c.line;
         EXPECT_EQ(words.options.cdAreas, c.cd) << c.line;
         EXPECT_EQ(words.options.noCd, c.noCd) << c.line;
         EXPECT_EQ(words.options.dryRun, c.dryRun) << c.line;
@@ -42,7 +42,7 @@ TEST(ReadImportWords, TakesItsWordsInAnyCaseAndRefusesTheRest) {
 
 TEST(ReadImportWords, GroupChoosesAsForTheOtherCommands) {
     const ImportWords words = readImportWords("Group:1,3-4");
-    ASSERT_EQ(words.error, "");
+    ASSERT_EQ(words.understood.reason(), "");
     EXPECT_EQ(words.options.groups.count(), 3u);
     EXPECT_TRUE(words.options.groups.contains(3));
     EXPECT_FALSE(words.options.groups.contains(2));

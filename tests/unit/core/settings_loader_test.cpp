@@ -271,9 +271,10 @@ TEST_F(LoraConfigLine, MustNameAnOrdinaryFile) {
 class SettingsFile : public ::testing::Test {
 protected:
     void write(const std::string& bytes) { testbbs::writeFile(dir.file("BRINDLEW.CFG"), bytes); }
+    // 0 when the run goes on, 1 when it ends with error-level 1.
     int load() {
         output.clear();
-        return loadSettings(settings, dir.file("BRINDLEW.CFG"), &output);
+        return loadSettings(settings, dir.file("BRINDLEW.CFG"), &output) ? 0 : 1;
     }
     std::string driveLine() const { return "Drive C: " + dir.file("c") + "\r\n"; }
     test::TempDir dir;

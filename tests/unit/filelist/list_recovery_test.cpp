@@ -77,9 +77,9 @@ TEST_F(ListRecovery, KeepsTheTableBesideTheListAndGivesItBack) {
     const std::vector<Entry> kept = {file("A.ZIP", lines({"New", "two lines"})), comment("Header")};
     const int last = fill(table, kept);
     EXPECT_FALSE(recoveryFileExists(drives, area));
-    const SaveResult written =
+    const auto written =
         writeRecoveryFile(drives, area, table, last, kNoDesc, test::listWithBytes("A.ZIP old\r\n"));
-    ASSERT_TRUE(written.ok) << written.error;
+    ASSERT_TRUE(written) << written.reason();
     EXPECT_TRUE(recoveryFileExists(drives, area));
     EXPECT_TRUE(keptEditsExist(drives, area));
     EXPECT_EQ(testbbs::readFile(keptHost()),
@@ -110,7 +110,7 @@ TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItUnderThatListsName) {
     testbbs::makeDirectories(host("LISTS"));
     area.fileListPath = "C:\\LISTS\\AREA12.LST";
     const int last = fill(table, {file("A.ZIP", "a")});
-    ASSERT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}).ok);
+    ASSERT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, {}));
     EXPECT_TRUE(std::filesystem::exists(keptHost()));
     EXPECT_NE(keptHost().find("AREA12.LST"), std::string::npos) << keptHost();
     EXPECT_FALSE(std::filesystem::exists(host("LISTS/FA12.REC")));
@@ -122,17 +122,17 @@ TEST_F(ListRecovery, AnAreaWithItsOwnListPathKeepsItUnderThatListsName) {
 TEST_F(ListRecovery, AFailedWriteSaysWhyAndLeavesNothing) {
     const int last = fill(table, {file("A.ZIP", "a")});
     testbbs::writeFile(state.home() + "/brindlewicket", "a file where the directory belongs");
-    const SaveResult result = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("state directory"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("not a directory"), std::string::npos) << result.error;
+    const auto result = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.reason().find("state directory"), std::string::npos) << result.reason();
+    EXPECT_NE(result.reason().find("not a directory"), std::string::npos) << result.reason();
     EXPECT_EQ(namesInArea(), std::set<std::string>{});
 
     std::filesystem::remove(state.home() + "/brindlewicket");
     area.downloadPath = "Q:\\FILES\\";
-    const SaveResult unmapped = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
-    EXPECT_FALSE(unmapped.ok);
-    EXPECT_NE(unmapped.error.find("Drive line"), std::string::npos) << unmapped.error;
+    const auto unmapped = writeRecoveryFile(drives, area, table, last, kNoDesc, {});
+    EXPECT_FALSE(unmapped.ok());
+    EXPECT_NE(unmapped.reason().find("Drive line"), std::string::npos) << unmapped.reason();
     EXPECT_EQ(namesInState(), std::set<std::string>{});
 }
 
@@ -186,7 +186,7 @@ TEST_F(ListRecovery, NothingBesideTheListIsTakenForKeptEdits) {
     EXPECT_FALSE(loadRecoveryFile(drives, area, kNoDesc, table).load.opened);
     EXPECT_TRUE(removeRecoveryFile(drives, area));
     const int last = fill(table, {file("A.ZIP", "mine")});
-    EXPECT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, test::listWithBytes("A.ZIP old\r\n")).ok);
+    EXPECT_TRUE(writeRecoveryFile(drives, area, table, last, kNoDesc, test::listWithBytes("A.ZIP old\r\n")));
     EXPECT_EQ(testbbs::readFile(areaHost("FILES.REC")), planted);
     EXPECT_EQ(testbbs::readFile(host("elsewhere.txt")), planted);
     EXPECT_TRUE(keptEditsExist(drives, area));

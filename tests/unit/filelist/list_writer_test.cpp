@@ -21,6 +21,11 @@ namespace {
 
 using namespace filelist_test;
 
+// Saved with nothing to warn of (no backup or sync that failed).
+bool savedWhole(const SaveResult& result) { return result && result->note.empty(); }
+// What a save tells: why it failed, or what went wrong after the list was written.
+std::string toldOf(const SaveResult& result) { return result ? result->note : result.reason(); }
+
 std::string format(const std::vector<Entry>& entries, const std::string& noDesc = kNoDesc) {
     FileTable& table = sharedTable();
     const int last = fill(table, entries);
@@ -112,7 +117,7 @@ protected:
 
 TEST_F(SaveFileList, FirstSaveOfAnAreaWithoutList) {
     const SaveResult result = save({file("A.ZIP", "a")});
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(savedWhole(result)) << toldOf(result);
     EXPECT_EQ(list(), "A.ZIP" + std::string(9, ' ') + "a\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS"}));
 }
@@ -120,14 +125,14 @@ TEST_F(SaveFileList, FirstSaveOfAnAreaWithoutList) {
 TEST_F(SaveFileList, ThePreviousListBecomesTheOnlyBackup) {
     testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
     testbbs::writeFile(areaHost("files.bak"), "older backup\r\n");
-    ASSERT_TRUE(save({file("NEW.ZIP", "new")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("NEW.ZIP", "new")})));
     EXPECT_EQ(list(), "NEW.ZIP" + std::string(7, ' ') + "new\r\n");
     EXPECT_EQ(testbbs::readFile(areaHost("files.bak")), "OLD.ZIP old\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "files.bak"}));
 
     // Saving twice leaves the first save's result as the backup.
     const std::string first = list();
-    ASSERT_TRUE(save({file("NEWER.ZIP", "newer")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("NEWER.ZIP", "newer")})));
     EXPECT_EQ(testbbs::readFile(areaHost("files.bak")), first);
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "files.bak"}));
 }
@@ -135,7 +140,7 @@ TEST_F(SaveFileList, ThePreviousListBecomesTheOnlyBackup) {
 TEST_F(SaveFileList, ListIsRewrittenUnderItsOwnSpelling) {
     testbbs::writeFile(areaHost("files.bbs"), "OLD.ZIP old\r\n");
     ::chmod(areaHost("files.bbs").c_str(), 0640);
-    ASSERT_TRUE(save({file("NEW.ZIP", "new")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("NEW.ZIP", "new")})));
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"files.bbs", "FILES.BAK"}));
     EXPECT_EQ(testbbs::readFile(areaHost("files.bbs")), "NEW.ZIP" + std::string(7, ' ') + "new\r\n");
     EXPECT_EQ(std::filesystem::status(areaHost("files.bbs")).permissions(),
@@ -147,7 +152,7 @@ TEST_F(SaveFileList, AreaWithItsOwnListPath) {
     testbbs::makeDirectories(host("LISTS"));
     testbbs::writeFile(host("LISTS/AREA12.LST"), "OLD.ZIP old\r\n");
     area.fileListPath = "C:\\LISTS\\AREA12.LST";
-    ASSERT_TRUE(save({file("NEW.ZIP", "new")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("NEW.ZIP", "new")})));
     EXPECT_EQ(testbbs::readFile(host("LISTS/AREA12.LST")), "NEW.ZIP" + std::string(7, ' ') + "new\r\n");
     EXPECT_EQ(testbbs::readFile(host("LISTS/FA12.BAK")), "OLD.ZIP old\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), std::set<std::string>{});
@@ -157,7 +162,7 @@ TEST_F(SaveFileList, AreaWithItsOwnListPath) {
 // another program, or removed by mistake): a save never takes it away.
 TEST_F(SaveFileList, WithoutAPreviousListTheBackupIsKept) {
     testbbs::writeFile(areaHost("FILES.BAK"), "kept\r\n");
-    ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("A.ZIP", "a")})));
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
     EXPECT_EQ(backup(), "kept\r\n");
 }
@@ -165,13 +170,13 @@ TEST_F(SaveFileList, WithoutAPreviousListTheBackupIsKept) {
 TEST_F(SaveFileList, UnmappedDriveOrMissingDirectoryIsReported) {
     area.downloadPath = "Q:\\FILES\\";
     SaveResult result = save({file("A.ZIP", "a")});
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("Drive Q: is not mapped"), std::string::npos) << result.error;
+    EXPECT_FALSE(savedWhole(result));
+    EXPECT_NE(toldOf(result).find("Drive Q: is not mapped"), std::string::npos) << toldOf(result);
 
     area.downloadPath = "C:\\NOWHERE\\";
     result = save({file("A.ZIP", "a")});
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
+    EXPECT_FALSE(savedWhole(result));
+    EXPECT_NE(toldOf(result).find("No such file or directory"), std::string::npos) << toldOf(result);
     EXPECT_FALSE(std::filesystem::exists(host("NOWHERE")));
 }
 
@@ -179,8 +184,8 @@ TEST_F(SaveFileList, FailedRotationLeavesListAndBackupAsTheyWere) {
     testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
     testbbs::makeDirectories(areaHost("FILES.BAK/inside"));  // a backup name that cannot be replaced
     const SaveResult result = save({file("NEW.ZIP", "new")});
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("FILES.BAK"), std::string::npos) << result.error;
+    EXPECT_FALSE(savedWhole(result));
+    EXPECT_NE(toldOf(result).find("FILES.BAK"), std::string::npos) << toldOf(result);
     EXPECT_EQ(list(), "OLD.ZIP old\r\n");
     EXPECT_TRUE(std::filesystem::exists(areaHost("FILES.BAK/inside")));
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
@@ -190,8 +195,8 @@ TEST_F(SaveFileList, ListNameTakenByADirectoryChangesNothing) {
     testbbs::makeDirectories(areaHost("FILES.BBS"));
     testbbs::writeFile(areaHost("FILES.BAK"), "backup\r\n");
     const SaveResult result = save({file("NEW.ZIP", "new")});
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("FILES.BBS"), std::string::npos) << result.error;
+    EXPECT_FALSE(savedWhole(result));
+    EXPECT_NE(toldOf(result).find("FILES.BBS"), std::string::npos) << toldOf(result);
     EXPECT_EQ(backup(), "backup\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
 }
@@ -210,7 +215,7 @@ TEST_F(SaveFileList, FailedWriteLeavesListAndBackupByteForByte) {
     const std::string report = bw::test::inChild(
         [&] {
             const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
-            return (result.ok ? "ok" : "failed: ") + result.error;
+            return (savedWhole(result) ? "ok" : "failed: ") + toldOf(result);
         },
         {.fileSizeLimit = 4096});
     ASSERT_EQ(report.find("child did not exit normally"), std::string::npos) << report;
@@ -222,7 +227,7 @@ TEST_F(SaveFileList, FailedWriteLeavesListAndBackupByteForByte) {
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
 
     // The same save without the limit goes through.
-    ASSERT_TRUE(saveFileList(drives, area, table, last, kNoDesc).ok);
+    ASSERT_TRUE(savedWhole(saveFileList(drives, area, table, last, kNoDesc)));
     EXPECT_EQ(backup(), oldList);
 }
 
@@ -233,7 +238,7 @@ TEST_F(SaveFileList, ALinkedListIsWrittenThroughTheLink) {
     testbbs::makeDirectories(host("SHARED"));
     testbbs::writeFile(host("SHARED/UTIL.LST"), "OLD.ZIP old\r\n");
     ASSERT_EQ(::symlink("../../SHARED/UTIL.LST", areaHost("FILES.BBS").c_str()), 0);
-    ASSERT_TRUE(save({file("NEW.ZIP", "new")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("NEW.ZIP", "new")})));
     EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
     EXPECT_EQ(testbbs::readFile(host("SHARED/UTIL.LST")), "NEW.ZIP" + std::string(7, ' ') + "new\r\n");
     EXPECT_EQ(testbbs::readFile(host("SHARED/FILES.BAK")), "OLD.ZIP old\r\n");
@@ -242,7 +247,7 @@ TEST_F(SaveFileList, ALinkedListIsWrittenThroughTheLink) {
 
     // A link to a list that does not exist yet creates it there.
     std::filesystem::remove(host("SHARED/UTIL.LST"));
-    ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("A.ZIP", "a")})));
     EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
     EXPECT_EQ(testbbs::readFile(host("SHARED/UTIL.LST")), "A.ZIP" + std::string(9, ' ') + "a\r\n");
 }
@@ -253,9 +258,9 @@ TEST_F(SaveFileList, AListThatCannotBeExaminedChangesNothing) {
     ASSERT_EQ(::symlink("FILES.BBS", areaHost("FILES.BBS").c_str()), 0);
     testbbs::writeFile(areaHost("FILES.BAK"), "backup\r\n");
     const SaveResult result = save({file("NEW.ZIP", "new")});
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.written);
-    EXPECT_NE(result.error.find("Too many levels of symbolic links"), std::string::npos) << result.error;
+    EXPECT_FALSE(savedWhole(result));
+    EXPECT_FALSE(result);
+    EXPECT_NE(toldOf(result).find("Too many levels of symbolic links"), std::string::npos) << toldOf(result);
     EXPECT_TRUE(std::filesystem::is_symlink(areaHost("FILES.BBS")));
     EXPECT_EQ(backup(), "backup\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", "FILES.BAK"}));
@@ -270,16 +275,16 @@ TEST_F(SaveFileList, AListChangedSinceItWasReadIsNotWritten) {
     testbbs::writeFile(areaHost("FILES.BBS"), "OTHER.ZIP rewritten meanwhile\r\n");
     const int last = fill(table, {file("NEW.ZIP", "new")});
     const SaveResult refused = saveFileList(drives, area, table, last, kNoDesc, &loaded.onDisk);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.changedOnDisk);
+    EXPECT_FALSE(savedWhole(refused));
+    EXPECT_TRUE(!refused && refused.why().changedMeanwhile);
     EXPECT_EQ(list(), "OTHER.ZIP rewritten meanwhile\r\n");
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS"}));
 
     // What the save wrote is the version the next save expects.
     const SaveResult first = saveFileList(drives, area, table, last, kNoDesc);
-    ASSERT_TRUE(first.ok) << first.error;
-    const SaveResult second = saveFileList(drives, area, table, last, kNoDesc, &first.onDisk);
-    EXPECT_TRUE(second.ok) << second.error;
+    ASSERT_TRUE(savedWhole(first)) << toldOf(first);
+    const SaveResult second = saveFileList(drives, area, table, last, kNoDesc, &first->onDisk);
+    EXPECT_TRUE(savedWhole(second)) << toldOf(second);
 }
 
 // Temporary files of a save that was killed carry the writer's process id
@@ -293,7 +298,7 @@ TEST_F(SaveFileList, LeftoversOfAKilledSaveAreRemoved) {
     const std::string live = leaf(platform::temporaryNameFor(areaHost(""), "FILES.BAK", 1));  // pid 1 always runs
     const std::string elsewhere = ".FILES.BBS.bw-tmp-" + std::to_string(gone) + "-othermachine-a1b2c3";
     for (const auto& name : {stranded, live, elsewhere}) testbbs::writeFile(areaHost(name), "half");
-    ASSERT_TRUE(save({file("A.ZIP", "a")}).ok);
+    ASSERT_TRUE(savedWhole(save({file("A.ZIP", "a")})));
     EXPECT_EQ(namesIn("FILES/UTIL"), (std::set<std::string>{"FILES.BBS", live, elsewhere}));
 }
 
@@ -526,7 +531,7 @@ TEST_F(ListRoundTripOnDisk, LoadAndSaveCyclesThroughRealFiles) {
             ASSERT_TRUE(loaded.opened);
             EXPECT_EQ(keptLines(modelOf(table, loaded.count)), keptLines(model)) << "seed " << seed;
             const SaveResult saved = saveFileList(drives, area, table, loaded.count - 1, kNoDesc);
-            ASSERT_TRUE(saved.ok) << saved.error;
+            ASSERT_TRUE(savedWhole(saved)) << toldOf(saved);
             EXPECT_EQ(testbbs::readFile(areaHost("FILES.BAK")), previous) << "seed " << seed << " cycle " << cycle;
             if (cycle > 0) {
                 EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), previous) << "seed " << seed;
@@ -580,7 +585,7 @@ TEST_F(SaveKeepsOwners, ASaveAsRootKeepsTheOwnerGroupAndModeOfTheList) {
         testbbs::writeFile(areaHost("FILES.BBS"), "OLD.ZIP old\r\n");
         give(areaHost("FILES.BBS"), owner);
         const SaveResult result = save({file("NEW.ZIP", "new")});
-        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_TRUE(savedWhole(result)) << toldOf(result);
         EXPECT_EQ(ownerOf(areaHost("FILES.BBS")), owner);
         EXPECT_EQ(ownerOf(areaHost("FILES.BAK")), owner) << "the backup is the old list itself";
         EXPECT_EQ(testbbs::readFile(areaHost("FILES.BBS")), "NEW.ZIP       new\r\n");
@@ -601,7 +606,7 @@ TEST_F(SaveKeepsOwners, AnOrdinaryUserCannotSaveAnotherUsersListAndIsTold) {
     const std::string told = bw::test::inChild(
         [&] {
             const SaveResult result = saveFileList(drives, area, table, last, kNoDesc);
-            return (result.ok ? "saved " : "failed ") + result.error;
+            return (savedWhole(result) ? "saved " : "failed ") + toldOf(result);
         },
         {.unprivileged = true});
     EXPECT_EQ(told, "failed Cannot create a new C:\\FILES\\UTIL\\FILES.BBS (" + areaHost("FILES.BBS") +
