@@ -248,8 +248,8 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
         if (!options.archives || file.size == 0) continue;
         const std::string path = platform::joinHostPath(*directory, file.name);
         if (looksLikeArchive(path, file.name)) {
-            const platform::ArchiveListing listing = platform::listArchive(path, platform::ArchiveCheck::contents);
-            if (!listing.opened) found.add(FindingKind::badArchive, file.name, {}, listing.error);
+            const auto listing = platform::listArchive(path, platform::ArchiveCheck::contents);
+            if (!listing) found.add(FindingKind::badArchive, file.name, {}, listing.reason());
         }
     }
     // What an interrupted save or copy left is named (FileList removes it);

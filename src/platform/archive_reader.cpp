@@ -195,10 +195,11 @@ bool unpacksToPass(int format) {
 
 }  // namespace
 
-ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std::size_t maxMembers) {
+Result<ArchiveListing> listArchive(const std::string& hostPath, ArchiveCheck check, std::size_t maxMembers) {
     ArchiveListing listing;
-    HeaderWalk walk(hostPath, listing.error);
-    if (!walk.opened()) return listing;
+    std::string error;
+    HeaderWalk walk(hostPath, error);
+    if (!walk.opened()) return failure(error);
     const ArchiveLibrary& la = loaded();
     bool memberUnread = false;
     while (walk.next()) {
@@ -213,12 +214,12 @@ ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check, std:
         member.modified = la.archive_entry_mtime_is_set(entry) ? la.archive_entry_mtime(entry) : 0;
         member.directory = la.archive_entry_filetype(entry) == AE_IFDIR;
         listing.members.push_back(std::move(member));
-        if (check == ArchiveCheck::contents && !readThrough(walk.archive(), listing.error)) {
+        if (check == ArchiveCheck::contents && !readThrough(walk.archive(), error)) {
             memberUnread = true;
             break;
         }
     }
-    listing.opened = !walk.failed() && !memberUnread;
+    if (walk.failed() || memberUnread) return failure(error);
     return listing;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace bw::platform {
 
 struct ArchiveMember {
@@ -19,8 +21,6 @@ struct ArchiveMember {
 };
 
 struct ArchiveListing {
-    bool opened = false;  // the file is an archive of a readable kind and its headers all read
-    std::string error;    // why not, in plain words
     std::vector<ArchiveMember> members;
     bool cut = false;     // more members than the bound; the rest are not listed
 };
@@ -30,8 +30,10 @@ struct ArchiveListing {
 enum class ArchiveCheck { headers, contents };
 
 // Every member of the archive at `hostPath`, in archive order, at most
-// `maxMembers` of them.
-ArchiveListing listArchive(const std::string& hostPath, ArchiveCheck check = ArchiveCheck::headers,
+// `maxMembers` of them; a failure, in plain words, when the file is no
+// archive of a readable kind or its headers (or with `contents`, a member's
+// contents) cannot all be read.
+Result<ArchiveListing> listArchive(const std::string& hostPath, ArchiveCheck check = ArchiveCheck::headers,
                            std::size_t maxMembers = 65536);
 
 struct MemberRead {

@@ -121,13 +121,13 @@ void showArchiveMembers(BrowserState& s) {
         s.tell(notListableAnswer(entry.name, kind != nullptr ? kind->type : std::string_view()));
         return;
     }
-    const platform::ArchiveListing listing = platform::listArchive(head.hostPath);
-    if (!listing.opened) {
-        s.tell(entry.name + " cannot be read as an archive: " + listing.error);
+    const auto listing = platform::listArchive(head.hostPath);
+    if (!listing) {
+        s.tell(entry.name + " cannot be read as an archive: " + listing.reason());
         return;
     }
     s.console.clearWindow();
-    runArchiveWindow(s.console, s.settings, s.env.helpFilePath, head.hostPath, entry.name, listing);
+    runArchiveWindow(s.console, s.settings, s.env.helpFilePath, head.hostPath, entry.name, *listing);
     drawMainFrame(s.console, s.settings, true);
 }
 

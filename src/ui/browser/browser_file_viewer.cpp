@@ -39,12 +39,12 @@ void viewEntryFile(BrowserState& s) {
         return;
     }
     if (platform::looksLikeReadableArchive(head.leadingBytes)) {
-        const platform::ArchiveListing listing = platform::listArchive(head.hostPath);
-        if (!listing.opened) {
-            s.tell(entry.name + " cannot be read as an archive: " + listing.error);
+        const auto listing = platform::listArchive(head.hostPath);
+        if (!listing) {
+            s.tell(entry.name + " cannot be read as an archive: " + listing.reason());
             return;
         }
-        runMemberWindow(s.console, s.settings, s.env.helpFilePath, head.hostPath, entry.name, listing);
+        runMemberWindow(s.console, s.settings, s.env.helpFilePath, head.hostPath, entry.name, *listing);
         return;
     }
     platform::Result<platform::TextPages> pages = platform::TextPages::openFile(head.hostPath);

@@ -110,13 +110,13 @@ TEST_F(ArchiveReaderTest, ListsEveryMemberWithItsSizeAndDate) {
     const std::time_t when = testbbs::localNoon(2001, 7, 14);
     forEachKind({{"TOOL.EXE", std::string(300, 'x'), when}, {"FILE_ID.DIZ", "diz", when}},
                 [&](const Kind& kind, const std::string& path) {
-                    const ArchiveListing listing = listArchive(path);
-                    ASSERT_TRUE(listing.opened) << kind.name << ": " << listing.error;
-                    ASSERT_EQ(listing.members.size(), 2u) << kind.name;
+                    const auto listing = listArchive(path);
+                    ASSERT_TRUE(listing) << kind.name << ": " << listing.reason();
+                    ASSERT_EQ(listing->members.size(), 2u) << kind.name;
                     for (const ArchiveMember& member : {ArchiveMember{"TOOL.EXE", std::string(300, 'x')},
                                                         ArchiveMember{"FILE_ID.DIZ", "diz"}}) {
                         bool seen = false;
-                        for (const auto& m : listing.members) {
+                        for (const auto& m : listing->members) {
                             if (!equalsIgnoreCase(m.name, member.name)) continue;
                             seen = true;
                             EXPECT_EQ(m.size, static_cast<std::int64_t>(member.bytes.size())) << kind.name;
@@ -140,9 +140,9 @@ TEST_F(ArchiveReaderTest, WhatIsNoReadableArchiveIsToldInWords) {
     testbbs::writeFile(dir.file("HALF.ZIP"), whole.substr(0, whole.size() / 2));
     for (const char* name : {"TEXT.TXT", "CUT.ZIP", "TOOL.ARJ", "HALF.ZIP", "ABSENT.ZIP"}) {
         // A cut archive may show whole headers; its contents tell.
-        const ArchiveListing listing = listArchive(dir.file(name), ArchiveCheck::contents);
-        EXPECT_FALSE(listing.opened) << name;
-        EXPECT_FALSE(listing.error.empty()) << name;
+        const auto listing = listArchive(dir.file(name), ArchiveCheck::contents);
+        EXPECT_FALSE(listing) << name;
+        EXPECT_FALSE(listing.reason().empty()) << name;
         if (std::string(name) != "HALF.ZIP") {
             EXPECT_EQ(readTopLevelMember(dir.file(name), kDescriptionNames, 100).found, -1) << name;
         }
@@ -216,10 +216,10 @@ TEST_F(ArchiveReaderTest, AFileTheLibraryWouldRefuseIsRefusedInItsWordsFromItsFi
         const std::string path = dir.file("CASE" + std::to_string(n++) + ".ZIP");
         testbbs::writeFile(path, c.bytes);
         const LibraryVerdict library = libraryVerdict(path);
-        const ArchiveListing listing = listArchive(path);
-        EXPECT_EQ(listing.opened, library.opened) << c.name << ": " << listing.error;
+        const auto listing = listArchive(path);
+        EXPECT_EQ(listing.ok(), library.opened) << c.name << ": " << listing.reason();
         if (!library.opened) {
-            EXPECT_EQ(listing.error, library.error) << c.name;
+            EXPECT_EQ(listing.reason(), library.error) << c.name;
         }
         const MemberRead read = readTopLevelMember(path, kDescriptionNames, 100);
         EXPECT_EQ(read.opened, library.opened) << c.name << ": " << read.error;
