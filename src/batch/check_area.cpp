@@ -229,6 +229,7 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
     if (haveDirectory) {
         into.node = node;
         into.directory = *directory;
+        into.candidates.reserve(files.size());
     }
     // An unreadable list names files nobody can tell; a missing one names
     // none; one read only in part may name any beyond.
