@@ -56,26 +56,37 @@ private:
     bool terminal_;
 };
 
+// What an interrupted save or copy of this host left in `directory`, taken
+// from a listing of it read already where there is one (the load's own, or
+// the resolver's), so that a scan reads no directory twice.
+int removeStrandedTemporariesIn(platform::PathResolver& paths, const std::string& directory,
+                                const std::optional<std::vector<std::string>>& listed) {
+    if (listed) return platform::removeStrandedTemporariesAmong(directory, *listed);
+    if (const auto kept = paths.keptTemporaries(directory)) return platform::removeStrandedTemporariesAmong(directory, *kept);
+    return platform::removeStrandedTemporaries(directory);
+}
+
 // What an interrupted save or copy of this host left in the area's
 // directory and its list's, where its writer is gone.
-int removeStrandedTemporariesOf(platform::PathResolver& paths, const AreaRecord& area) {
-    std::vector<std::string> directories;
+int removeStrandedTemporariesOf(platform::PathResolver& paths, const AreaRecord& area, const LoadResult& loaded) {
+    std::optional<std::string> directory;
     if (area.downloadPath.empty()) {
-        directories.push_back(".");
-    } else if (auto directory = paths.hostPath(area.downloadPath)) {
-        directories.push_back(directory->empty() ? std::string(".") : *directory);
+        directory = ".";
+    } else if (auto host = paths.hostPath(area.downloadPath)) {
+        directory = host->empty() ? std::string(".") : *host;
     }
+    std::optional<std::string> listDirectory;
     if (!area.fileListPath.empty()) {
         if (auto list = paths.hostPath(area.fileListPath)) {
             const auto slash = list->find_last_of('/');
-            directories.push_back(slash == std::string::npos ? std::string(".") : list->substr(0, slash + 1));
+            listDirectory = slash == std::string::npos ? std::string(".") : list->substr(0, slash + 1);
         }
     }
     int removed = 0;
-    for (std::size_t k = 0; k < directories.size(); ++k) {
-        if (k > 0 && directories[k] == directories[0]) continue;
-        removed += platform::removeStrandedTemporaries(directories[k]);
-    }
+    // The load read the area's directory, where it read it at all.
+    if (directory) removed += removeStrandedTemporariesIn(paths, *directory, loaded.temporaries);
+    if (listDirectory && listDirectory != directory)
+        removed += removeStrandedTemporariesIn(paths, *listDirectory, std::nullopt);
     return removed;
 }
 
@@ -177,7 +188,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         if (writeLists) {
             writeArea(loaded.lines, *allFiles, *newFiles, result.totals);
         }
-        if (const int removed = removeStrandedTemporariesOf(paths, area); removed > 0) {
+        if (const int removed = removeStrandedTemporariesOf(paths, area, loaded.result); removed > 0) {
             platform::writeMessage("        (" + std::to_string(removed) +
                                    " temporary file(s) an interrupted write left behind removed)\n");
             platform::flushOutput();

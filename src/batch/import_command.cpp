@@ -82,9 +82,10 @@ int importAreas(Environment& env, const ImportOptions& options, std::vector<Area
             progress.show(static_cast<int>(n + 1), static_cast<int>(areas.size()));
             findNewFiles(env.settings, env.table, rules, areas[n]);
             // What a run killed in the middle of a save left behind, beside
-            // the uploads and beside a list kept elsewhere.
-            if (areas[n].strandedTemporaries && !options.dryRun)
-                platform::removeStrandedTemporaries(areas[n].directoryHost);
+            // the uploads (as the listing read for them showed it) and beside
+            // a list kept elsewhere.
+            if (!options.dryRun)
+                platform::removeStrandedTemporariesAmong(areas[n].directoryHost, areas[n].temporaries);
             if (!areas[n].listDirectoryHost.empty() && !options.dryRun)
                 platform::removeStrandedTemporaries(areas[n].listDirectoryHost);
             anyNew |= !areas[n].files.empty();

@@ -65,8 +65,10 @@ struct AreaImport {
     std::vector<LeftAlone> left;
     int added = 0;              // written (or, in a dry run, that would be)
     std::string savedWarning;   // written, but something after it failed (the backup, a sync)
-    bool strandedTemporaries = false;  // unfinished files of the program's lie in the directory
-    std::string listDirectoryHost;     // the list's directory, when it is not the area's own
+    // The program's own temporary names in the directory, as its listing
+    // showed them: unfinished files of the program's may lie there.
+    std::vector<std::string> temporaries;
+    std::string listDirectoryHost;  // the list's directory, when it is not the area's own
 };
 
 }  // namespace bw::batch

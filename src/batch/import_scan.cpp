@@ -69,7 +69,7 @@ struct UnlistedName {
 
 struct UnlistedNames {
     std::vector<UnlistedName> names;  // in the order of their upper-case names
-    bool temporaries = false;         // the program's own unfinished files lie there
+    std::vector<std::string> temporaries;  // the program's own unfinished files' names there
 };
 
 // The names in the directory that the list does not name, without a stat
@@ -90,7 +90,7 @@ platform::Result<> readUnlistedNames(const std::string& directory, const fileops
         }
         const std::string_view name = item->d_name;
         if (name.empty() || name.front() == '.') {
-            if (platform::isTemporaryName(name)) out.temporaries = true;
+            if (platform::isTemporaryName(name)) out.temporaries.emplace_back(name);
             continue;
         }
         if (item->d_type != DT_REG && item->d_type != DT_LNK && item->d_type != DT_UNKNOWN) continue;
@@ -149,7 +149,7 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
                          "The directory " + record.downloadPath + " (" + *directory +
                              ") cannot be read to its end: " + read.reason());
     }
-    area.strandedTemporaries = unlisted.temporaries;
+    area.temporaries = std::move(unlisted.temporaries);
 
     int room = table.capacity() - loaded.count;
     for (const UnlistedName& candidate : unlisted.names) {

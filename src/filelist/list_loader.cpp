@@ -184,20 +184,11 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
     return loadFileList(paths, area, noDescription, table, progress);
 }
 
-LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
-                        FileTable& table, const LineProgress& progress, DiskContent content) {
-    // The read buffer and the directory's lookup are kept from one load to
-    // the next, so that a scan of many areas allocates nothing per area.
-    // One per thread: the loads ahead of the command-line scan run on
-    // several threads at once, each doing one load at a time, so a thread's
-    // own copy needs no lock and is never in use twice.
-    thread_local std::string buffer;
-    thread_local platform::DirectoryLookup files;
-    struct Closing {
-        platform::DirectoryLookup& lookup;
-        ~Closing() { lookup.close(); }
-    } closing{files};
+namespace {
 
+LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, platform::PathResolver& paths,
+                       const AreaRecord& area, std::string_view noDescription, FileTable& table,
+                       const LineProgress& progress, DiskContent content) {
     // The listed files are found in the area's directory with one stat each
     // where the host spells them as the list does.
     bool filesOpen = false;
@@ -270,6 +261,26 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         }
     }
     result.filesTrouble = files.trouble();
+    return result;
+}
+
+}  // namespace
+
+LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
+                        FileTable& table, const LineProgress& progress, DiskContent content) {
+    // The read buffer and the directory's lookup are kept from one load to
+    // the next, so that a scan of many areas allocates nothing per area.
+    // One per thread: the loads ahead of the command-line scan run on
+    // several threads at once, each doing one load at a time, so a thread's
+    // own copy needs no lock and is never in use twice.
+    thread_local std::string buffer;
+    thread_local platform::DirectoryLookup files;
+    struct Closing {
+        platform::DirectoryLookup& lookup;
+        ~Closing() { lookup.close(); }
+    } closing{files};
+    LoadResult result = loadThrough(files, buffer, paths, area, noDescription, table, progress, content);
+    if (const std::vector<std::string>* names = files.temporaries()) result.temporaries = *names;
     return result;
 }
 

@@ -3,8 +3,10 @@
 // area's directory (one directory scan per load). The list is read in pieces:
 // a list of any size costs the table and one small buffer.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bbs/area_record.h"
 #include "filelist/file_table.h"
@@ -27,6 +29,11 @@ struct LoadResult {
     // directory or a file in it could not be examined); empty when every
     // size and date is sure.
     std::string filesTrouble;
+    // This program's temporary names in the area's directory, when the load
+    // read that directory's names (it does so where a listed name is not
+    // spelled as on the host): what an interrupted write left there can be
+    // swept from these without reading the directory again.
+    std::optional<std::vector<std::string>> temporaries;
 };
 
 // Called with each line number before that line is read (1 for the first);

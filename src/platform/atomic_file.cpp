@@ -240,6 +240,19 @@ bool writerIsGone(const TemporaryName& name) {
     return started && *started != name.startTime;
 }
 
+namespace {
+
+// A temporary name in the directory whose writer is gone.
+bool isStranded(int dirFd, const char* name) {
+    const auto parsed = parseTemporaryName(name);
+    if (!parsed || !writerIsGone(*parsed)) return false;
+    // Only a file is one of ours: whatever else bears such a name stays.
+    struct stat st;
+    return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 std::vector<std::string> strandedTemporaries(const std::string& hostDirectory) {
     std::vector<std::string> found;
     const int dirFd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,25 +263,25 @@ std::vector<std::string> strandedTemporaries(const std::string& hostDirectory) {
         return found;
     }
     while (dirent* entry = ::readdir(dir)) {
-        const auto parsed = parseTemporaryName(entry->d_name);
-        if (!parsed || !writerIsGone(*parsed)) continue;
-        // Only a file is one of ours: whatever else bears such a name stays.
-        struct stat st;
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.emplace_back(entry->d_name);
+        if (isStranded(dirFd, entry->d_name)) found.emplace_back(entry->d_name);
     }
     ::closedir(dir);
     return found;
 }
 
 int removeStrandedTemporaries(const std::string& hostDirectory) {
+    return removeStrandedTemporariesAmong(hostDirectory, strandedTemporaries(hostDirectory));
+}
+
+int removeStrandedTemporariesAmong(const std::string& hostDirectory, const std::vector<std::string>& names) {
+    if (names.empty()) return 0;
+    const int dirFd = ::open(openableDirectory(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
     int removed = 0;
-    const std::string directory = openableDirectory(hostDirectory);
-    for (const std::string& name : strandedTemporaries(hostDirectory)) {
-        std::string path = directory;
-        if (path.back() != '/') path += '/';
-        if (::unlink((path + name).c_str()) == 0) ++removed;
+    for (const std::string& name : names) {
+        if (isStranded(dirFd, name.c_str()) && ::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
     }
+    ::close(dirFd);
     return removed;
 }
 

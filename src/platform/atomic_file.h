@@ -80,6 +80,9 @@ std::string temporaryNameFor(const std::string& hostDirectory, std::string_view 
 // writer, a process of this machine, is no longer running. Returns how many
 // went. Nothing else is ever removed.
 int removeStrandedTemporaries(const std::string& hostDirectory);
+// The same for those of `names` (a listing of the directory already read,
+// or the temporary names in it) that still are such files now.
+int removeStrandedTemporariesAmong(const std::string& hostDirectory, const std::vector<std::string>& names);
 
 // The names of those files, left where they are (for a check that reports them).
 std::vector<std::string> strandedTemporaries(const std::string& hostDirectory);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 
 namespace bw::platform {
@@ -99,6 +100,7 @@ void DirectoryLookup::close() {
     slots_.clear();
     text_.clear();
     trouble_.clear();
+    temporaries_.clear();
 }
 
 void DirectoryLookup::noteTrouble(int error) {
@@ -168,7 +170,10 @@ void DirectoryLookup::readListing() {
             offset += length;
             const auto type = static_cast<unsigned char>(record[offsetof(struct dirent64, d_type)]);
             const char* name = record + offsetof(struct dirent64, d_name);
-            if (name[0] == '.' || name[0] == '\0') continue;
+            if (name[0] == '.' || name[0] == '\0') {
+                if (name[0] == '.' && isTemporaryName(name)) temporaries_.emplace_back(name);
+                continue;
+            }
             // Only these can be, or lead to, an ordinary file.
             if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
             const std::size_t size = std::strlen(name);

@@ -50,6 +50,12 @@ public:
     // every answer was sure.
     const std::string& trouble() const { return trouble_; }
 
+    // When this pass has read the directory's names: those of them that are
+    // this program's temporary names (see atomic_file.h), so that what an
+    // interrupted write left there can be swept without reading the
+    // directory again. Null when the names were not read.
+    const std::vector<std::string>* temporaries() const { return listed_ ? &temporaries_ : nullptr; }
+
 private:
     struct Listed;
     bool statAt(const std::string& name, FileInfo& info);
@@ -90,6 +96,7 @@ private:
     std::string scratch_;
     std::string folded_;
     std::string trouble_;
+    std::vector<std::string> temporaries_;
     std::unique_ptr<char[]> entries_;  // the kernel's directory entries while listing
 };
 

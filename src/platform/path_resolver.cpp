@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/atomic_file.h"
+
 namespace bw::platform {
 
 std::optional<std::string> PathResolver::hostPath(std::string_view path) {
@@ -42,6 +44,7 @@ void PathResolver::read(const std::string& directory, Listing& listing) {
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
+        if (name.front() == '.' && isTemporaryName(name)) listing.temporaries.emplace_back(name);
         listing.names.emplace_back(upperAscii(name), std::string(name));
     }
     ::closedir(dir);
@@ -62,6 +65,26 @@ PathResolver::KeptListing PathResolver::listingOf(const std::string& directory) 
         kept = at;
     }
     return readInto(kept, directory);
+}
+
+std::optional<std::vector<std::string>> PathResolver::keptTemporaries(std::string_view hostDirectory) {
+    // Paths are resolved a component at a time, each below the directory
+    // before it as spelled so far: without its closing "/" but for a root.
+    std::string directory(hostDirectory);
+    std::shared_ptr<Kept> kept;
+    {
+        auto listings = listings_.lock();
+        auto at = listings->find(directory);
+        if (at == listings->end() && directory.size() > 1 && directory.back() == '/') {
+            directory.pop_back();
+            at = listings->find(directory);
+        }
+        if (at == listings->end()) return std::nullopt;
+        kept = at->second;
+    }
+    const KeptListing listing = readInto(kept, directory);
+    if (!listing->readable) return std::nullopt;
+    return listing->temporaries;
 }
 
 std::optional<std::string> PathResolver::find(const Listing& listing, const std::string& component) {

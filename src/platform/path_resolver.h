@@ -35,6 +35,12 @@ public:
 
     const DriveTable& drives() const { return drives_; }
 
+    // This program's temporary names (see atomic_file.h) in the kept
+    // listing of `hostDirectory` (with or without its closing "/"), so that
+    // a sweep of what interrupted writes left there needs no listing of its
+    // own; nullopt when no listing of it is kept.
+    std::optional<std::vector<std::string>> keptTemporaries(std::string_view hostDirectory);
+
 private:
     struct Listing {
         bool readable = false;
@@ -45,6 +51,7 @@ private:
         // Folded name and the host's spelling, sorted by both: the first of a
         // run of equal folded names is the smallest spelling.
         std::vector<std::pair<std::string, std::string>> names;
+        std::vector<std::string> temporaries;  // the names that are this program's temporary names
     };
 
     // One directory's kept listing. It is read once, by the first thread

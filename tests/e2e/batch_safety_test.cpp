@@ -130,6 +130,58 @@ TEST_F(BatchSafety, StrandedTemporariesAreNamedByCheckAndRemovedByFileList) {
     EXPECT_EQ(run({"Check"}).output.find("temporary  "), std::string::npos);
 }
 
+// The nightly run sweeps the directories it has read anyway from what it
+// read: the area's directory as the load listed it where the host spells its
+// names otherwise, the list's own directory as the path was resolved, or a
+// listing of its own where it read none. Each way, what it removes and what
+// it says is the same.
+TEST(BatchSafetySweep, StrandedTemporariesGoWhicheverListingShowedThem) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const struct {
+        const char* what;
+        const char* listPath;  // empty: FILES.BBS in the area's directory
+        bool lowerCase;        // the area's files spelled in lower case on disk
+        const char* sweptDirectory;
+    } cases[] = {
+        {"names on disk as listed", "", false, "C:\\FILES\\UTIL\\"},
+        {"names on disk in lower case", "", true, "C:\\FILES\\UTIL\\"},
+        {"a list in a directory of its own", "C:\\AREALIST\\UTIL.BBS", false, "C:\\AREALIST\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bw::testbbs::TestBbs bbs;
+        const bw::testbbs::AreaSpec area{"Utilities", 1, "C:\\FILES\\UTIL\\", c.listPath, 0, 0, 0};
+        bbs.writeAreas({area});
+        bbs.writeList(area, {"ONE.ZIP The first", "TWO.ZIP The second"});
+        bbs.writeAreaFile(area, c.lowerCase ? "one.zip" : "ONE.ZIP", "1111");
+        bbs.writeAreaFile(area, c.lowerCase ? "two.zip" : "TWO.ZIP", "22");
+        bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
+        bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
+        const std::string directory = bbs.host(c.sweptDirectory);
+        bw::testbbs::makeDirectories(directory);
+        const std::string stranded = bw::platform::temporaryNameFor(directory, "FILES.BBS", ended);
+        const std::string live = bw::platform::temporaryNameFor(directory, "FILES.BAK", 1);
+        const std::string lookalike = directory + ".FILES.BBS.bw-tmp-" + std::to_string(ended) + "-upload-ABCDEF";
+        for (const std::string& path : {stranded, live, lookalike}) bw::testbbs::writeFile(path, "half");
+
+        bw::test::RunOptions options;
+        options.workingDirectory = bbs.runDirectory();
+        const auto listed = bw::test::runBinary({"FileList"}, options);
+        EXPECT_EQ(listed.exitCode, 0);
+        EXPECT_NE(listed.output.find("    1 - Utilities"), std::string::npos) << listed.output;
+        EXPECT_NE(listed.output.find("2 file(s)\n        (1 temporary file(s) an interrupted write left behind removed)\n"),
+                  std::string::npos)
+            << listed.output;
+        EXPECT_FALSE(std::filesystem::exists(stranded));
+        EXPECT_TRUE(std::filesystem::exists(live));
+        EXPECT_TRUE(std::filesystem::exists(lookalike));
+        const auto again = bw::test::runBinary({"FileList"}, options);
+        EXPECT_EQ(again.output.find("temporary file(s)"), std::string::npos) << again.output;
+    }
+}
+
 // Lists of the BBS's own user, rewritten by a nightly run as root, stay the
 // BBS's: owner, group and mode as they were.
 TEST_F(BatchSafety, TheNightlyListsKeepTheirOwners) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform_scratch.h"
@@ -138,6 +139,27 @@ TEST(DirectoryLookup, TellsANameThatCouldNotBeExamined) {
     EXPECT_EQ(lookup.trouble(), "Too many levels of symbolic links");
     ASSERT_TRUE(lookup.open(dir.path()));
     EXPECT_EQ(lookup.trouble(), "");
+}
+
+// The listing a pass read tells the program's temporary names in it (and
+// nothing else), so that they can be swept without another listing; a
+// pass that needed no listing tells none.
+TEST(DirectoryLookup, TellsTheTemporaryNamesOfTheListingItRead) {
+    ScratchDir dir;
+    dir.write("ONE.ZIP", "1");
+    dir.write("two.zip", "22");
+    dir.write(".hidden", "3");
+    const std::string temporary = std::filesystem::path(temporaryNameFor(dir.path(), "FILES.BBS", 1)).filename();
+    dir.write(temporary, "half");
+    DirectoryLookup lookup;
+    ASSERT_TRUE(lookup.open(dir.path()));
+    ASSERT_TRUE(lookup.find("ONE.ZIP"));
+    EXPECT_EQ(lookup.temporaries(), nullptr) << "found by its stat: no listing read";
+    ASSERT_TRUE(lookup.find("TWO.ZIP"));
+    ASSERT_NE(lookup.temporaries(), nullptr);
+    EXPECT_EQ(*lookup.temporaries(), std::vector<std::string>{temporary});
+    lookup.close();
+    EXPECT_EQ(lookup.temporaries(), nullptr);
 }
 
 }  // namespace

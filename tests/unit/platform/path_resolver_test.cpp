@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 #include "testbbs/test_bbs.h"
 
@@ -63,6 +64,28 @@ TEST(PathResolver, ThreadsResolvingAtOnceGetWhatOneThreadGets) {
         threads.emplace_back([&, t] { later[static_cast<std::size_t>(t)] = resolver.hostPath("C:\\FILES\\AREA3\\LATER.ZIP"); });
     for (std::thread& thread : threads) thread.join();
     for (const auto& found : later) EXPECT_EQ(found, dir.file("files/area3/Later.zip"));
+}
+
+// The program's temporary names in a directory the resolver has read, for
+// a sweep that then needs no listing of its own; none from a directory it
+// has not read.
+TEST(PathResolver, TellsTheTemporaryNamesOfTheDirectoriesItRead) {
+    test::TempDir dir;
+    DriveTable drives;
+    drives.set('C', dir.path());
+    const std::string lists = dir.file("files/lists");
+    testbbs::writeFile(lists + "/a.bbs", "list");
+    const std::string temporary = temporaryNameFor(lists, "A.BBS", 1);
+    testbbs::writeFile(temporary, "half");
+    testbbs::writeFile(lists + "/.hidden", "not one");
+    PathResolver resolver(drives);
+    EXPECT_EQ(resolver.keptTemporaries(lists), std::nullopt);
+    ASSERT_EQ(resolver.hostPath("C:\\FILES\\LISTS\\A.BBS"), lists + "/a.bbs");
+    const std::vector<std::string> expected{temporary.substr(lists.size() + 1)};
+    EXPECT_EQ(resolver.keptTemporaries(lists), expected);
+    EXPECT_EQ(resolver.keptTemporaries(lists + "/"), expected);
+    EXPECT_EQ(resolver.keptTemporaries(dir.file("files")), std::vector<std::string>{});
+    EXPECT_EQ(resolver.keptTemporaries(dir.file("elsewhere")), std::nullopt);
 }
 
 }  // namespace

@@ -83,14 +83,26 @@ TEST(TemporaryNames, NothingElseIsEverRemoved) {
     const std::string linkName = leaf(temporaryNameFor(dir.path(), "LINK", endedProcessId()));
     fs::create_symlink(dir.file(ended), dir.file(linkName));
 
-    EXPECT_EQ(strandedTemporaries(dir.path()), std::vector<std::string>{ended});
-    EXPECT_EQ(removeStrandedTemporaries(dir.path()), 1);
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
+    auto namesThere = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = namesThere();
     std::set<std::string> expected = lookalikes;
     expected.insert(directoryName);
     expected.insert(linkName);
-    EXPECT_EQ(left, expected);
+
+    EXPECT_EQ(strandedTemporaries(dir.path()), std::vector<std::string>{ended});
+    EXPECT_EQ(removeStrandedTemporaries(dir.path()), 1);
+    EXPECT_EQ(namesThere(), expected);
+
+    // The same from a listing read before: only what is still such a file goes.
+    std::ofstream(dir.file(ended)) << "half a list";
+    const std::vector<std::string> listed(before.begin(), before.end());
+    EXPECT_EQ(removeStrandedTemporariesAmong(dir.path(), listed), 1);
+    EXPECT_EQ(namesThere(), expected);
+    EXPECT_EQ(removeStrandedTemporariesAmong(dir.path(), listed), 0) << "gone since the listing";
 }
 
 }  // namespace
