@@ -229,8 +229,11 @@ int main(int argc, char** argv) {
     const long floorPeak = peakKbInChild("floor", root, shape);
     const long runPeak = peakKbInChild("run", root, shape);
     const long oneThreadPeak = peakKbInChild("one-thread", root, shape);
-    const long checkPeak = peakKbInChild("check", root, shape);
-    const int checkCode = bench::quietCheckRun(app);
+    // BW_SHAPES_WITHOUT_CHECK=1 leaves Check out, for a sweep that compares FileList alone.
+    const char* withoutCheck = std::getenv("BW_SHAPES_WITHOUT_CHECK");
+    const bool check = withoutCheck == nullptr || std::string(withoutCheck) != "1";
+    const long checkPeak = check ? peakKbInChild("check", root, shape) : -1;
+    const int checkCode = check ? bench::quietCheckRun(app) : -1;
     std::vector<ListBytes> lists;
     for (const std::string& dosPath : {app.settings.allFilesList, app.settings.newFilesList}) {
         const auto host = bw::platform::hostPath(app.settings.drives, dosPath);
@@ -257,8 +260,9 @@ int main(int argc, char** argv) {
         loadTimes.time([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         const bench::Timing w = writingTimes.time([&] { sink = sink + writingFloorRun(root, shape, lists); });
         const bench::Timing o = oneThreadTimes.time([&] { bench::quietFileListRun(app, kOneThread); });
-        const bench::Timing cf = checkFloorTimes.time([&] { sink = sink + checkFloorRun(root, shape); });
-        const bench::Timing c = checkTimes.time([&] { bench::quietCheckRun(app); });
+        const bench::Timing cf =
+            check ? checkFloorTimes.time([&] { sink = sink + checkFloorRun(root, shape); }) : bench::Timing{1, 0, 0};
+        const bench::Timing c = check ? checkTimes.time([&] { bench::quietCheckRun(app); }) : bench::Timing{1, 0, 0};
         pairRatios.push_back(r.wall / f.wall);
         threadsRatios.push_back(r.wall / t.wall);
         oneFloorRatios.push_back(o.wall / w.wall);
@@ -286,7 +290,10 @@ int main(int argc, char** argv) {
                 "", threads, bench::median(threadsFloorTimes.wall) * 1e3, runMedian / bench::median(threadsFloorTimes.wall),
                 threadsRatios.front(), threadsRatios.back(), bench::median(writingTimes.wall) * 1e3,
                 bench::median(oneThreadTimes.wall) / bench::median(writingTimes.wall), oneFloorRatios.front(), oneFloorRatios.back());
-    std::printf("%19s Check (exit code %d): floor %.2f ms, Check %.2f ms, ratio %.2f (pairs %.2f..%.2f; goal <= 1.30),"
+    std::printf("%19s medians of the pairs' ratios: FileList / %d-thread floor %.2f, Threads:1 / 1-thread floor %.2f\n", "",
+                threads, bench::median(threadsRatios), bench::median(oneFloorRatios));
+    if (check)
+        std::printf("%19s Check (exit code %d): floor %.2f ms, Check %.2f ms, ratio %.2f (pairs %.2f..%.2f; goal <= 1.30),"
                 " peak %ld KiB\n",
                 "", checkCode, bench::median(checkFloorTimes.wall) * 1e3, bench::median(checkTimes.wall) * 1e3,
                 bench::median(checkTimes.wall) / bench::median(checkFloorTimes.wall), checkRatios.front(), checkRatios.back(), checkPeak);

@@ -11,6 +11,7 @@
 #
 # The BBSes are kept in $BW_SWEEP_DIR (default /tmp/bw-sweep), as sweep.sh
 # keeps them.
+# BW_SHAPES_WITHOUT_CHECK=1 leaves Check out of the builds that know it.
 set -eu
 before=$1
 after=$2
@@ -23,7 +24,6 @@ for shape in 150x1000 1000x100 3000x100 20x2048 2000x50 10000x20; do
     areas=${shape%x*}
     files=${shape#*x}
     for layout in lower dos; do
-        [ "$shape" = 10000x20 ] && [ "$layout" = dos ] && continue
         round=0
         while [ "$round" -lt "$rounds" ]; do
             echo "== $shape $layout, round $((round + 1)): before"

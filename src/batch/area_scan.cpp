@@ -69,6 +69,8 @@ int removeStrandedTemporariesIn(platform::PathResolver& paths, const std::string
 // What an interrupted save or copy of this host left in the area's
 // directory and its list's, where its writer is gone.
 int removeStrandedTemporariesOf(platform::PathResolver& paths, const AreaRecord& area, const LoadResult& loaded) {
+    // Most areas: the load read the directory and found nothing to sweep.
+    if (area.fileListPath.empty() && loaded.temporaries && loaded.temporaries->empty()) return 0;
     std::optional<std::string> directory;
     if (area.downloadPath.empty()) {
         directory = ".";

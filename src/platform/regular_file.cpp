@@ -18,17 +18,17 @@ Failure keepingErrno(std::string text, int error) {
     return failed;
 }
 
-Result<OpenFile> checked(int fd) {
+Result<OpenFile> checked(int fd, int flags) {
     if (fd < 0) return keepingErrno(std::strerror(errno), errno);
     OpenFile file(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0) return keepingErrno(std::strerror(errno), errno);
     if (!S_ISREG(st.st_mode)) return keepingErrno(notAFileText(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     // Only the open had to be one that cannot wait; reads and writes of a
-    // file go as usual.
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        return keepingErrno(std::strerror(errno), errno);
+    // file go as usual. The status flags are the caller's (those the call
+    // cannot change are left as they are): no call to ask for them first,
+    // for every list of a scan is opened here.
+    if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return keepingErrno(std::strerror(errno), errno);
     return file;
 }
 
@@ -50,11 +50,11 @@ std::string notAFileText(mode_t mode) {
 }
 
 Result<OpenFile> openRegularFile(const std::string& hostPath, int flags, mode_t mode) {
-    return checked(::open(hostPath.c_str(), flags | kOpenFlags, mode));
+    return checked(::open(hostPath.c_str(), flags | kOpenFlags, mode), flags);
 }
 
 Result<OpenFile> openRegularFileAt(int directoryFd, const std::string& name, int flags) {
-    return checked(::openat(directoryFd, name.c_str(), flags | kOpenFlags));
+    return checked(::openat(directoryFd, name.c_str(), flags | kOpenFlags), flags);
 }
 
 }  // namespace bw::platform
