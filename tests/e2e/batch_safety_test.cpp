@@ -134,7 +134,7 @@ TEST_F(BatchSafety, StrandedTemporariesAreNamedByCheckAndRemovedByFileList) {
 // read: the area's directory as the load listed it where the host spells its
 // names otherwise, the list's own directory as the path was resolved, or a
 // listing of its own where it read none. Each way, what it removes and what
-// it says is the same.
+// it says is the same; Import too.
 TEST(BatchSafetySweep, StrandedTemporariesGoWhicheverListingShowedThem) {
     const pid_t ended = ::fork();
     if (ended == 0) ::_exit(0);
@@ -179,6 +179,15 @@ TEST(BatchSafetySweep, StrandedTemporariesGoWhicheverListingShowedThem) {
         EXPECT_TRUE(std::filesystem::exists(lookalike));
         const auto again = bw::test::runBinary({"FileList"}, options);
         EXPECT_EQ(again.output.find("temporary file(s)"), std::string::npos) << again.output;
+
+        // Import sweeps the area's directory from the listing it reads for new uploads.
+        if (*c.listPath != '\0') continue;
+        bw::testbbs::writeFile(stranded, "half");
+        const auto imported = bw::test::runBinary({"Import"}, options);
+        EXPECT_EQ(imported.exitCode, 0) << imported.output;
+        EXPECT_FALSE(std::filesystem::exists(stranded));
+        EXPECT_TRUE(std::filesystem::exists(live));
+        EXPECT_TRUE(std::filesystem::exists(lookalike));
     }
 }
 
