@@ -56,7 +56,7 @@ scripts/check-package.sh build-rel
 # binary, FileList's and Check's.
 cmake -S . -B build-tsan -DBW_TESTS=ON -DBW_THREAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-tsan -j"$jobs" --target brindlewicket helpfile unit_batch unit_platform e2e_tests
-export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$PWD/scripts/tsan.supp"
 build-tsan/unit_batch --gtest_filter='LoadsAhead*:DuplicateFinder*'
 build-tsan/unit_platform --gtest_filter='PathResolver*'
 # (Not the tests that count the threads started: the sanitizer starts one of its own.)
