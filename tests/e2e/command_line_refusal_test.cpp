@@ -10,10 +10,12 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
 
+using bw::test::shellQuote;
 using bw::testbbs::AreaSpec;
 using bw::testbbs::TestBbs;
 
@@ -23,18 +25,12 @@ struct Outcome {
     std::string errors;  // standard error
 };
 
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (const char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
 // Standard error goes to a file of its own, so both streams are seen apart.
 Outcome runIn(const std::string& directory, const std::vector<std::string>& arguments) {
     bw::test::TempDir scratch;
-    std::string command = "exec " + quoted(BW_BINARY);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " 2>" + quoted(scratch.file("errors"));
+    std::string command = "exec " + shellQuote(BW_BINARY);
+    for (const std::string& argument : arguments) command += " " + shellQuote(argument);
+    command += " 2>" + shellQuote(scratch.file("errors"));
     bw::test::ChildOptions options;
     options.workingDirectory = directory;
     options.timeoutSeconds = 60;

@@ -20,21 +20,19 @@
 
 #include "platform/atomic_file.h"
 #include "support/child_process.h"
+#include "support/pid_file.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bw::test::hasEnded;
+using bw::test::shellQuote;
 using bw::testbbs::readFile;
 using bw::testbbs::writeFile;
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // Every file and directory under `root` with its owner, mode and bytes.
 std::map<std::string, std::string> snapshot(const std::string& root) {
@@ -48,15 +46,6 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
         tree[item.path().string()] = state;
     }
     return tree;
-}
-
-// Gone, or ended and waiting only to be reaped.
-bool hasEnded(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) return true;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
 // No process of the group is left but ones that have ended.
@@ -120,8 +109,8 @@ protected:
     // A program that leaves its process id in the run directory's file
     // "slow", takes a minute and would then run `then` with its words.
     void writeSlowProgram(const std::string& name, const std::string& then) {
-        writeFile(runFile(name), "#!/bin/sh\necho $$ > " + quoted(runFile("slow.tmp")) + "; mv " +
-                                     quoted(runFile("slow.tmp")) + " " + quoted(runFile("slow")) +
+        writeFile(runFile(name), "#!/bin/sh\necho $$ > " + shellQuote(runFile("slow.tmp")) + "; mv " +
+                                     shellQuote(runFile("slow.tmp")) + " " + shellQuote(runFile("slow")) +
                                      "\nsleep 60\nexec " + then + " \"$@\"\n");
         ::chmod(runFile(name).c_str(), 0755);
     }
@@ -399,8 +388,8 @@ TEST_F(PackedListOwners, APackedListWhoseOwnerCannotBeKeptStaysAndTheFailureIsTo
         ::chmod(item.path().c_str(), item.is_directory() ? 0777 : 0666);
     }
     ::chmod(bbs.root().c_str(), 0777);
-    const std::string command = "cd " + quoted(bbs.runDirectory()) + " && TMPDIR=" + quoted(tmp()) + " exec " +
-                                quoted(BW_BINARY) + " FileList Compress:ZIP";
+    const std::string command = "cd " + shellQuote(bbs.runDirectory()) + " && TMPDIR=" + shellQuote(tmp()) + " exec " +
+                                shellQuote(BW_BINARY) + " FileList Compress:ZIP";
     bw::test::ChildOptions options;
     const auto result = bw::test::runChild({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh",
                                             "-c", command},

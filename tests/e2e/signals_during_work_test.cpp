@@ -49,19 +49,24 @@ protected:
     }
     // The program (under `tracer`), its process id (or the tracer's) in the file "pid".
     static std::string command(const std::string& tracer = {}) { return programCommandLeavingPid(tracer); }
-    // Gone, or ended and waiting only for init to reap it.
-    static bool hasEnded(pid_t pid) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(in, line)) return true;
-        const auto close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-    }
     static pid_t childOf(pid_t parent) {
         std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
         long child = 0;
         in >> child;
         return static_cast<pid_t>(child);
+    }
+    // An unzip that writes its process id to the file "child", sleeps for a
+    // minute and then leaves the file "finished", in the settings; and
+    // ONE.ZIP and TWO.ZIP in Utilities for an import to hand it.
+    void writeSlowImport() {
+        const std::string archiver = runFile("slowunzip");
+        testbbs::writeFile(archiver, "#!/bin/sh\necho $$ > " + shellQuote(runFile("child.tmp")) + "; mv " +
+                                         shellQuote(runFile("child.tmp")) + " " + shellQuote(runFile("child")) +
+                                         "\nsleep 60\ntouch " + shellQuote(runFile("finished")) + "\n");
+        fs::permissions(archiver, fs::perms::owner_all);
+        bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+        for (const char* name : {"ONE.ZIP", "TWO.ZIP"})
+            bbs.writeAreaFile(utilities, name, std::string("PK\x03\x04", 4) + std::string(60, 'z'));
     }
     // Removes ONE.ZIP's entry, an edit to keep; `next` is the entry after it.
     void removeTheFirstEntry(TmuxSession& tmux, const std::string& next) {
@@ -77,15 +82,8 @@ protected:
 // The archiver would sleep for a minute and then leave a mark; a
 // termination while it runs ends it (no mark is ever left) and the run.
 TEST_F(SignalsDuringWork, ATerminationDuringAnImportEndsTheArchiverAndKeepsTheEdits) {
-    const std::string archiver = runFile("slowunzip");
-    testbbs::writeFile(archiver, "#!/bin/sh\necho $$ > " + shellQuote(runFile("child.tmp")) + "; mv " +
-                                     shellQuote(runFile("child.tmp")) + " " + shellQuote(runFile("child")) +
-                                     "\nsleep 60\ntouch " + shellQuote(runFile("finished")) + "\n");
-    fs::permissions(archiver, fs::perms::owner_all);
-    bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+    writeSlowImport();
     bbs.writeList(utilities, {"ONE.ZIP       Old one", "TWO.ZIP       Old two"});
-    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
-    bbs.writeAreaFile(utilities, "TWO.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
 
     TmuxSession tmux(command(), bbs.runDirectory());
     openUtilities(tmux, "ONE.ZIP");
@@ -136,15 +134,8 @@ TEST_F(SignalsDuringWork, AHangUpDuringACopyRemovesTheUnfinishedCopy) {
 // everywhere, and a hang-up then keeps the edits. The archiver is ended and
 // its directory gone either way.
 TEST_F(SignalsDuringWork, CtrlCTypedDuringAnImportEndsTheArchiverAtOnce) {
-    const std::string archiver = runFile("slowunzip");
-    testbbs::writeFile(archiver, "#!/bin/sh\necho $$ > " + shellQuote(runFile("child.tmp")) + "; mv " +
-                                     shellQuote(runFile("child.tmp")) + " " + shellQuote(runFile("child")) +
-                                     "\nsleep 60\ntouch " + shellQuote(runFile("finished")) + "\n");
-    fs::permissions(archiver, fs::perms::owner_all);
-    bbs.writeSettings({"unZIP ./slowunzip", "ZIP zip"});
+    writeSlowImport();
     const std::vector<std::string> original = {"ONE.ZIP       Old one", "TWO.ZIP       Old two"};
-    bbs.writeAreaFile(utilities, "ONE.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
-    bbs.writeAreaFile(utilities, "TWO.ZIP", std::string("PK\x03\x04", 4) + std::string(60, 'z'));
     const std::string tmp = bbs.root() + "/tmp";
     fs::create_directories(tmp);
     for (const bool withEdit : {false, true}) {

@@ -1,7 +1,8 @@
 #pragma once
-// The program started in a terminal test so that the test can signal it: a
-// shell writes its process id to the file "pid" of the run directory and
-// then becomes the program (or the tracer the program runs under).
+// The program started in a test so that the test can signal it: a shell
+// writes its process id to the file "pid" of the run directory and then
+// becomes the program (or the tracer the program runs under); and whether a
+// process the test signalled has ended.
 #include <sys/types.h>
 
 #include <chrono>
@@ -37,5 +38,14 @@ inline std::string waitForLineIn(const std::string& path) {
 
 // The process id written to the file, 0 when none came.
 inline pid_t pidIn(const std::string& path) { return static_cast<pid_t>(std::stol("0" + waitForLineIn(path))); }
+
+// Gone, or ended and waiting only to be reaped.
+inline bool hasEnded(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
 
 }  // namespace bw::test
