@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (listing && listing->members.size() > 64) std::abort();
     if (!listing && listing.reason().empty()) std::abort();
 
-    if (const auto description = bw::fileops::readArchiveDescription(path)) {
-        if (description->size() > 1535) std::abort();
+    if (const auto description = bw::fileops::readArchiveDescription(path); description && *description) {
+        if ((*description)->size() > 1535) std::abort();
     }
     return 0;
 }

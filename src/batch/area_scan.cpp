@@ -128,8 +128,8 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         platform::flushOutput();
     }
 
-    if (areas.isOpen() && !areas.readError().empty()) {
-        platform::writeMessage("        (SYSFILE.DAT cannot be read: " + areas.readError() + "; no area is listed)\n");
+    if (areas.isOpen() && !areas.lastRead()) {
+        platform::writeMessage("        (SYSFILE.DAT cannot be read: " + areas.lastRead().reason() + "; no area is listed)\n");
         platform::flushOutput();
         result.areasUnread = true;
     }
@@ -155,10 +155,10 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         const RecordsAhead::Record record = std::move(*next);
         // A hang-up, termination or Ctrl-C ends the run between two areas.
         platform::answerNotedSignal();
-        if (!record.readError.empty()) {
+        if (!record.read) {
             // Nothing of the record is known, so no area can be named or listed.
             platform::writeMessage("        (record " + std::to_string(record.position) +
-                                   " of SYSFILE.DAT cannot be read: " + record.readError +
+                                   " of SYSFILE.DAT cannot be read: " + record.read.reason() +
                                    "; that area is left out)\n");
             platform::flushOutput();
             result.areasUnread = true;

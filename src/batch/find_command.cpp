@@ -109,8 +109,8 @@ int runFindCommand(Environment& env, std::string_view rest) {
         return kFindFailed;
     }
     bool unread = false;
-    if (!areas.readError().empty()) {
-        say("(SYSFILE.DAT cannot be read: " + areas.readError() + "; no area is searched)\n");
+    if (!areas.lastRead()) {
+        say("(SYSFILE.DAT cannot be read: " + areas.lastRead().reason() + "; no area is searched)\n");
         unread = true;
     }
 
@@ -121,9 +121,9 @@ int runFindCommand(Environment& env, std::string_view rest) {
     RecordsAhead records(areas, loads, [&](const AreaRecord& area) { return areaIsSearched(area, words); });
     while (std::optional<RecordsAhead::Record> next = records.next()) {
         const RecordsAhead::Record record = std::move(*next);
-        if (!record.readError.empty()) {
+        if (!record.read) {
             say("(record " + std::to_string(record.position) + " of SYSFILE.DAT cannot be read: " +
-                record.readError + "; that area is not searched)\n");
+                record.read.reason() + "; that area is not searched)\n");
             unread = true;
             continue;
         }

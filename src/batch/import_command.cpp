@@ -153,16 +153,16 @@ int runImportCommand(Environment& env, std::string_view rest) {
     }
     // A SYSFILE.DAT that cannot be read is no BBS without areas.
     auto unreadableAreas = [&](const std::string& where) {
-        platform::writeMessage("SYSFILE.DAT cannot be read" + where + ": " + records.readError() +
+        platform::writeMessage("SYSFILE.DAT cannot be read" + where + ": " + records.lastRead().reason() +
                                "; nothing was imported.\n");
         platform::flushOutput();
         return kImportFailed;
     };
-    if (!records.readError().empty()) return unreadableAreas("");
+    if (!records.lastRead()) return unreadableAreas("");
     std::vector<AreaImport> areas;
     for (int position = 1; position <= records.count(); ++position) {
         AreaRecord record = records.read(position);
-        if (!records.readError().empty()) return unreadableAreas(" at record " + std::to_string(position));
+        if (!records.lastRead()) return unreadableAreas(" at record " + std::to_string(position));
         if (!chosen(record, options)) continue;
         AreaImport area;
         area.ref = ImportAreaRef{position, record.number, record.name};

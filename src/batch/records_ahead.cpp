@@ -27,9 +27,9 @@ int RecordsAhead::left() const { return areas_.count() - nextPosition_ + 1 + sta
 
 void RecordsAhead::readAhead() {
     while (nextPosition_ <= areas_.count() && pending_.size() < kMaxPendingRecords && loads_.room() > 0) {
-        Record record{nextPosition_, areas_.read(nextPosition_), areas_.readError()};
+        Record record{nextPosition_, areas_.read(nextPosition_), areas_.lastRead()};
         ++nextPosition_;
-        record.wanted = record.readError.empty() && wanted_(record.area);
+        record.wanted = record.read && wanted_(record.area);
         if (record.wanted) loads_.add(record.area);
         pending_.push_back(std::move(record));
     }

@@ -19,7 +19,7 @@ public:
     struct Record {
         int position = 0;  // in SYSFILE.DAT, from 1
         AreaRecord area;
-        std::string readError;  // why the record could not be read: nothing of it is known
+        platform::Result<> read;  // a failure when the record could not be read: nothing of it is known
         bool wanted = false;    // read and wanted by the run: its load was handed in
     };
 

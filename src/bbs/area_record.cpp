@@ -86,10 +86,10 @@ AreaFile::AreaFile(const BbsLocation& where) {
     // so one that shrank meanwhile is seen as short, not served from a buffer.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     if (std::fseek(file_.get(), 0, SEEK_END) != 0) {
-        readError_ = std::strerror(errno);
+        lastRead_ = platform::failure(std::strerror(errno));
     } else {
         const long length = std::ftell(file_.get());
-        if (length < 0) readError_ = std::strerror(errno);
+        if (length < 0) lastRead_ = platform::failure(std::strerror(errno));
         if (length > 0) {
             const long count = length / kAreaRecordSize;
             count_ = count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
@@ -100,7 +100,7 @@ AreaFile::AreaFile(const BbsLocation& where) {
 }
 
 AreaRecord AreaFile::read(int recordPosition) {
-    readError_.clear();
+    lastRead_ = platform::Result<>();
     if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
     const auto offset = static_cast<off_t>(recordPosition - 1) * kAreaRecordSize;
     unsigned char bytes[kAreaRecordSize];
@@ -111,7 +111,7 @@ AreaRecord AreaFile::read(int recordPosition) {
         const ssize_t n = ::pread(::fileno(file_.get()), bytes + got, sizeof bytes - got,
                                   offset + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readError_ = std::strerror(errno);
+        if (n < 0) lastRead_ = platform::failure(std::strerror(errno));
         if (n <= 0) return AreaRecord{};
         got += static_cast<std::size_t>(n);
     }

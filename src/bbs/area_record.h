@@ -8,6 +8,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_handle.h"
+#include "platform/result.h"
 
 namespace bw {
 
@@ -55,17 +56,18 @@ public:
     int trailingBytes() const { return trailingBytes_; }
     // recordPosition 1..count(); outside gives an empty record.
     AreaRecord read(int recordPosition);
-    // Why the last read gave an empty record because the file could not be
-    // read there (an input/output error); empty after a good read, and after
-    // a short one (the file shrank since it was counted). Before the first
-    // read: why the records could not be counted (count() is then 0).
-    const std::string& readError() const { return readError_; }
+    // A failure, with why, when the last read gave an empty record because
+    // the file could not be read there (an input/output error); it worked
+    // after a good read, and after a short one (the file shrank since it was
+    // counted). Before the first read: whether the records could be counted
+    // (count() is 0 when not).
+    const platform::Result<>& lastRead() const { return lastRead_; }
 
 private:
     platform::FileHandle file_;
     int count_ = 0;
     int trailingBytes_ = 0;
-    std::string readError_;
+    platform::Result<> lastRead_;
 };
 
 }  // namespace bw

@@ -10,16 +10,16 @@ namespace bw::fileops {
 
 bool readableInProgram(std::string_view leadingBytes) { return platform::looksLikeReadableArchive(leadingBytes); }
 
-std::optional<std::string> readArchiveDescription(const std::string& hostPath, std::string* problem) {
+platform::Result<std::optional<std::string>> readArchiveDescription(const std::string& hostPath) {
     static const std::vector<std::string_view> kNames = {kFileIdDiz, kDescSdi};
     const platform::MemberRead read = platform::readTopLevelMember(hostPath, kNames, kMaxDescriptionMemberBytes);
     if (read.found < 0) {
         // An archive without a description says nothing; one that could not
-        // be read (encrypted, cut short, damaged, too much to unpack) says why.
-        if (problem != nullptr) *problem = read.error;
-        return std::nullopt;
+        // be read says why.
+        if (!read.error.empty()) return platform::failure(read.error);
+        return std::optional<std::string>{};
     }
-    return descriptionFromDiz(read.bytes);
+    return std::optional<std::string>{descriptionFromDiz(read.bytes)};
 }
 
 }  // namespace bw::fileops

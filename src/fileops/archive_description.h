@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace bw::fileops {
 
 constexpr std::string_view kDescSdi = "DESC.SDI";
@@ -19,9 +21,9 @@ bool readableInProgram(std::string_view leadingBytes);
 
 // The description from the archive at `hostPath` (FILE_ID.DIZ first, then
 // DESC.SDI, names compared without regard to case, members in folders not
-// counted), or nullopt when it has neither or cannot be read; then
-// `problem`, when given, gets why it could not be read (empty when the
-// archive simply has no description).
-std::optional<std::string> readArchiveDescription(const std::string& hostPath, std::string* problem = nullptr);
+// counted), or nullopt when it has neither; a failure saying why when the
+// archive could not be read (encrypted, cut short, damaged, too much to
+// unpack).
+platform::Result<std::optional<std::string>> readArchiveDescription(const std::string& hostPath);
 
 }  // namespace bw::fileops

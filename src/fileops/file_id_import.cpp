@@ -150,13 +150,12 @@ FileIdImport importFileIdDizTold(const Context& context, const FileTable& table,
     std::string problem;  // why the archive's description could not be had, told at the end
     auto readInProgram = [&] {
         if (!inProgram) return false;
-        std::string why;
-        std::optional<std::string> description = readArchiveDescription(*archive, &why);
-        if (!description) {
-            if (problem.empty() && !why.empty()) problem = "unreadable: " + why;
+        auto description = readArchiveDescription(*archive);
+        if (!description || !*description) {
+            if (problem.empty() && !description) problem = "unreadable: " + description.reason();
             return false;
         }
-        result = std::move(*description);
+        result = std::move(**description);
         told.outcome = FileIdOutcome::Found;
         problem.clear();
         return true;

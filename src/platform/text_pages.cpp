@@ -44,7 +44,7 @@ TextPages::~TextPages() {
 
 TextPages::TextPages(TextPages&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), size_(other.size_), memory_(std::move(other.memory_)),
-      blocks_(std::move(other.blocks_)), clock_(other.clock_), error_(std::move(other.error_)) {}
+      blocks_(std::move(other.blocks_)), clock_(other.clock_), lastRead_(std::move(other.lastRead_)) {}
 
 TextPages& TextPages::operator=(TextPages&& other) noexcept {
     if (this != &other) {
@@ -54,7 +54,7 @@ TextPages& TextPages::operator=(TextPages&& other) noexcept {
         memory_ = std::move(other.memory_);
         blocks_ = std::move(other.blocks_);
         clock_ = other.clock_;
-        error_ = std::move(other.error_);
+        lastRead_ = std::move(other.lastRead_);
     }
     return *this;
 }
@@ -76,7 +76,7 @@ std::string_view TextPages::from(std::int64_t offset) {
                                       static_cast<off_t>(start + static_cast<std::int64_t>(got)));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                error_ = std::strerror(errno);
+                lastRead_ = failure(std::strerror(errno));
                 return {};
             }
             if (n == 0) break;
@@ -92,7 +92,7 @@ std::string_view TextPages::from(std::int64_t offset) {
     found->used = ++clock_;
     const auto within = static_cast<std::size_t>(offset - start);
     if (within >= found->bytes.size()) return {};
-    error_.clear();
+    lastRead_ = Result<>();
     return std::string_view(found->bytes).substr(within);
 }
 

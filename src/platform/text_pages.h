@@ -31,12 +31,12 @@ public:
 
     // The bytes from `offset` up to the end of the block that holds it (at
     // least one byte when offset < size()); empty past the end and when the
-    // file cannot be read there (error() then says why). Valid until the
-    // next call.
+    // file cannot be read there (lastRead() then fails, saying why). Valid
+    // until the next call.
     std::string_view from(std::int64_t offset);
 
-    // Why the last read failed; empty when none did.
-    const std::string& error() const { return error_; }
+    // A failure, with why, when the last read of the file failed.
+    const Result<>& lastRead() const { return lastRead_; }
 
 private:
     TextPages() = default;
@@ -52,7 +52,7 @@ private:
     std::string memory_;  // the whole text when it is no file
     std::array<Block, 4> blocks_{};
     std::uint64_t clock_ = 0;
-    std::string error_;
+    Result<> lastRead_;
 };
 
 }  // namespace bw::platform

@@ -26,9 +26,9 @@ AreaSearchResult searchEveryArea(Session& session, const EntrySearch& search, co
         platform::answerNotedSignal();
         if (progress) progress(position - 1, total);
         const AreaRecord area = areas.read(position);
-        if (!areas.readError().empty()) {
+        if (!areas.lastRead()) {
             result.unreadable.push_back("Record " + std::to_string(position) +
-                                        " of SYSFILE.DAT cannot be read: " + areas.readError());
+                                        " of SYSFILE.DAT cannot be read: " + areas.lastRead().reason());
             continue;
         }
         const LoadResult loaded =

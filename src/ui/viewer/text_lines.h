@@ -31,8 +31,8 @@ public:
     // The line starting at `start`, without its end.
     const std::string& text(std::int64_t start);
 
-    // Why reading failed last; empty when it did not.
-    const std::string& error() const { return pages_.error(); }
+    // A failure, with why, when the last read of the text failed.
+    const platform::Result<>& lastRead() const { return pages_.lastRead(); }
 
 private:
     // The byte at `offset`, or -1 outside the text or when it cannot be read.

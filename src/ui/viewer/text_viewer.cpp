@@ -59,7 +59,7 @@ public:
         const std::int64_t shownEnd = starts.empty() ? 0 : lines_.next(starts.back());
         drawFrameTexts(title, note, viewerPosition(place, shownEnd, lines_.size()));
         std::string told = status;
-        if (told.empty() && !lines_.error().empty()) told = "The file cannot be read further: " + lines_.error();
+        if (told.empty() && !lines_.lastRead()) told = "The file cannot be read further: " + lines_.lastRead().reason();
         drawStatusLine(console_, settings_, told.empty() ? std::string(kHint) : told);
     }
 
@@ -119,7 +119,7 @@ public:
                 }
                 return;
             }
-            if (!lines_.error().empty()) break;
+            if (!lines_.lastRead()) break;
             at = lines_.next(at);
             ++passed;
         }

@@ -131,12 +131,14 @@ TEST_F(ArchiveDescriptionTest, AHugeMemberCostsNoMoreThanADescription) {
     while (huge.size() < (4u << 20)) huge += "A line of a very long FILE_ID.DIZ\r\n";
     ASSERT_TRUE(testbbs::packZip(areaFile("BOMB.ZIP"), {{"FILE_ID.DIZ", huge}}));
     ASSERT_TRUE(testbbs::packZip(areaFile("CRS.ZIP"), {{"FILE_ID.DIZ", "Top\r\n" + std::string(4u << 20, '\r')}}));
-    const std::optional<std::string> bomb = readArchiveDescription(areaFile("BOMB.ZIP"));
-    ASSERT_TRUE(bomb.has_value());
-    EXPECT_EQ(*bomb, descriptionFromDiz(huge));
-    EXPECT_LE(bomb->size(), 1535u);
+    const auto bomb = readArchiveDescription(areaFile("BOMB.ZIP"));
+    ASSERT_TRUE(bomb && bomb->has_value()) << bomb.reason();
+    EXPECT_EQ(**bomb, descriptionFromDiz(huge));
+    EXPECT_LE((*bomb)->size(), 1535u);
     // Line ends alone never end: the bound on the member's bytes ends them.
-    EXPECT_EQ(readArchiveDescription(areaFile("CRS.ZIP")), std::optional<std::string>("Top"));
+    const auto crs = readArchiveDescription(areaFile("CRS.ZIP"));
+    ASSERT_TRUE(crs) << crs.reason();
+    EXPECT_EQ(*crs, std::optional<std::string>("Top"));
 }
 
 }  // namespace
