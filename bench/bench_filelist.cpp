@@ -113,7 +113,7 @@ BENCHMARK(BM_RawBaseline)->Unit(benchmark::kMillisecond);
 void BM_SortFileTable(benchmark::State& state) {
     BenchArea& b = benchArea();
     const bw::SortOrder order{static_cast<bw::SortField>(state.range(0)),
-                              state.range(1) != 0 ? bw::SortDirection::descending : bw::SortDirection::ascending};
+                              state.range(1) != 0 ? bw::SortDirection::Descending : bw::SortDirection::Ascending};
     const bw::LoadResult loaded = bw::loadFileList(b.drives, b.area, kNoDesc, b.table);
     // Shuffle once so that every key has work to do, then keep a copy to
     // start each round from.

@@ -159,7 +159,7 @@ int loadOnly(bw::Environment& app) {
     int entries = 0;
     for (int position = 1; position <= areas.count(); ++position)
         entries += bw::loadFileList(paths, areas.read(position), app.settings.noDescription, app.table, {},
-                                    bw::DiskContent::leave)
+                                    bw::DiskContent::Leave)
                        .count;
     return entries;
 }

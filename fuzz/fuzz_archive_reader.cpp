@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.found >= 0 && !read.opened) std::abort();
     if (!read.opened && read.error.empty()) std::abort();
 
-    const auto listing = bw::platform::listArchive(path, bw::platform::ArchiveCheck::contents, 64);
+    const auto listing = bw::platform::listArchive(path, bw::platform::ArchiveCheck::Contents, 64);
     if (listing && listing->members.size() > 64) std::abort();
     if (!listing && listing.reason().empty()) std::abort();
 

@@ -39,7 +39,7 @@ template <typename OnName>
 void forEachListedName(std::string_view text, OnName onName) {
     ListLines lines(text);
     for (ListLine line; lines.next(line);) {
-        if (lineKind(line.text) != LineKind::file || line.text.empty()) continue;
+        if (lineKind(line.text) != LineKind::File || line.text.empty()) continue;
         onName(fileLineName(line.text));
     }
 }
@@ -57,19 +57,19 @@ std::string_view withoutTrailingSlashes(std::string_view path) {
 }
 
 // Whether a list exists at all; "cannot tell" is no answer of absence.
-enum class Presence { absent, present, unknown };
+enum class Presence { Absent, Present, Unknown };
 Presence presenceOf(const std::string& hostPath, std::string& reason) {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             reason = "it is a directory";
-            return Presence::unknown;
+            return Presence::Unknown;
         }
-        return Presence::present;
+        return Presence::Present;
     }
-    if (errno == ENOENT || errno == ENOTDIR) return Presence::absent;
+    if (errno == ENOENT || errno == ENOTDIR) return Presence::Absent;
     reason = std::strerror(errno);
-    return Presence::unknown;
+    return Presence::Unknown;
 }
 
 bool sameDirectory(const std::string& listHost, const std::string& directory,
@@ -150,20 +150,20 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
         area.downloadPath.empty() ? std::optional<std::string>(".") : paths.hostPath(area.downloadPath);
     const auto node = directory ? directoryNode(directory->empty() ? "." : *directory) : std::nullopt;
     const bool haveDirectory = node.has_value();
-    if (!haveDirectory) found.add(FindingKind::noDirectory, {}, area.downloadPath, {}, directory);
+    if (!haveDirectory) found.add(FindingKind::NoDirectory, {}, area.downloadPath, {}, directory);
 
     std::string text;
     bool haveList = false;
     bool pastBound = false;
     const auto listHost = listHostPath(paths, listDos);
     std::string reason;
-    const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::absent;
-    if (presence == Presence::absent) {
-        found.add(FindingKind::noList, {}, listDos, {}, listHost);
-    } else if (presence == Presence::unknown) {
-        found.add(FindingKind::unreadableList, {}, listDos, reason, listHost);
+    const Presence presence = listHost ? presenceOf(*listHost, reason) : Presence::Absent;
+    if (presence == Presence::Absent) {
+        found.add(FindingKind::NoList, {}, listDos, {}, listHost);
+    } else if (presence == Presence::Unknown) {
+        found.add(FindingKind::UnreadableList, {}, listDos, reason, listHost);
     } else if (auto read = platform::readFileStart(*listHost, kMostListBytes, pastBound); !read) {
-        found.add(FindingKind::unreadableList, {}, listDos, read.reason(), listHost);
+        found.add(FindingKind::UnreadableList, {}, listDos, read.reason(), listHost);
     } else {
         text = std::move(*read);
         haveList = true;
@@ -171,7 +171,7 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
     // Only as much as any list that loads whole is read: a longer one
     // (a sparse file of gigabytes) is a cut list, told, and its start checked.
     if (pastBound) {
-        found.add(FindingKind::cutList, {}, listDos,
+        found.add(FindingKind::CutList, {}, listDos,
                   "it is longer than " + std::to_string(kMostListBytes / (1024 * 1024)) +
                       " MB, more than any list that loads whole",
                   listHost);
@@ -202,21 +202,21 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
                                          ? "the list holds " + std::to_string(entries) + " entries; " +
                                                std::to_string(loaded.count) + " are loaded"
                                          : "a description is longer than 1535 characters";
-            found.add(FindingKind::cutList, {}, listDos, what, listHost);
+            found.add(FindingKind::CutList, {}, listDos, what, listHost);
         }
         for (int position = 0; position < loaded.count; ++position) {
             const FileRecord& entry = table[position];
             if (entry.comment() || entry.name.empty()) continue;
             ++summary.listed;
             if (!platform::isPlainFileName(entry.name)) {
-                found.add(FindingKind::badName, entry.name, {}, {});
+                found.add(FindingKind::BadName, entry.name, {}, {});
                 continue;
             }
             const platform::FileInfo* info = index.find(entry.name);
             if (info != nullptr) {
                 listed[static_cast<std::size_t>(info - files.data())] = true;
             } else if (haveDirectory) {
-                found.add(FindingKind::missing, entry.name, {}, {});
+                found.add(FindingKind::Missing, entry.name, {}, {});
             }
         }
         // Files named past the cut are neither unlisted nor reported.
@@ -233,15 +233,15 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
     }
     // An unreadable list names files nobody can tell; a missing one names
     // none; one read only in part may name any beyond.
-    const bool namesKnown = (haveList && !pastBound) || presence == Presence::absent;
+    const bool namesKnown = (haveList && !pastBound) || presence == Presence::Absent;
     for (std::size_t k = 0; k < files.size(); ++k) {
         const platform::FileInfo& file = files[k];
         if (isBookkeepingName(file.name, listBeside ? std::string_view(listName) : std::string_view(), area.number))
             continue;
         ++summary.onDisk;
-        if (!listed[k] && namesKnown) found.add(FindingKind::unlisted, file.name, {}, {});
+        if (!listed[k] && namesKnown) found.add(FindingKind::Unlisted, file.name, {}, {});
         if (file.size == 0) {
-            found.add(FindingKind::empty, file.name, {}, {});
+            found.add(FindingKind::Empty, file.name, {}, {});
         } else if (haveDirectory) {
             into.candidateNames.append(file.name);
             into.candidates.push_back({static_cast<std::uint32_t>(file.name.size()), file.size});
@@ -249,15 +249,15 @@ int checkArea(platform::PathResolver& paths, const Settings& settings, const Che
         if (!options.archives || file.size == 0) continue;
         const std::string path = platform::joinHostPath(*directory, file.name);
         if (looksLikeArchive(path, file.name)) {
-            const auto listing = platform::listArchive(path, platform::ArchiveCheck::contents);
-            if (!listing) found.add(FindingKind::badArchive, file.name, {}, listing.reason());
+            const auto listing = platform::listArchive(path, platform::ArchiveCheck::Contents);
+            if (!listing) found.add(FindingKind::BadArchive, file.name, {}, listing.reason());
         }
     }
     // What an interrupted save or copy left is named (FileList removes it);
     // the walk keeps these for the first area of the directory alone.
     if (haveDirectory) {
         for (const std::string& name : platform::strandedTemporaries(directory->empty() ? "." : *directory)) {
-            found.add(FindingKind::temporary, name, {}, {});
+            found.add(FindingKind::Temporary, name, {}, {});
             ++into.temporaries;
         }
     }

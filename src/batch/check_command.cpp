@@ -41,9 +41,9 @@ bool writeReport(const std::string& bytes) {
 
 bool standardOutputIsData(std::string_view commandString) {
     const CommandWordSplit split = splitCommandWord(commandString);
-    if (commandOf(split.word) == Command::importUploads) return importWantsJson(split.rest);
-    if (commandOf(split.word) == Command::find) return findWritesJson(commandString);
-    return commandOf(split.word) == Command::check && checkWords(split.rest).json;
+    if (commandOf(split.word) == Command::ImportUploads) return importWantsJson(split.rest);
+    if (commandOf(split.word) == Command::Find) return findWritesJson(commandString);
+    return commandOf(split.word) == Command::Check && checkWords(split.rest).json;
 }
 
 int runCheckCommand(Environment& env, std::string_view rest) {

@@ -8,17 +8,17 @@
 namespace bw::batch {
 
 enum class FindingKind {
-    missing,         // listed, not on disk
-    unlisted,        // on disk, not in the list
-    empty,           // a file of 0 bytes on disk
-    badName,         // a listed name that is no plain file name
-    cutList,         // the loader would cut the list
-    noDirectory,     // the area's directory does not exist
-    noList,          // the area's list does not exist
-    unreadableList,  // the list exists but cannot be read
-    badArchive,      // an archive the program cannot read (the Archives option)
-    temporary,       // a temporary file of this program whose writer is gone (an interrupted save or copy)
-    duplicate,       // the same contents under several names or areas
+    Missing,         // listed, not on disk
+    Unlisted,        // on disk, not in the list
+    Empty,           // a file of 0 bytes on disk
+    BadName,         // a listed name that is no plain file name
+    CutList,         // the loader would cut the list
+    NoDirectory,     // the area's directory does not exist
+    NoList,          // the area's list does not exist
+    UnreadableList,  // the list exists but cannot be read
+    BadArchive,      // an archive the program cannot read (the Archives option)
+    Temporary,       // a temporary file of this program whose writer is gone (an interrupted save or copy)
+    Duplicate,       // the same contents under several names or areas
 };
 
 struct AreaRef {
@@ -33,7 +33,7 @@ struct DuplicateFile {
 };
 
 struct Finding {
-    FindingKind kind = FindingKind::missing;
+    FindingKind kind = FindingKind::Missing;
     AreaRef area;             // every kind but duplicate
     std::string name;         // the file, as listed or as on disk
     std::string path;         // the DOS path of a directory or list

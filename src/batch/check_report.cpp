@@ -9,7 +9,7 @@
 namespace bw::batch {
 namespace {
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(FindingKind::duplicate) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(FindingKind::Duplicate) + 1;
 constexpr std::size_t kWordColumn = 11;  // the widest word and a blank
 
 std::string text(std::string_view cp437) { return cp437::glyphsToUtf8(cp437); }
@@ -29,7 +29,7 @@ std::string lineStart(std::string_view word) {
 
 std::string findingText(const Finding& f) {
     std::string line = lineStart(findingWord(f.kind));
-    if (f.kind == FindingKind::duplicate) {
+    if (f.kind == FindingKind::Duplicate) {
         line += std::to_string(f.files.size()) + " files of " + formatThousands(static_cast<std::uint64_t>(f.size)) +
                 " bytes each:";
         for (std::size_t k = 0; k < f.files.size(); ++k) {
@@ -42,21 +42,21 @@ std::string findingText(const Finding& f) {
     // Where the directory or list is, as the BBS names it and on the host.
     const std::string where = text(platform::withHostPath(f.path, f.hostPath));
     switch (f.kind) {
-        case FindingKind::missing: line += name + " is listed but not on disk"; break;
-        case FindingKind::unlisted: line += name + " is on disk but not listed"; break;
-        case FindingKind::empty: line += name + " has 0 bytes"; break;
-        case FindingKind::badName: line += name + " is listed but is no plain file name"; break;
-        case FindingKind::cutList: line += "the list " + where + " is cut when loaded: " + f.reason; break;
-        case FindingKind::noDirectory: line += "the directory " + where + " does not exist"; break;
-        case FindingKind::noList: line += "the list " + where + " does not exist"; break;
-        case FindingKind::unreadableList:
+        case FindingKind::Missing: line += name + " is listed but not on disk"; break;
+        case FindingKind::Unlisted: line += name + " is on disk but not listed"; break;
+        case FindingKind::Empty: line += name + " has 0 bytes"; break;
+        case FindingKind::BadName: line += name + " is listed but is no plain file name"; break;
+        case FindingKind::CutList: line += "the list " + where + " is cut when loaded: " + f.reason; break;
+        case FindingKind::NoDirectory: line += "the directory " + where + " does not exist"; break;
+        case FindingKind::NoList: line += "the list " + where + " does not exist"; break;
+        case FindingKind::UnreadableList:
             line += "the list " + where + " cannot be read: " + text(f.reason);
             break;
-        case FindingKind::badArchive: line += name + " cannot be read as an archive: " + text(f.reason); break;
-        case FindingKind::temporary:
+        case FindingKind::BadArchive: line += name + " cannot be read as an archive: " + text(f.reason); break;
+        case FindingKind::Temporary:
             line += name + " is a temporary file an interrupted write left; the next FileList removes it";
             break;
-        case FindingKind::duplicate: break;
+        case FindingKind::Duplicate: break;
     }
     return line + "\n";
 }
@@ -101,7 +101,7 @@ std::string jsonArea(const AreaRef& area) {
 
 std::string findingJson(const Finding& f) {
     std::string line = "{\"kind\":\"" + std::string(findingWord(f.kind)) + "\"";
-    if (f.kind == FindingKind::duplicate) {
+    if (f.kind == FindingKind::Duplicate) {
         line += ",\"size\":" + std::to_string(f.size) + ",\"files\":[";
         for (std::size_t k = 0; k < f.files.size(); ++k) {
             if (k > 0) line += ",";
@@ -131,17 +131,17 @@ void walk(const CheckReport& report, Finding_ onFinding, Summary_ onSummary) {
 
 std::string_view findingWord(FindingKind kind) {
     switch (kind) {
-        case FindingKind::missing: return "missing";
-        case FindingKind::unlisted: return "unlisted";
-        case FindingKind::empty: return "empty";
-        case FindingKind::badName: return "badname";
-        case FindingKind::cutList: return "cut";
-        case FindingKind::noDirectory: return "nodir";
-        case FindingKind::noList: return "nolist";
-        case FindingKind::unreadableList: return "unreadable";
-        case FindingKind::badArchive: return "badarchive";
-        case FindingKind::temporary: return "temporary";
-        case FindingKind::duplicate: return "duplicate";
+        case FindingKind::Missing: return "missing";
+        case FindingKind::Unlisted: return "unlisted";
+        case FindingKind::Empty: return "empty";
+        case FindingKind::BadName: return "badname";
+        case FindingKind::CutList: return "cut";
+        case FindingKind::NoDirectory: return "nodir";
+        case FindingKind::NoList: return "nolist";
+        case FindingKind::UnreadableList: return "unreadable";
+        case FindingKind::BadArchive: return "badarchive";
+        case FindingKind::Temporary: return "temporary";
+        case FindingKind::Duplicate: return "duplicate";
     }
     return "";
 }

@@ -72,18 +72,18 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
 
     const CommandWordSplit split = splitCommandWord(commandString);
     // Check and Find only read and report: a signal ends them at once.
-    if (commandOf(split.word) == Command::check) {
+    if (commandOf(split.word) == Command::Check) {
         const platform::EndingSignals ending("Check was stopped", "; nothing was changed.");
         return runCheckCommand(env, split.rest);
     }
-    if (commandOf(split.word) == Command::find) {
+    if (commandOf(split.word) == Command::Find) {
         const platform::EndingSignals ending("Find was stopped", "; nothing was changed.");
         return runFindCommand(env, split.rest);
     }
     // The others answer a signal between their steps, and at once while an
     // archiver runs, so that what they leave is whole.
     const platform::InterruptionSignals signals;
-    if (commandOf(split.word) == Command::importUploads) return runImportCommand(env, split.rest);
+    if (commandOf(split.word) == Command::ImportUploads) return runImportCommand(env, split.rest);
 
     platform::writeMessage("Entering command-line processing mode.\n\n");
     platform::flushOutput();
@@ -91,7 +91,7 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
 
     CommandLineOptions options;
     options.command = commandOf(split.word);
-    if (options.command == Command::none) {
+    if (options.command == Command::None) {
         platform::writeMessage("\aGeneral failure! No command arguments entered.\n");
         platform::flushOutput();
         return kUsageErrorExit;
@@ -107,7 +107,7 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
     const Settings& settings = env.settings;
     ListFile allFiles({"all-files list", "AllFilesList"}, settings.allFilesList, settings.drives);
     ListFile newFiles({"new-files list", "NewFilesList"}, settings.newFilesList, settings.drives);
-    const bool fileList = options.command == Command::fileList;
+    const bool fileList = options.command == Command::FileList;
     if (fileList) {
         if (options.utf8) {
             allFiles.writeInUtf8();

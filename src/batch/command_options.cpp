@@ -85,12 +85,12 @@ bool startsWithIgnoringCase(std::string_view word, std::string_view prefix) {
 }
 
 Command commandOf(std::string_view word) {
-    if (platform::equalsIgnoreCase(word, "FileList")) return Command::fileList;
-    if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::bestDownload;
-    if (platform::equalsIgnoreCase(word, "Check")) return Command::check;
-    if (platform::equalsIgnoreCase(word, "Import")) return Command::importUploads;
-    if (platform::equalsIgnoreCase(word, "Find")) return Command::find;
-    return Command::none;
+    if (platform::equalsIgnoreCase(word, "FileList")) return Command::FileList;
+    if (platform::equalsIgnoreCase(word, "BestDownload")) return Command::BestDownload;
+    if (platform::equalsIgnoreCase(word, "Check")) return Command::Check;
+    if (platform::equalsIgnoreCase(word, "Import")) return Command::ImportUploads;
+    if (platform::equalsIgnoreCase(word, "Find")) return Command::Find;
+    return Command::None;
 }
 
 void readOptions(std::string_view rest, const Settings& settings, CommandLineOptions& options) {

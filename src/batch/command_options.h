@@ -12,7 +12,7 @@
 
 namespace bw::batch {
 
-enum class Command { none, fileList, bestDownload, check, importUploads, find };
+enum class Command { None, FileList, BestDownload, Check, ImportUploads, Find };
 
 // A set of area groups over every value of the 16-bit group field.
 class GroupSet {
@@ -31,7 +31,7 @@ private:
 };
 
 struct CommandLineOptions {
-    Command command = Command::none;
+    Command command = Command::None;
     bool listCdAreas = true;
     bool listOtherAreas = true;
     GroupSet groups = GroupSet::all();

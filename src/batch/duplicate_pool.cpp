@@ -51,7 +51,7 @@ std::vector<Finding> DuplicatePool::duplicates(int threads) {
     std::vector<Finding> findings;
     for (const std::vector<std::size_t>& group : findDuplicateGroups(candidates, threads)) {
         Finding finding;
-        finding.kind = FindingKind::duplicate;
+        finding.kind = FindingKind::Duplicate;
         finding.size = candidates[group.front()].size;
         for (std::size_t index : group) {
             const File& file = shared[index];

@@ -51,7 +51,7 @@ void leaveDuplicates(AreaImport& area) {
             continue;
         }
         const Twin& twin = *upload.twin;
-        area.left.push_back({platform::upperAscii(upload.file.name), LeftReason::duplicate,
+        area.left.push_back({platform::upperAscii(upload.file.name), LeftReason::Duplicate,
                              "not listed: the same bytes as " + twin.name + " in area " +
                                  std::to_string(twin.area.number) + " [" + twin.area.name + "]"});
     }

@@ -36,7 +36,7 @@ void findTwins(Environment& env, std::vector<AreaImport>& areas) {
     for (int position = 1; position <= records.count(); ++position) {
         const AreaRecord record = records.read(position);
         const LoadResult loaded =
-            loadFileList(paths, record, env.settings.noDescription, env.table, {}, DiskContent::leave);
+            loadFileList(paths, record, env.settings.noDescription, env.table, {}, DiskContent::Leave);
         for (int k = 0; k < loaded.count; ++k) {
             const FileRecord& entry = env.table[k];
             if (entry.comment() || entry.name.empty() || entry.size <= 0 || !sizes.contains(entry.size)) continue;

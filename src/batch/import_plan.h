@@ -20,17 +20,17 @@ struct ImportAreaRef {
 
 // Why a file or an area is left alone.
 enum class LeftReason {
-    settling,      // modified too recently: an upload may still be arriving
-    duplicate,     // (NoDupes) the same bytes are listed already
-    badName,       // no name a list can hold
-    full,          // the list has no room left for it
-    gone,          // it went from the directory before it could be listed
-    noDirectory,   // the area's directory cannot be read
-    unreadable,    // the list exists but cannot be read
-    cut,           // the list does not load whole: saving would lose its end
-    unwritable,    // the new list could not be written
-    changed,       // another program kept changing the list while it was saved
-    locked,        // another run kept the list's directory locked
+    Settling,      // modified too recently: an upload may still be arriving
+    Duplicate,     // (NoDupes) the same bytes are listed already
+    BadName,       // no name a list can hold
+    Full,          // the list has no room left for it
+    Gone,          // it went from the directory before it could be listed
+    NoDirectory,   // the area's directory cannot be read
+    Unreadable,    // the list exists but cannot be read
+    Cut,           // the list does not load whole: saving would lose its end
+    Unwritable,    // the new list could not be written
+    Changed,       // another program kept changing the list while it was saved
+    Locked,        // another run kept the list's directory Locked
 };
 
 // The word a script sees for each reason.
@@ -40,7 +40,7 @@ bool isFailure(LeftReason reason);
 
 struct LeftAlone {
     std::string name;  // empty for the whole area
-    LeftReason reason = LeftReason::settling;
+    LeftReason reason = LeftReason::Settling;
     std::string detail;  // plain words
 };
 

@@ -61,27 +61,27 @@ std::string areaFields(const ImportAreaRef& area) {
 
 const char* reasonWord(LeftReason reason) {
     switch (reason) {
-        case LeftReason::settling: return "settling";
-        case LeftReason::duplicate: return "duplicate";
-        case LeftReason::badName: return "badname";
-        case LeftReason::full: return "full";
-        case LeftReason::gone: return "gone";
-        case LeftReason::noDirectory: return "nodir";
-        case LeftReason::unreadable: return "unreadable";
-        case LeftReason::cut: return "cut";
-        case LeftReason::unwritable: return "unwritable";
-        case LeftReason::changed: return "changed";
-        case LeftReason::locked: return "locked";
+        case LeftReason::Settling: return "settling";
+        case LeftReason::Duplicate: return "duplicate";
+        case LeftReason::BadName: return "badname";
+        case LeftReason::Full: return "full";
+        case LeftReason::Gone: return "gone";
+        case LeftReason::NoDirectory: return "nodir";
+        case LeftReason::Unreadable: return "unreadable";
+        case LeftReason::Cut: return "cut";
+        case LeftReason::Unwritable: return "unwritable";
+        case LeftReason::Changed: return "changed";
+        case LeftReason::Locked: return "locked";
     }
     return "";
 }
 
 bool isFailure(LeftReason reason) {
     switch (reason) {
-        case LeftReason::settling:
-        case LeftReason::duplicate:
-        case LeftReason::badName:
-        case LeftReason::gone:
+        case LeftReason::Settling:
+        case LeftReason::Duplicate:
+        case LeftReason::BadName:
+        case LeftReason::Gone:
             return false;
         default:
             return true;

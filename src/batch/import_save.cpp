@@ -34,14 +34,14 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
     const std::string listDos = listPathOf(area.record);
     const auto listHost = listHostOf(settings, area.record);
     if (!listHost) {
-        area.left.push_back({{}, LeftReason::unwritable, "The drive of " + listDos + " has no Drive line"});
+        area.left.push_back({{}, LeftReason::Unwritable, "The drive of " + listDos + " has no Drive line"});
         area.files.clear();
         return;
     }
     const std::string listDirectory = platform::directoryPart(*listHost);
     auto lock = platform::DirectoryLock::acquire(listDirectory, kLockPatience);
     if (!lock) {
-        area.left.push_back({{}, LeftReason::locked, lock.reason()});
+        area.left.push_back({{}, LeftReason::Locked, lock.reason()});
         area.files.clear();
         return;
     }
@@ -51,7 +51,7 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const auto listBytes = readListBytes(*listHost);
         if (!listBytes) {
-            area.left.push_back({{}, LeftReason::unreadable,
+            area.left.push_back({{}, LeftReason::Unreadable,
                                  "The list " + listDos + " (" + *listHost + ") cannot be read: " + listBytes.reason()});
             area.files.clear();
             return;
@@ -59,7 +59,7 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         const ListBytes& list = *listBytes;
         const LoadResult loaded = parseFileList(list.bytes, settings.noDescription, table);
         if (loaded.cut) {
-            area.left.push_back({{}, LeftReason::cut,
+            area.left.push_back({{}, LeftReason::Cut,
                                  "The list " + listDos + " no longer fits in memory whole; it is not written over"});
             area.files.clear();
             return;
@@ -75,15 +75,15 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
             struct stat st;
             if (::stat(upload.hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
                 if (errno == ENOENT || errno == 0) {
-                    dropped.push_back({upload.entry.name, LeftReason::gone, "it left the directory before it was listed"});
+                    dropped.push_back({upload.entry.name, LeftReason::Gone, "it left the directory before it was listed"});
                 } else {
-                    dropped.push_back({upload.entry.name, LeftReason::unreadable,
+                    dropped.push_back({upload.entry.name, LeftReason::Unreadable,
                                        "cannot be examined: " + std::string(std::strerror(errno))});
                 }
                 continue;
             }
             if (room <= 0) {
-                dropped.push_back({upload.entry.name, LeftReason::full,
+                dropped.push_back({upload.entry.name, LeftReason::Full,
                                    "the list holds " + std::to_string(table.capacity()) + " entries, its most"});
                 continue;
             }
@@ -106,7 +106,7 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         }
         area.left.insert(area.left.end(), dropped.begin(), dropped.end());
         if (!saved) {
-            area.left.push_back({{}, LeftReason::unwritable, saved.reason()});
+            area.left.push_back({{}, LeftReason::Unwritable, saved.reason()});
             area.files.clear();
             return;
         }
@@ -134,7 +134,7 @@ void saveNewEntries(const Settings& settings, FileTable& table, AreaImport& area
         area.added = static_cast<int>(area.files.size());
         return;
     }
-    area.left.push_back({{}, LeftReason::changed,
+    area.left.push_back({{}, LeftReason::Changed,
                          listDos + " was changed by another program during each of " + std::to_string(kAttempts) +
                              " saves; it is left for the next run"});
     area.files.clear();

@@ -119,21 +119,21 @@ bool stillSettling(std::time_t lastWrite, const ScanRules& rules) {
 void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& rules, AreaImport& area) {
     const AreaRecord& record = area.record;
     const auto directory = readableDirectory(settings, record);
-    if (!directory) return leaveArea(area, LeftReason::noDirectory, directory.reason());
+    if (!directory) return leaveArea(area, LeftReason::NoDirectory, directory.reason());
     area.directoryHost = *directory;
 
     const std::string listDos = listPathOf(record);
     const auto listHost = listHostOf(settings, record);
-    if (!listHost) return leaveArea(area, LeftReason::unreadable, "The drive of " + listDos + " has no Drive line");
+    if (!listHost) return leaveArea(area, LeftReason::Unreadable, "The drive of " + listDos + " has no Drive line");
     const auto listBytes = readListBytes(*listHost);
     if (!listBytes) {
-        return leaveArea(area, LeftReason::unreadable,
+        return leaveArea(area, LeftReason::Unreadable,
                          "The list " + listDos + " (" + *listHost + ") cannot be read: " + listBytes.reason());
     }
     const ListBytes& list = *listBytes;
     const LoadResult loaded = parseFileList(list.bytes, settings.noDescription, table);
     if (loaded.cut) {
-        return leaveArea(area, LeftReason::cut,
+        return leaveArea(area, LeftReason::Cut,
                          "The list " + listDos + " does not fit in memory whole (more than " +
                              std::to_string(table.capacity()) +
                              " entries, or a line or description too long); it is not written over");
@@ -145,7 +145,7 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
     if (!listBeside) area.listDirectoryHost = platform::directoryPart(*listHost);
     UnlistedNames unlisted;
     if (const platform::Result<> read = readUnlistedNames(*directory, listed, unlisted); !read) {
-        return leaveArea(area, LeftReason::noDirectory,
+        return leaveArea(area, LeftReason::NoDirectory,
                          "The directory " + record.downloadPath + " (" + *directory +
                              ") cannot be read to its end: " + read.reason());
     }
@@ -162,24 +162,24 @@ void findNewFiles(const Settings& settings, FileTable& table, const ScanRules& r
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) continue;  // gone since the directory was read
-            area.left.push_back({name, LeftReason::unreadable, "cannot be examined: " + std::string(std::strerror(errno))});
+            area.left.push_back({name, LeftReason::Unreadable, "cannot be examined: " + std::string(std::strerror(errno))});
             continue;
         }
         if (!S_ISREG(st.st_mode)) continue;
         if (!platform::isPlainFileName(name)) {
-            area.left.push_back({name, LeftReason::badName,
+            area.left.push_back({name, LeftReason::BadName,
                                  "a name with blanks or control characters cannot stand in a list"});
             continue;
         }
         if (stillSettling(st.st_mtime, rules)) {
             const long long age = std::max(0LL, static_cast<long long>(rules.now - st.st_mtime));
-            area.left.push_back({name, LeftReason::settling,
+            area.left.push_back({name, LeftReason::Settling,
                                  "modified " + secondsText(age) + " ago; left for the next run"});
             continue;
         }
         listed.add(name);
         if (room <= 0) {
-            area.left.push_back({name, LeftReason::full,
+            area.left.push_back({name, LeftReason::Full,
                                  "the list holds " + std::to_string(table.capacity()) + " entries, its most"});
             continue;
         }

@@ -161,7 +161,7 @@ void LoadsAhead::loadInto(std::uint64_t ticket) {
     }
     try {
         // The lists are made from the areas' lists; none is written back.
-        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::leave);
+        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::Leave);
         if (afterLoad_) afterLoad_(slot.area, slot.result, *slot.table, slot.lines);
     } catch (...) {
         slot.result = LoadResult{};

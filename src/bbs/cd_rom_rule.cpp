@@ -4,11 +4,11 @@ namespace bw {
 
 bool areaAllows(const AreaRecord& area, AreaChange change) {
     switch (change) {
-        case AreaChange::deleteFiles:
-        case AreaChange::redateFiles:
-        case AreaChange::removeTaggedEntries:
-        case AreaChange::receiveFiles:
-        case AreaChange::moveFilesAway:
+        case AreaChange::DeleteFiles:
+        case AreaChange::RedateFiles:
+        case AreaChange::RemoveTaggedEntries:
+        case AreaChange::ReceiveFiles:
+        case AreaChange::MoveFilesAway:
             return !area.cdRom();
     }
     return true;

@@ -8,11 +8,11 @@
 namespace bw {
 
 enum class AreaChange {
-    deleteFiles,          // delete the tagged files
-    redateFiles,          // touch one file or the tagged ones
-    removeTaggedEntries,  // take the tagged entries out of the list
-    receiveFiles,         // be the destination of a copy or a move
-    moveFilesAway,        // be the source of a move (its files deleted after the copy)
+    DeleteFiles,          // delete the tagged files
+    RedateFiles,          // touch one file or the tagged ones
+    RemoveTaggedEntries,  // take the tagged entries out of the list
+    ReceiveFiles,         // be the destination of a copy or a move
+    MoveFilesAway,        // be the source of a move (its files deleted after the copy)
 };
 
 // Whether `area` allows `change`: every change but on a CD-ROM area.

@@ -29,7 +29,13 @@ struct ArchiverEntry {
     std::string signature;  // bytes found within an archive's first 10 bytes; empty never matches
 };
 
-enum ArchiverRow { kRowUnzip = 0, kRowZip = 1, kRowArj = 2, kRowRar = 3, kRowLzh = 4 };
+// The rows of Settings::archivers. Constants rather than an enum: they index
+// the array and are counted through as ints (the first row to search from).
+constexpr int kRowUnzip = 0;
+constexpr int kRowZip = 1;
+constexpr int kRowArj = 2;
+constexpr int kRowRar = 3;
+constexpr int kRowLzh = 4;
 
 // The settings keyword that fills each archiver row, the row's type and the
 // bytes that open an archive of that kind.

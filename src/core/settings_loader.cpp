@@ -266,7 +266,8 @@ platform::Result<> bbsConfigOpens(const Settings& settings) {
         return platform::failure(why.empty() ? settings.configPath : why);
     }
     const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return platform::failure(platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno));
+    if (fd < 0)
+        return platform::failure(platform::withHostPath(settings.configPath, *host) + ": " + std::strerror(errno));
     ::close(fd);
     return {};
 }

@@ -11,7 +11,11 @@ constexpr int kFileTableSlots = 2048;
 constexpr int kMaxDescriptionLength = 1535;
 constexpr unsigned char kLineSeparator = 0xA7;  // joins description lines
 
-enum FileFlag : std::int32_t { kFlagTagged = 1, kFlagComment = 2 };
+// The bits of FileRecord::flags. Constants rather than an enum: one record
+// holds both (a tagged comment), and they are stored, combined and tested as
+// the record's int.
+constexpr std::int32_t kFlagTagged = 1;
+constexpr std::int32_t kFlagComment = 2;
 
 struct FileRecord {
     std::string name;        // empty for comment and blank entries; never cut

@@ -25,7 +25,8 @@ platform::Result<ListBytes> readListBytes(const std::string& hostPath) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return platform::failure(S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : "It is not an ordinary file");
+        return platform::failure(S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR))
+                                                     : "It is not an ordinary file");
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMostListBytes) {
         ::close(fd);

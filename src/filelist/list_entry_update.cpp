@@ -124,7 +124,7 @@ platform::Result<EntryUpdate> createList(const std::string& path, std::string_vi
     if (written) written = out.commit();
     if (!written && !out.committed()) return platform::failure(written.reason());
     EntryUpdate result;
-    result.placement = EntryPlacement::created;
+    result.placement = EntryPlacement::Created;
     if (!written) result.unsure = "its directory could not be synced: " + written.reason();
     return result;
 }
@@ -136,7 +136,7 @@ platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, 
     auto opened = platform::openRegularFile(listHostPath, O_RDWR | O_APPEND);
     if (!opened) {
         if (errno != ENOENT) return platform::failure(opened.reason());
-        if (whenUnlisted == EntryWhenUnlisted::leave) return EntryUpdate{};
+        if (whenUnlisted == EntryWhenUnlisted::Leave) return EntryUpdate{};
         return createList(listHostPath, entryLines);
     }
     const int fd = opened->get();
@@ -159,7 +159,7 @@ platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, 
                     groupStart = line.begin;
                     groupEnd = line.end;
                 }
-            } else if (lineKind(line.text) == LineKind::continuation) {
+            } else if (lineKind(line.text) == LineKind::Continuation) {
                 groupEnd = line.end;
             } else {
                 break;
@@ -169,9 +169,9 @@ platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, 
             std::string updated = bytes.substr(0, groupStart);
             updated += entryLines;
             updated.append(bytes, groupEnd, std::string::npos);
-            return rewrite(listHostPath, fd, bytes.size(), updated, EntryPlacement::replaced);
+            return rewrite(listHostPath, fd, bytes.size(), updated, EntryPlacement::Replaced);
         }
-        if (whenUnlisted == EntryWhenUnlisted::leave) return EntryUpdate{};
+        if (whenUnlisted == EntryWhenUnlisted::Leave) return EntryUpdate{};
 
         // The loader reads up to the first end byte: an entry behind one
         // would never be read, and one behind a last line without its line
@@ -182,7 +182,7 @@ platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, 
         if (text.size() < bytes.size()) {
             // The list's text without what follows its end, and the entry, take its place.
             std::string updated = std::string(text) + separator + std::string(entryLines);
-            return rewrite(listHostPath, fd, bytes.size(), updated, EntryPlacement::appended);
+            return rewrite(listHostPath, fd, bytes.size(), updated, EntryPlacement::Appended);
         }
         // The tail that was looked at must be the list's end when the entry
         // goes behind it: a line another program added since is looked at too.
@@ -196,7 +196,7 @@ platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, 
             return platform::failure(written.reason());
         }
         EntryUpdate result;
-        result.placement = EntryPlacement::appended;
+        result.placement = EntryPlacement::Appended;
         if (::fsync(fd) != 0) result.unsure = std::string("it could not be synced: ") + std::strerror(errno);
         return result;
     }

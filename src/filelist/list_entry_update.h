@@ -17,16 +17,16 @@
 namespace bw {
 
 enum class EntryPlacement {
-    replaced,  // the list's first entry of that name now holds the new lines
-    appended,  // the lines stand behind the list's text
-    created,   // there was no list: the lines are the new list
-    unlisted,  // only with EntryWhenUnlisted::leave: the list names no such file, nothing was changed
+    Replaced,  // the list's first entry of that name now holds the new lines
+    Appended,  // the lines stand behind the list's text
+    Created,   // there was no list: the lines are the new list
+    Unlisted,  // only with EntryWhenUnlisted::Leave: the list names no such file, nothing was changed
 };
 
-enum class EntryWhenUnlisted { append, leave };
+enum class EntryWhenUnlisted { Append, Leave };
 
 struct EntryUpdate {
-    EntryPlacement placement = EntryPlacement::unlisted;
+    EntryPlacement placement = EntryPlacement::Unlisted;
     // A failure after the lines were in place (a sync), in plain words;
     // empty when there was none.
     std::string unsure;
@@ -36,6 +36,6 @@ struct EntryUpdate {
 // `name` is compared without regard to case.
 platform::Result<EntryUpdate> putEntryIntoList(const std::string& listHostPath, std::string_view name,
                                                std::string_view entryLines,
-                                               EntryWhenUnlisted whenUnlisted = EntryWhenUnlisted::append);
+                                               EntryWhenUnlisted whenUnlisted = EntryWhenUnlisted::Append);
 
 }  // namespace bw

@@ -35,9 +35,9 @@ void appendContinuations(std::string& out, std::string_view description) {
 }  // namespace
 
 LineKind lineKind(std::string_view line) {
-    if (line.empty() || line[0] != ' ') return LineKind::file;
-    if (line.size() >= 2 && line[1] == '>') return LineKind::continuation;
-    return LineKind::comment;
+    if (line.empty() || line[0] != ' ') return LineKind::File;
+    if (line.size() >= 2 && line[1] == '>') return LineKind::Continuation;
+    return LineKind::Comment;
 }
 
 FileLine splitFileLine(std::string_view line) {
@@ -57,7 +57,7 @@ FileLine splitFileLine(std::string_view line) {
 
 std::string_view fileLineName(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (lineKind(line) != LineKind::file) return {};
+    if (lineKind(line) != LineKind::File) return {};
     return splitFileLine(line).name;
 }
 
@@ -80,7 +80,7 @@ int countEntries(std::string_view bytes) {
     int entries = 0;
     ListLines lines(bytes);
     for (ListLine line; lines.next(line);) {
-        if (lineKind(line.text) != LineKind::continuation) ++entries;
+        if (lineKind(line.text) != LineKind::Continuation) ++entries;
     }
     return entries;
 }
@@ -115,7 +115,7 @@ void appendCommentEntry(std::string& out, std::string_view description, CommentL
         const std::string_view line = takeLine(rest);
         // A line that starts with ">" would read back as a continuation
         // without its ">": it goes out as the continuation it came in as.
-        const bool own = further == CommentLines::own && (line.empty() || line[0] != '>');
+        const bool own = further == CommentLines::Own && (line.empty() || line[0] != '>');
         appendLine(out, own ? " " : kContinuationMark, line);
         if (last) return;
     }

@@ -22,7 +22,7 @@ constexpr std::string_view kContinuationMark = " >";
 // A file's description starts in this column (0-based) of its first line.
 constexpr std::size_t kNameColumn = 14;
 
-enum class LineKind { file, continuation, comment };
+enum class LineKind { File, Continuation, Comment };
 
 // The kind of a line (without its line end). An empty line is a file line
 // with an empty name.
@@ -80,8 +80,8 @@ void appendFileEntry(std::string& out, std::string_view name, std::string_view d
 void appendBlankEntry(std::string& out, std::string_view description);
 // How a comment's further lines go out.
 enum class CommentLines {
-    own,       // each a comment line of its own (one starting with ">" stays a continuation)
-    continued  // each a continuation line, so the next load puts them back into this comment
+    Own,       // each a comment line of its own (one starting with ">" stays a continuation)
+    Continued  // each a continuation line, so the next load puts them back into this comment
 };
 // The lines of a comment entry: a space and its first line, then its further lines.
 void appendCommentEntry(std::string& out, std::string_view description, CommentLines further);

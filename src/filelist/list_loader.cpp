@@ -96,14 +96,14 @@ LoadResult parseLines(ListLineReader& reader, std::string_view noDescription, Fi
         bool reachedEnd = false;
         if (!reader.next(line, reachedEnd)) break;
         const LineKind kind = lineKind(line);
-        if (kind == LineKind::continuation) {
+        if (kind == LineKind::Continuation) {
             // Continuation lines before the first entry belong to nothing.
             if (made && !appendContinuation(table[current].description, line.substr(kContinuationMark.size())))
                 result.cut = true;
         } else {
             FileRecord* record = nextEntry();
             if (!record) break;
-            if (kind == LineKind::file)
+            if (kind == LineKind::File)
                 makeFileEntry(*record, line, noDescription, result.cut);
             else
                 makeCommentEntry(*record, line, result.cut);
@@ -132,7 +132,7 @@ std::optional<ListPlace> listPlace(platform::PathResolver& paths, const AreaReco
         area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
     if (inDirectory && filesOpen) {
         platform::FileInfo found;
-        if (!files.find(kListName, found, platform::DirectoryLookup::FileWanted::nameOnly)) return std::nullopt;
+        if (!files.find(kListName, found, platform::DirectoryLookup::FileWanted::NameOnly)) return std::nullopt;
         return ListPlace{{}, std::move(found.name)};
     }
     auto host = paths.hostPath(listPathOf(area));
@@ -221,7 +221,7 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
         return result;
     }
     const int fd = opened->get();
-    const bool learn = content == DiskContent::learn;
+    const bool learn = content == DiskContent::Learn;
     const auto identity = learn ? platform::identityOf(fd) : std::nullopt;
     ListLineReader reader(fd, buffer);
     ContentHasher hasher;

@@ -47,14 +47,14 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
 // Whether a load learns the list as it is on disk (onDisk: its identity and
 // content, what a later save compares with): a caller that never writes the
 // list back can leave that, and onDisk then tells nothing.
-enum class DiskContent { learn, leave };
+enum class DiskContent { Learn, Leave };
 
 // The same through a resolver that keeps the directories it has read: for a
 // pass over many areas (the command-line mode), not for an interactive
 // session whose files change while it runs.
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
                         FileTable& table, const LineProgress& progress = {},
-                        DiskContent content = DiskContent::learn);
+                        DiskContent content = DiskContent::Learn);
 
 // The parser on its own: classifies and stores the lines of `text` (a list's
 // bytes) into the table; sizes and dates are left 0. Used by loadFileList.

@@ -41,8 +41,9 @@ platform::Result<std::string> keptEditsPathOf(const platform::DriveTable& drives
 struct KeptEditsWritten {
     std::string note;  // why its directory could not be synced; empty when it was
 };
-platform::Result<KeptEditsWritten> writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area, const FileTable& table,
-                             int last, std::string_view noDescription, const ListOnDisk& base);
+platform::Result<KeptEditsWritten> writeRecoveryFile(const platform::DriveTable& drives, const AreaRecord& area,
+                                                     const FileTable& table, int last, std::string_view noDescription,
+                                                     const ListOnDisk& base);
 
 // Whether anything at all bears the recovery file's name.
 bool recoveryFileExists(const platform::DriveTable& drives, const AreaRecord& area);

@@ -10,9 +10,9 @@ namespace {
 
 int compareKeys(const FileRecord& a, const FileRecord& b, SortField field) {
     switch (field) {
-        case SortField::name: return compareNames(a.name, b.name);
-        case SortField::date: return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
-        case SortField::size: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+        case SortField::Name: return compareNames(a.name, b.name);
+        case SortField::Date: return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+        case SortField::Size: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     }
     return 0;
 }
@@ -50,7 +50,7 @@ bool sortFileTable(FileTable& table, SortOrder order, int last) {
     // Equal keys: an ascending sort puts each entry in front of its equals
     // that came before it (they come out reversed), a descending one behind
     // them (they keep their order).
-    const bool ascending = order.direction == SortDirection::ascending;
+    const bool ascending = order.direction == SortDirection::Ascending;
     std::vector<int> sorted = places;
     std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         const int c = compareKeys(table[a], table[b], order.field);

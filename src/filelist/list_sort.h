@@ -9,12 +9,12 @@
 
 namespace bw {
 
-enum class SortField { name, date, size };
-enum class SortDirection { ascending, descending };
+enum class SortField { Name, Date, Size };
+enum class SortDirection { Ascending, Descending };
 
 struct SortOrder {
-    SortField field = SortField::name;
-    SortDirection direction = SortDirection::ascending;
+    SortField field = SortField::Name;
+    SortDirection direction = SortDirection::Ascending;
 };
 
 // Sorts entries 0..last. Entries with equal keys come out in the reverse of

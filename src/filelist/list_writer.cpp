@@ -64,12 +64,12 @@ std::string backupPathOf(const AreaRecord& area) {
 
 std::string formatFileList(const FileTable& table, int last, std::string_view noDescription) {
     if (last >= table.capacity()) last = table.capacity() - 1;
-    std::string out = formatEntries(table, last, noDescription, CommentLines::own);
+    std::string out = formatEntries(table, last, noDescription, CommentLines::Own);
     // A comment's further lines go out as comments of their own, one entry
     // each on the next load; in a full table that would push the last
     // entries out, so there they go out as continuations, which the loader
     // puts back into the comment.
-    if (countEntries(out) > table.capacity()) out = formatEntries(table, last, noDescription, CommentLines::continued);
+    if (countEntries(out) > table.capacity()) out = formatEntries(table, last, noDescription, CommentLines::Continued);
     return out;
 }
 

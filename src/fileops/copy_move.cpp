@@ -108,7 +108,7 @@ Destination copyOrMoveFile(const Context& context, FileTable& table, int positio
     }
 
     const AreaRecord target = readAreaRecord(context.bbs, destination);
-    if (!areaAllows(target, AreaChange::receiveFiles)) {
+    if (!areaAllows(target, AreaChange::ReceiveFiles)) {
         theOperator.tellDestinationOnCdRom(record.name, target.number);
         return refuse();
     }

@@ -214,7 +214,7 @@ Result<ArchiveListing> listArchive(const std::string& hostPath, ArchiveCheck che
         member.modified = la.archive_entry_mtime_is_set(entry) ? la.archive_entry_mtime(entry) : 0;
         member.directory = la.archive_entry_filetype(entry) == AE_IFDIR;
         listing.members.push_back(std::move(member));
-        if (check == ArchiveCheck::contents && !readThrough(walk.archive(), error)) {
+        if (check == ArchiveCheck::Contents && !readThrough(walk.archive(), error)) {
             memberUnread = true;
             break;
         }

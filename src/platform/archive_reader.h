@@ -27,13 +27,13 @@ struct ArchiveListing {
 
 // How far a listing looks: the headers only, or every member's contents too
 // (each read through to its end, so that a damaged or cut archive shows).
-enum class ArchiveCheck { headers, contents };
+enum class ArchiveCheck { Headers, Contents };
 
 // Every member of the archive at `hostPath`, in archive order, at most
 // `maxMembers` of them; a failure, in plain words, when the file is no
 // archive of a readable kind or its headers (or with `contents`, a member's
 // contents) cannot all be read.
-Result<ArchiveListing> listArchive(const std::string& hostPath, ArchiveCheck check = ArchiveCheck::headers,
+Result<ArchiveListing> listArchive(const std::string& hostPath, ArchiveCheck check = ArchiveCheck::Headers,
                            std::size_t maxMembers = 65536);
 
 struct MemberRead {

@@ -201,7 +201,7 @@ std::optional<FileInfo> DirectoryLookup::find(std::string_view name) {
 bool DirectoryLookup::isFile(const Listed& entry, FileWanted wanted, FileInfo& info) {
     // The listing tells an ordinary file by its type; a link or an entry
     // of no stated type is stated.
-    if (wanted == FileWanted::nameOnly && entry.regular) {
+    if (wanted == FileWanted::NameOnly && entry.regular) {
         info.name = scratch_;
         return true;
     }

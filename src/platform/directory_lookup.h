@@ -38,8 +38,8 @@ public:
     // The same into `info`, which a caller looking up many names keeps.
     // With nameOnly only info.name is sure: a file the listing shows to be
     // ordinary is taken without its stat (for a file that is to be opened).
-    enum class FileWanted { withSizeAndDate, nameOnly };
-    bool find(std::string_view name, FileInfo& info, FileWanted wanted = FileWanted::withSizeAndDate);
+    enum class FileWanted { WithSizeAndDate, NameOnly };
+    bool find(std::string_view name, FileInfo& info, FileWanted wanted = FileWanted::WithSizeAndDate);
 
     // The open directory, for opening what was found in it; -1 when closed.
     int descriptor() const { return fd_; }

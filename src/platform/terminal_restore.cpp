@@ -13,7 +13,7 @@ namespace bw::platform::terminal_restore {
 namespace {
 
 struct Step {
-    enum Kind { Termios, Bytes } kind = Bytes;
+    enum class Kind { Termios, Bytes } kind = Kind::Bytes;
     int fd = -1;
     struct termios saved {};
     char bytes[kMaxBytes] = {};
@@ -26,7 +26,7 @@ std::atomic<std::size_t> count{0};
 std::atomic_flag running = ATOMIC_FLAG_INIT;
 
 void runStep(const Step& step) {
-    if (step.kind == Step::Termios) {
+    if (step.kind == Step::Kind::Termios) {
         while (::tcsetattr(step.fd, TCSAFLUSH, &step.saved) != 0 && errno == EINTR) {
         }
         return;
@@ -65,7 +65,7 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
 bool pushTermios(int fd, const struct termios& saved) {
     const std::size_t n = count.load();
     if (n >= kMaxSteps) return false;
-    steps[n].kind = Step::Termios;
+    steps[n].kind = Step::Kind::Termios;
     steps[n].fd = fd;
     steps[n].saved = saved;
     steps[n].length = 0;
@@ -76,7 +76,7 @@ bool pushTermios(int fd, const struct termios& saved) {
 bool pushBytes(int fd, std::string_view bytes) {
     const std::size_t n = count.load();
     if (n >= kMaxSteps || bytes.size() > kMaxBytes) return false;
-    steps[n].kind = Step::Bytes;
+    steps[n].kind = Step::Kind::Bytes;
     steps[n].fd = fd;
     std::memcpy(steps[n].bytes, bytes.data(), bytes.size());
     steps[n].length = bytes.size();

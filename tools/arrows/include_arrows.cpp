@@ -19,16 +19,16 @@ std::vector<std::string> words(const std::string& text) {
 
 // The first name on a path of arrows that comes back to where it started.
 std::optional<std::string> circleIn(const ArrowTable& table) {
-    enum class Mark { unseen, onPath, done };
+    enum class Mark { Unseen, OnPath, Done };
     std::map<std::string, Mark> marks;
     std::function<bool(const std::string&)> leadsBack = [&](const std::string& name) {
         Mark& mark = marks[name];
-        if (mark == Mark::onPath) return true;
-        if (mark == Mark::done) return false;
-        mark = Mark::onPath;
+        if (mark == Mark::OnPath) return true;
+        if (mark == Mark::Done) return false;
+        mark = Mark::OnPath;
         for (const std::string& below : table.allowed.at(name))
             if (leadsBack(below)) return true;
-        marks[name] = Mark::done;
+        marks[name] = Mark::Done;
         return false;
     };
     for (const auto& [name, below] : table.allowed)

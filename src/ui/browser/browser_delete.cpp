@@ -138,8 +138,8 @@ bool deleteEntry(BrowserState& s, Confirm confirm) {
 }
 
 void removeTagged(BrowserState& s, Confirm confirm) {
-    if (!areaAllows(s.area, AreaChange::removeTaggedEntries)) {
-        s.tell(cdRomRefusal(s.area.number, AreaChange::removeTaggedEntries));
+    if (!areaAllows(s.area, AreaChange::RemoveTaggedEntries)) {
+        s.tell(cdRomRefusal(s.area.number, AreaChange::RemoveTaggedEntries));
         return;
     }
     const TaggedCount tagged = countTagged(s);
@@ -171,8 +171,8 @@ int deleteTagged(BrowserState& s, Confirm confirm) {
     // would leave a list naming files that are gone; a move from such an area
     // is a copy and never comes here. A question whose answer could change
     // nothing is not asked.
-    if (!areaAllows(s.area, AreaChange::deleteFiles)) {
-        s.tell(cdRomRefusal(s.area.number, AreaChange::deleteFiles));
+    if (!areaAllows(s.area, AreaChange::DeleteFiles)) {
+        s.tell(cdRomRefusal(s.area.number, AreaChange::DeleteFiles));
         return 0;
     }
     const TaggedCount tagged = countTagged(s);

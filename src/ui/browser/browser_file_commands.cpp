@@ -168,7 +168,7 @@ void moveEntry(BrowserState& s) {
         return;
     }
     TransferTally tally;
-    if (!areaAllows(s.area, AreaChange::moveFilesAway)) {
+    if (!areaAllows(s.area, AreaChange::MoveFilesAway)) {
         // Nothing on a CD-ROM is deleted: the move is a copy, and says so.
         tally.fromCdRom = true;
         const Destination destination = transferBarEntry(
@@ -200,7 +200,7 @@ void moveTagged(BrowserState& s) {
         return;
     }
     TransferTally tally;
-    if (!areaAllows(s.area, AreaChange::moveFilesAway)) {
+    if (!areaAllows(s.area, AreaChange::MoveFilesAway)) {
         // As Alt-C: each file copied is untagged, and nothing is deleted.
         tally.fromCdRom = true;
         const Destination destination = transferTagged(

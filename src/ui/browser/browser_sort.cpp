@@ -15,12 +15,12 @@ namespace bw::ui {
 std::optional<SortOrder> sortOrderOfKey(const platform::KeyPress& key) {
     if (key.extended) return std::nullopt;
     switch (key.code) {
-        case 'F': return SortOrder{SortField::name, SortDirection::ascending};
-        case 'D': return SortOrder{SortField::date, SortDirection::ascending};
-        case 'S': return SortOrder{SortField::size, SortDirection::ascending};
-        case platform::key::CtrlF: return SortOrder{SortField::name, SortDirection::descending};
-        case platform::key::CtrlD: return SortOrder{SortField::date, SortDirection::descending};
-        case platform::key::CtrlS: return SortOrder{SortField::size, SortDirection::descending};
+        case 'F': return SortOrder{SortField::Name, SortDirection::Ascending};
+        case 'D': return SortOrder{SortField::Date, SortDirection::Ascending};
+        case 'S': return SortOrder{SortField::Size, SortDirection::Ascending};
+        case platform::key::CtrlF: return SortOrder{SortField::Name, SortDirection::Descending};
+        case platform::key::CtrlD: return SortOrder{SortField::Date, SortDirection::Descending};
+        case platform::key::CtrlS: return SortOrder{SortField::Size, SortDirection::Descending};
         default: return std::nullopt;
     }
 }
@@ -29,9 +29,9 @@ namespace {
 
 std::string_view fieldWord(SortField field) {
     switch (field) {
-        case SortField::name: return "name";
-        case SortField::date: return "date";
-        case SortField::size: return "size";
+        case SortField::Name: return "name";
+        case SortField::Date: return "date";
+        case SortField::Size: return "size";
     }
     return {};
 }
@@ -72,7 +72,7 @@ void sortList(BrowserState& s) {
     if (reordered) s.markChanged();
     followBarEntry(s, barEntry);
     if (order) {
-        s.tell(sortedAnswer(fieldWord(order->field), order->direction == SortDirection::descending, reordered));
+        s.tell(sortedAnswer(fieldWord(order->field), order->direction == SortDirection::Descending, reordered));
     } else {
         s.tell(sortedAnswer({}, false, false));
     }

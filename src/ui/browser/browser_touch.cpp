@@ -15,8 +15,8 @@ namespace {
 
 // Whether the area lets its files be re-dated; tells why not when it does not.
 bool mayRedate(BrowserState& s) {
-    if (areaAllows(s.area, AreaChange::redateFiles)) return true;
-    s.tell(cdRomRefusal(s.area.number, AreaChange::redateFiles));
+    if (areaAllows(s.area, AreaChange::RedateFiles)) return true;
+    s.tell(cdRomRefusal(s.area.number, AreaChange::RedateFiles));
     return false;
 }
 

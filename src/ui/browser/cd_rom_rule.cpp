@@ -7,12 +7,12 @@ std::string cdRomReason(int areaNumber) { return "Area " + std::to_string(areaNu
 std::string cdRomRefusal(int areaNumber, AreaChange change) {
     const std::string reason = cdRomReason(areaNumber);
     switch (change) {
-        case AreaChange::deleteFiles: return reason + ": its files are not deleted";
-        case AreaChange::redateFiles: return reason + ": its files keep their dates";
-        case AreaChange::removeTaggedEntries: return reason + ": tagged entries stay; R removes one";
+        case AreaChange::DeleteFiles: return reason + ": its files are not deleted";
+        case AreaChange::RedateFiles: return reason + ": its files keep their dates";
+        case AreaChange::RemoveTaggedEntries: return reason + ": tagged entries stay; R removes one";
         // A copy or move tells these in its summary, beside what it did.
-        case AreaChange::receiveFiles:
-        case AreaChange::moveFilesAway: break;
+        case AreaChange::ReceiveFiles:
+        case AreaChange::MoveFilesAway: break;
     }
     return reason;
 }

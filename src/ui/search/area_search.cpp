@@ -32,7 +32,7 @@ AreaSearchResult searchEveryArea(Session& session, const EntrySearch& search, co
             continue;
         }
         const LoadResult loaded =
-            loadFileList(paths, area, settings.noDescription, table, {}, DiskContent::leave);
+            loadFileList(paths, area, settings.noDescription, table, {}, DiskContent::Leave);
         ++result.areasSearched;
         if (!loaded.listRead) {
             result.unreadable.push_back("FILES.BBS of area " + std::to_string(area.number) + " " + area.name +

@@ -145,7 +145,7 @@ TEST_F(CheckScanTest, ACleanTreeHasNothingToReportAndArchivesAreOpenedOnlyWhenAs
     EXPECT_TRUE(check(options).findings.empty());
 
     bw::test::writeFaultyBbs(bbs);
-    for (const Finding& f : check().findings) EXPECT_NE(f.kind, FindingKind::badArchive) << f.name;
+    for (const Finding& f : check().findings) EXPECT_NE(f.kind, FindingKind::BadArchive) << f.name;
 }
 
 TEST_F(CheckScanTest, WithoutSysfileThereIsNoReport) {

@@ -63,16 +63,16 @@ TEST(CommandLine, CommandWordAndRest) {
 }
 
 TEST(CommandLine, CommandWords) {
-    EXPECT_EQ(commandOf("FileList"), Command::fileList);
-    EXPECT_EQ(commandOf("filelist"), Command::fileList);
-    EXPECT_EQ(commandOf("FILELIST"), Command::fileList);
-    EXPECT_EQ(commandOf("BestDownload"), Command::bestDownload);
-    EXPECT_EQ(commandOf("bestdownload"), Command::bestDownload);
-    EXPECT_EQ(commandOf("Help"), Command::none);
-    EXPECT_EQ(commandOf("FileLists"), Command::none);
-    EXPECT_EQ(commandOf(""), Command::none);
+    EXPECT_EQ(commandOf("FileList"), Command::FileList);
+    EXPECT_EQ(commandOf("filelist"), Command::FileList);
+    EXPECT_EQ(commandOf("FILELIST"), Command::FileList);
+    EXPECT_EQ(commandOf("BestDownload"), Command::BestDownload);
+    EXPECT_EQ(commandOf("bestdownload"), Command::BestDownload);
+    EXPECT_EQ(commandOf("Help"), Command::None);
+    EXPECT_EQ(commandOf("FileLists"), Command::None);
+    EXPECT_EQ(commandOf(""), Command::None);
     // A command word of any length is compared whole.
-    EXPECT_EQ(commandOf("FileList" + std::string(300, 'x')), Command::none);
+    EXPECT_EQ(commandOf("FileList" + std::string(300, 'x')), Command::None);
 }
 
 TEST(CommandLine, DefaultsListEverything) {

@@ -27,7 +27,8 @@ TEST(ReadImportWords, TakesItsWordsInAnyCaseAndRefusesTheRest) {
     for (const auto& c : cases) {
         const ImportWords words = readImportWords(c.line);
         if (*c.error != '\0') {
-            EXPECT_NE(words.understood.reason().find(c.error), std::string::npos) << c.line << ": " << words.understood.reason();
+            const std::string& told = words.understood.reason();
+            EXPECT_NE(told.find(c.error), std::string::npos) << c.line << ": " << told;
             continue;
         }
         EXPECT_EQ(words.understood.reason(), "") << c.line;

@@ -101,7 +101,7 @@ TEST_F(LoadsAheadTest, AnOwnLoadsProductsComeOutInTheAreasOrderAndCountInTheWind
             thread_local FileTable table;
             if (!table.allocated()) table.allocateGrowing();
             OwnLoad own;
-            own.result = loadFileList(paths, area, kNoDesc, table, {}, DiskContent::leave);
+            own.result = loadFileList(paths, area, kNoDesc, table, {}, DiskContent::Leave);
             products[static_cast<std::size_t>(slot)] = area.name + ": " + std::to_string(own.result.count);
             return own;
         });

@@ -6,8 +6,8 @@ namespace bw {
 namespace {
 
 TEST(CdRomRule, ACdRomAreaAllowsNoChangeToItsFilesAndAnyOtherAreaEvery) {
-    const AreaChange changes[] = {AreaChange::deleteFiles, AreaChange::redateFiles, AreaChange::removeTaggedEntries,
-                                  AreaChange::receiveFiles, AreaChange::moveFilesAway};
+    const AreaChange changes[] = {AreaChange::DeleteFiles, AreaChange::RedateFiles, AreaChange::RemoveTaggedEntries,
+                                  AreaChange::ReceiveFiles, AreaChange::MoveFilesAway};
     const struct {
         std::uint8_t flags;
         bool allows;

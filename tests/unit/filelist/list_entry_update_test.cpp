@@ -34,14 +34,14 @@ TEST(PutEntryIntoList, TheEntryGoesWhereTheLoaderReadsIt) {
         EntryPlacement placement;
         bool sameFile;
     } cases[] = {
-        {"no list", "<none>", kEntry, EntryPlacement::created, false},
-        {"an empty list", "", kEntry, EntryPlacement::appended, true},
-        {"lines ended", "A.ZIP         a\r\n", "A.ZIP         a\r\n" + kEntry, EntryPlacement::appended, true},
-        {"the last line unended", "A.ZIP         a", "A.ZIP         a\r\n" + kEntry, EntryPlacement::appended, true},
+        {"no list", "<none>", kEntry, EntryPlacement::Created, false},
+        {"an empty list", "", kEntry, EntryPlacement::Appended, true},
+        {"lines ended", "A.ZIP         a\r\n", "A.ZIP         a\r\n" + kEntry, EntryPlacement::Appended, true},
+        {"the last line unended", "A.ZIP         a", "A.ZIP         a\r\n" + kEntry, EntryPlacement::Appended, true},
         {"end bytes and what follows them", "A.ZIP         a\r\n\x1A\x1Ajunk\r\n", "A.ZIP         a\r\n" + kEntry,
-         EntryPlacement::appended, false},
+         EntryPlacement::Appended, false},
         {"the file already listed", "A.ZIP         a\r\nnew.zip       old\r\n >old second\r\n C comment\r\n",
-         "A.ZIP         a\r\n" + kEntry + " C comment\r\n", EntryPlacement::replaced, false},
+         "A.ZIP         a\r\n" + kEntry + " C comment\r\n", EntryPlacement::Replaced, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,9 +65,9 @@ TEST(PutEntryIntoList, LeavingAnUnlistedFileChangesNothing) {
     const std::string list = dir.file("FILES.BBS");
     for (const bool exists : {false, true}) {
         if (exists) testbbs::writeFile(list, "A.ZIP         a\r\n");
-        const auto put = putEntryIntoList(list, "NEW.ZIP", kEntry, EntryWhenUnlisted::leave);
+        const auto put = putEntryIntoList(list, "NEW.ZIP", kEntry, EntryWhenUnlisted::Leave);
         ASSERT_TRUE(put) << put.reason();
-        EXPECT_EQ(put->placement, EntryPlacement::unlisted);
+        EXPECT_EQ(put->placement, EntryPlacement::Unlisted);
         EXPECT_EQ(fs::exists(list), exists);
         if (exists) {
             EXPECT_EQ(testbbs::readFile(list), "A.ZIP         a\r\n");

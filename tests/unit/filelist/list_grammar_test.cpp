@@ -19,17 +19,17 @@ TEST(ListGrammar, LineKindsAndTheNameOfAFileLine) {
         LineKind kind;
         std::string name;
     } cases[] = {
-        {"FOO.ZIP  A fine program", LineKind::file, "FOO.ZIP"},
-        {"FOO.ZIP", LineKind::file, "FOO.ZIP"},
-        {"FOO.ZIP\r", LineKind::file, "FOO.ZIP"},  // a CR before the line end is no part of the name
-        {"FOO.ZIP\tA tab", LineKind::file, "FOO.ZIP\tA"},  // only a space ends the name
-        {"", LineKind::file, ""},
-        {" >second line", LineKind::continuation, ""},
-        {" >", LineKind::continuation, ""},
-        {"  >text", LineKind::comment, ""},
-        {" Header", LineKind::comment, ""},
-        {" ", LineKind::comment, ""},
-        {">FOO", LineKind::file, ">FOO"},
+        {"FOO.ZIP  A fine program", LineKind::File, "FOO.ZIP"},
+        {"FOO.ZIP", LineKind::File, "FOO.ZIP"},
+        {"FOO.ZIP\r", LineKind::File, "FOO.ZIP"},  // a CR before the line end is no part of the name
+        {"FOO.ZIP\tA tab", LineKind::File, "FOO.ZIP\tA"},  // only a space ends the name
+        {"", LineKind::File, ""},
+        {" >second line", LineKind::Continuation, ""},
+        {" >", LineKind::Continuation, ""},
+        {"  >text", LineKind::Comment, ""},
+        {" Header", LineKind::Comment, ""},
+        {" ", LineKind::Comment, ""},
+        {">FOO", LineKind::File, ">FOO"},
     };
     for (const auto& c : cases) {
         std::string_view line = c.line;
@@ -126,10 +126,10 @@ TEST(ListGrammar, EntriesAsTheListHoldsThem) {
         {"file, trailing separator: an empty last line", fileEntry("FOO.ZIP", lines({"a", ""})),
          "FOO.ZIP" + pad7 + "a\r\n >\r\n"},
         {"blank", blankEntry(lines({kNoDesc, "more"})), "\r\n >more\r\n"},
-        {"comment, own lines", commentEntry(lines({"Head", "", ">x", "y"}), CommentLines::own),
+        {"comment, own lines", commentEntry(lines({"Head", "", ">x", "y"}), CommentLines::Own),
          " Head\r\n \r\n >>x\r\n y\r\n"},
-        {"comment, continued", commentEntry(lines({"Head", "y"}), CommentLines::continued), " Head\r\n >y\r\n"},
-        {"comment, one line", commentEntry("Head", CommentLines::own), " Head\r\n"},
+        {"comment, continued", commentEntry(lines({"Head", "y"}), CommentLines::Continued), " Head\r\n >y\r\n"},
+        {"comment, one line", commentEntry("Head", CommentLines::Own), " Head\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.lines, c.expected) << c.what;
 }

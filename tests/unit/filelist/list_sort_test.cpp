@@ -15,17 +15,17 @@ namespace {
 
 using namespace filelist_test;
 
-constexpr SortOrder kNameUp{SortField::name, SortDirection::ascending};
-constexpr SortOrder kNameDown{SortField::name, SortDirection::descending};
-constexpr SortOrder kDateUp{SortField::date, SortDirection::ascending};
-constexpr SortOrder kDateDown{SortField::date, SortDirection::descending};
-constexpr SortOrder kSizeUp{SortField::size, SortDirection::ascending};
-constexpr SortOrder kSizeDown{SortField::size, SortDirection::descending};
+constexpr SortOrder kNameUp{SortField::Name, SortDirection::Ascending};
+constexpr SortOrder kNameDown{SortField::Name, SortDirection::Descending};
+constexpr SortOrder kDateUp{SortField::Date, SortDirection::Ascending};
+constexpr SortOrder kDateDown{SortField::Date, SortDirection::Descending};
+constexpr SortOrder kSizeUp{SortField::Size, SortDirection::Ascending};
+constexpr SortOrder kSizeDown{SortField::Size, SortDirection::Descending};
 const SortOrder kAllOrders[] = {kNameUp, kDateUp, kSizeUp, kNameDown, kDateDown, kSizeDown};
 
 std::string orderName(SortOrder order) {
-    const char* field = order.field == SortField::name ? "name" : order.field == SortField::date ? "date" : "size";
-    return std::string(field) + (order.direction == SortDirection::ascending ? " ascending" : " descending");
+    const char* field = order.field == SortField::Name ? "name" : order.field == SortField::Date ? "date" : "size";
+    return std::string(field) + (order.direction == SortDirection::Ascending ? " ascending" : " descending");
 }
 
 std::vector<Entry> sorted(const std::vector<Entry>& entries, SortOrder order) {
@@ -194,10 +194,10 @@ std::vector<Entry> referenceSort(const std::vector<Entry>& list, SortOrder order
         named.push_back(list[i]);
         slots.push_back(i);
     }
-    const bool ascending = order.direction == SortDirection::ascending;
+    const bool ascending = order.direction == SortDirection::Ascending;
     auto compare = [order](const Entry& a, const Entry& b) {
-        if (order.field == SortField::name) return compareNames(a.name, b.name);
-        if (order.field == SortField::date) return a.date < b.date ? -1 : a.date > b.date;
+        if (order.field == SortField::Name) return compareNames(a.name, b.name);
+        if (order.field == SortField::Date) return a.date < b.date ? -1 : a.date > b.date;
         return a.size < b.size ? -1 : a.size > b.size;
     };
     if (ascending) {
@@ -249,17 +249,20 @@ TEST(SortFileTable, GivesTheReferenceOrderOnFullTables) {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     // Shapes that the insertion form handles at its slowest and where equal
     // keys decide: full tables in order, reversed, all equal, and random.
-    enum Shape { Random, Ascending, Descending, AllEqual };
+    enum class Shape { Random, Ascending, Descending, AllEqual };
     for (int round = 0; round < 40; ++round) {
         const Shape shape = static_cast<Shape>(round % 4);
         const int count = round < 4 ? kFileTableSlots : pick(0, 300);
         std::vector<Entry> list;
         for (int i = 0; i < count; ++i) {
-            if (shape == Random && pick(0, 12) == 0) {
+            if (shape == Shape::Random && pick(0, 12) == 0) {
                 list.push_back(pick(0, 1) ? comment("c" + std::to_string(i)) : blank());
                 continue;
             }
-            const int rank = shape == Ascending ? i : shape == Descending ? count - i : shape == AllEqual ? 7 : pick(0, 20);
+            const int rank = shape == Shape::Ascending    ? i
+                             : shape == Shape::Descending ? count - i
+                             : shape == Shape::AllEqual   ? 7
+                                                          : pick(0, 20);
             char name[16];
             std::snprintf(name, sizeof name, pick(0, 1) ? "N%05d" : "n%05d", rank);
             list.push_back(Entry{name, "d" + std::to_string(i), pick(0, 1), rank * 10 - (pick(0, 30) == 0), rank / 2});

@@ -326,7 +326,7 @@ TEST(FormatFileList, AFullTableLoadsBackWhole) {
 // names and description lines the list holds independently of the loader.
 
 struct ModelEntry {
-    enum Kind { File, Comment, Blank } kind = File;
+    enum class Kind { File, Comment, Blank } kind = Kind::File;
     std::string name;                // File
     std::vector<std::string> lines;  // the description's lines as the loader must see them
 };
@@ -348,7 +348,7 @@ public:
             ModelEntry entry;
             const int kind = pick(0, 99);
             if (kind < 60) {
-                entry.kind = ModelEntry::File;
+                entry.kind = ModelEntry::Kind::File;
                 entry.name = name();
                 if (chance(10)) {
                     lineTexts.push_back(entry.name);  // no space: the default text
@@ -359,13 +359,13 @@ public:
                     entry.lines.push_back(first);
                 }
             } else if (kind < 85) {
-                entry.kind = ModelEntry::Comment;
+                entry.kind = ModelEntry::Kind::Comment;
                 std::string t = text(0, 60);
                 if (!t.empty() && t[0] == '>') t[0] = '=';  // " >" would be a continuation
                 lineTexts.push_back(" " + t);
                 entry.lines.push_back(t);
             } else {
-                entry.kind = ModelEntry::Blank;
+                entry.kind = ModelEntry::Kind::Blank;
                 lineTexts.push_back("");
                 entry.lines.push_back(kNoDesc);
             }
@@ -449,7 +449,7 @@ std::vector<std::string> keptLines(const std::vector<ModelEntry>& model) {
     for (const ModelEntry& e : model) {
         std::vector<std::string> lines = e.lines;
         while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-        if (e.kind == ModelEntry::Comment) {
+        if (e.kind == ModelEntry::Kind::Comment) {
             for (const std::string& l : lines) out.push_back("comment: " + l);
         } else {
             out.push_back("name: " + e.name);
@@ -464,7 +464,9 @@ std::vector<ModelEntry> modelOf(const FileTable& table, int count) {
     for (int i = 0; i < count; ++i) {
         ModelEntry e;
         const FileRecord& r = table[i];
-        e.kind = r.comment() ? ModelEntry::Comment : r.name.empty() ? ModelEntry::Blank : ModelEntry::File;
+        e.kind = r.comment()        ? ModelEntry::Kind::Comment
+                 : r.name.empty() ? ModelEntry::Kind::Blank
+                                  : ModelEntry::Kind::File;
         e.name = r.name;
         std::string_view rest = r.description;
         for (;;) {

@@ -23,7 +23,14 @@ namespace fs = std::filesystem;
 const std::string S(1, static_cast<char>(kLineSeparator));
 constexpr std::time_t kDate = 1589718896;  // 17 May 2020, 12:34:56 UTC
 
-enum Area { kSource = 1, kDest = 2, kCdRom = 3, kNoDirectory = 4, kSameDirectory = 5, kOwnList = 6, kListAway = 7 };
+// The test BBS's area numbers.
+constexpr int kSource = 1;
+constexpr int kDest = 2;
+constexpr int kCdRom = 3;
+constexpr int kNoDirectory = 4;
+constexpr int kSameDirectory = 5;
+constexpr int kOwnList = 6;
+constexpr int kListAway = 7;
 
 class CopyMoveTest : public test::FileOpsTest {
 protected:

@@ -140,7 +140,7 @@ TEST_F(ArchiveReaderTest, WhatIsNoReadableArchiveIsToldInWords) {
     testbbs::writeFile(dir.file("HALF.ZIP"), whole.substr(0, whole.size() / 2));
     for (const char* name : {"TEXT.TXT", "CUT.ZIP", "TOOL.ARJ", "HALF.ZIP", "ABSENT.ZIP"}) {
         // A cut archive may show whole headers; its contents tell.
-        const auto listing = listArchive(dir.file(name), ArchiveCheck::contents);
+        const auto listing = listArchive(dir.file(name), ArchiveCheck::Contents);
         EXPECT_FALSE(listing) << name;
         EXPECT_FALSE(listing.reason().empty()) << name;
         if (std::string(name) != "HALF.ZIP") {

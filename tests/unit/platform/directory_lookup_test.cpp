@@ -30,7 +30,7 @@ void expectLikeTheScan(const ScratchDir& dir, const std::vector<std::string>& or
         const auto found = lookup.find(name);
         ASSERT_EQ(found.has_value(), expected != nullptr) << what << ": " << name;
         FileInfo named;
-        ASSERT_EQ(namesOnly.find(name, named, DirectoryLookup::FileWanted::nameOnly), expected != nullptr)
+        ASSERT_EQ(namesOnly.find(name, named, DirectoryLookup::FileWanted::NameOnly), expected != nullptr)
             << what << ": " << name;
         if (!found) continue;
         EXPECT_EQ(found->name, expected->name) << what << ": " << name;

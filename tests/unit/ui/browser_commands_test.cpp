@@ -811,10 +811,10 @@ TEST(SortKeys, OnlyTheSixKeysAskForAnOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(sortOrderOfKey(c.key).has_value(), c.sorts) << c.key.extended << " " << c.key.code;
-    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->field, SortField::date);
-    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->direction, SortDirection::descending);
-    EXPECT_EQ(sortOrderOfKey({false, 'S'})->field, SortField::size);
-    EXPECT_EQ(sortOrderOfKey({false, 'S'})->direction, SortDirection::ascending);
+    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->field, SortField::Date);
+    EXPECT_EQ(sortOrderOfKey({false, key::CtrlD})->direction, SortDirection::Descending);
+    EXPECT_EQ(sortOrderOfKey({false, 'S'})->field, SortField::Size);
+    EXPECT_EQ(sortOrderOfKey({false, 'S'})->direction, SortDirection::Ascending);
 }
 
 // --- Enter: the description editor --------------------------------------------

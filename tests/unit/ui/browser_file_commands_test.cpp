@@ -128,7 +128,7 @@ TEST_F(FileCommands, MoveDeletesAndRemovesWithoutAsking) {
 }
 
 TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
-    enum Answer { EscInSelector, CurrentArea, DeclineReplace };
+    enum class Answer { EscInSelector, CurrentArea, DeclineReplace };
     struct Case {
         const char* what;
         Answer answer;
@@ -136,9 +136,9 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
         std::string status;  // what the status row says afterwards
     };
     const Case cases[] = {
-        {"Esc in the selector", EscInSelector, false, ""},
-        {"the current area chosen", CurrentArea, false, ""},
-        {"the replacement declined", DeclineReplace, true, "FOO.ZIP not moved: area 20 keeps the file it had"},
+        {"Esc in the selector", Answer::EscInSelector, false, ""},
+        {"the current area chosen", Answer::CurrentArea, false, ""},
+        {"the replacement declined", Answer::DeclineReplace, true, "FOO.ZIP not moved: area 20 keeps the file it had"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,14 +149,14 @@ TEST_F(FileCommands, AMoveThatWasNotMadeDeletesNothing) {
         keys.screens.clear();
         keys.push('M');
         switch (c.answer) {
-            case EscInSelector:
+            case Answer::EscInSelector:
                 keys.push(key::Esc);
                 break;
-            case CurrentArea:
+            case Answer::CurrentArea:
                 keys.push(key::Enter);   // the selector opens on this area
                 keys.push('x');  // the "You can't move" box waits for a key
                 break;
-            case DeclineReplace:
+            case Answer::DeclineReplace:
                 chooseOther();
                 keys.push('n');
                 break;
