@@ -16,15 +16,14 @@
 // on one; pairs interleaved, medians and the spread of the pairs' ratios,
 // the peak memory of each in a fresh process, and whether the threads'
 // report is that of one thread byte for byte.
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,17 +133,9 @@ std::uint64_t checkFloorOnThreads(const std::vector<std::string>& directories, c
     onThreads([&](std::size_t t) {
         std::vector<char> buffer(1 << 16);
         for (std::size_t a; (a = next.fetch_add(1, std::memory_order_relaxed)) < directories.size();) {
-            const std::string& directory = directories[a];
-            sinks[t] += bench::readWhole(directory + "/" + listName, buffer);
-            DIR* dir = ::opendir(directory.c_str());
-            if (dir == nullptr) continue;
-            while (dirent* entry = ::readdir(dir)) {
-                if (entry->d_name[0] == '.') continue;
-                struct stat st;
-                if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-                found[t].push_back({st.st_size, directory + "/" + entry->d_name});
-            }
-            ::closedir(dir);
+            sinks[t] += bench::walkCheckArea(directories[a], listName, buffer, [&](std::int64_t size, std::string path) {
+                found[t].push_back({size, std::move(path)});
+            });
         }
     });
     std::unordered_map<std::int64_t, std::vector<std::string>> bySize;

@@ -230,21 +230,28 @@ std::uint64_t readWhole(const std::string& path, std::vector<char>& buffer) {
     return bytes;
 }
 
+std::uint64_t walkCheckArea(const std::string& directory, const std::string& listName, std::vector<char>& buffer,
+                            const std::function<void(std::int64_t size, std::string path)>& found) {
+    const std::uint64_t bytes = readWhole(directory + "/" + listName, buffer);
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return bytes;
+    while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        found(st.st_size, directory + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    return bytes;
+}
+
 std::uint64_t checkFloor(const std::vector<std::string>& directories, const std::string& listName) {
     std::uint64_t sink = 0;
     std::vector<char> buffer(1 << 16);
     std::unordered_map<std::int64_t, std::vector<std::string>> bySize;
     for (const std::string& directory : directories) {
-        sink += readWhole(directory + "/" + listName, buffer);
-        DIR* dir = ::opendir(directory.c_str());
-        if (dir == nullptr) continue;
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            struct stat st;
-            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-            bySize[st.st_size].push_back(directory + "/" + entry->d_name);
-        }
-        ::closedir(dir);
+        sink += walkCheckArea(directory, listName, buffer,
+                              [&](std::int64_t size, std::string path) { bySize[size].push_back(std::move(path)); });
     }
     for (const auto& [size, paths] : bySize) {
         if (paths.size() < 2 || size == 0) continue;

@@ -141,6 +141,12 @@ void buildShapeBbs(const std::string& root, const Shape& shape);
 // Reads the file to its end through `buffer`; the bytes read (0 when it cannot be opened).
 std::uint64_t readWhole(const std::string& path, std::vector<char>& buffer);
 
+// One area's share of Check's floor: its list read through `buffer` (the
+// bytes read), then each regular file of `directory` handed to `found` with
+// its size and path.
+std::uint64_t walkCheckArea(const std::string& directory, const std::string& listName, std::vector<char>& buffer,
+                            const std::function<void(std::int64_t size, std::string path)>& found);
+
 // Check's floor, by hand: every area's list read, every area directory
 // listed and every file in it stated, the bytes read of exactly those files
 // whose size another file shares.
