@@ -120,7 +120,7 @@ ScanResult scanAreas(Environment& env, const CommandLineOptions& options, const 
         newFiles->openForAppend();
     }
 
-    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory}, AreaReading::InBlocks);
     if (!areas.isOpen()) {
         result.areaFileMissing = true;
         platform::writeMessage("\aUnable to find the file-area description of LoraBBS!\n");

@@ -131,7 +131,7 @@ bool isBookkeepingName(std::string_view hostName, std::string_view listName, int
 }
 
 std::optional<CheckReport> checkAreas(Environment& env, const CheckOptions& options, const CheckProgress& progress) {
-    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory}, AreaReading::InBlocks);
     if (!areas.isOpen()) return std::nullopt;
     CheckReport report;
     report.areasInFile = areas.count();

@@ -102,7 +102,7 @@ int runFindCommand(Environment& env, std::string_view rest) {
     }
     const EntrySearch search(pattern.cp437);
 
-    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    AreaFile areas(BbsLocation{env.settings.drives, env.settings.bbsDirectory}, AreaReading::InBlocks);
     if (!areas.isOpen()) {
         say("\aUnable to find the file-area description of LoraBBS!\nPlease run Lora Setup, and re-configure your "
             "BBS.\n");

@@ -144,7 +144,7 @@ int runImportCommand(Environment& env, std::string_view rest) {
         return kImportUsageError;
     }
 
-    AreaFile records(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    AreaFile records(BbsLocation{env.settings.drives, env.settings.bbsDirectory}, AreaReading::InBlocks);
     if (!records.isOpen()) {
         platform::writeMessage("\aUnable to find the file-area description of LoraBBS!\n");
         platform::writeMessage("Please run Lora Setup, and re-configure your BBS.\n");

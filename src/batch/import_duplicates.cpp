@@ -31,7 +31,7 @@ void findTwins(Environment& env, std::vector<AreaImport>& areas) {
     // an upload of this run.
     std::vector<DuplicateCandidate> candidates;
     std::vector<Owner> owners;
-    AreaFile records(BbsLocation{env.settings.drives, env.settings.bbsDirectory});
+    AreaFile records(BbsLocation{env.settings.drives, env.settings.bbsDirectory}, AreaReading::InBlocks);
     platform::PathResolver paths(env.settings.drives);
     for (int position = 1; position <= records.count(); ++position) {
         const AreaRecord record = records.read(position);

@@ -161,7 +161,9 @@ void LoadsAhead::loadInto(std::uint64_t ticket) {
     }
     try {
         // The lists are made from the areas' lists; none is written back.
-        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::Leave);
+        // The scan sweeps what interrupted writes left in each area's directory.
+        slot.result = loadFileList(paths_, slot.area, noDescription_, *slot.table, {}, DiskContent::Leave,
+                                   AreaTemporaries::Always);
         if (afterLoad_) afterLoad_(slot.area, slot.result, *slot.table, slot.lines);
     } catch (...) {
         slot.result = LoadResult{};

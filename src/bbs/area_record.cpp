@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -77,7 +78,7 @@ std::string listPathOf(const AreaRecord& area) {
     return area.fileListPath.empty() ? area.downloadPath + "FILES.BBS" : area.fileListPath;
 }
 
-AreaFile::AreaFile(const BbsLocation& where) {
+AreaFile::AreaFile(const BbsLocation& where, AreaReading reading) : reading_(reading) {
     const auto host = hostAreaFile(where);
     if (!host || !platform::isOrdinaryFile(*host)) return;
     file_ = platform::FileHandle::open(*host, "rb");
@@ -99,9 +100,43 @@ AreaFile::AreaFile(const BbsLocation& where) {
     }
 }
 
+namespace {
+
+// A scan's records come 64 to a read (40 KiB).
+constexpr int kRecordsPerBlock = 64;
+
+}  // namespace
+
+bool AreaFile::readBlockFrom(int recordPosition) {
+    blockFirst_ = recordPosition;
+    blockRecords_ = 0;
+    const int records = std::min(kRecordsPerBlock, count_ - recordPosition + 1);
+    block_.resize(static_cast<std::size_t>(records) * kAreaRecordSize);
+    const auto offset = static_cast<off_t>(recordPosition - 1) * kAreaRecordSize;
+    std::size_t got = 0;
+    while (got < block_.size()) {
+        const ssize_t n = ::pread(::fileno(file_.get()), block_.data() + got, block_.size() - got,
+                                  offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // The whole records read; a record the file no longer holds whole, or
+    // one a read error kept out, is read alone and told as it always is.
+    blockRecords_ = static_cast<int>(got / kAreaRecordSize);
+    return blockRecords_ > 0;
+}
+
 AreaRecord AreaFile::read(int recordPosition) {
     lastRead_ = platform::Result<>();
     if (!file_ || recordPosition < 1 || recordPosition > count_) return AreaRecord{};
+    if (reading_ == AreaReading::InBlocks) {
+        const bool inBlock = recordPosition >= blockFirst_ && recordPosition < blockFirst_ + blockRecords_;
+        if (inBlock || readBlockFrom(recordPosition)) {
+            const auto at = static_cast<std::size_t>(recordPosition - blockFirst_) * kAreaRecordSize;
+            return parseAreaRecord(reinterpret_cast<const unsigned char*>(block_.data() + at));
+        }
+    }
     const auto offset = static_cast<off_t>(recordPosition - 1) * kAreaRecordSize;
     unsigned char bytes[kAreaRecordSize];
     // One call a record (a scan reads thousands). The file may have shrunk

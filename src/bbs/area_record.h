@@ -47,9 +47,14 @@ AreaRecord readAreaRecord(const BbsLocation& where, int recordPosition);
 std::string listPathOf(const AreaRecord& area);
 
 // Keeps SYSFILE.DAT open and reads records on demand (the selector, the batch scan).
+// How an AreaFile reads its records: each from the file as it is when it is
+// asked for (the manager, which reads one now and then), or a block of many
+// records at a time, for a scan that reads every record in its order.
+enum class AreaReading { RecordByRecord, InBlocks };
+
 class AreaFile {
 public:
-    explicit AreaFile(const BbsLocation& where);
+    explicit AreaFile(const BbsLocation& where, AreaReading reading = AreaReading::RecordByRecord);
     bool isOpen() const { return static_cast<bool>(file_); }
     int count() const { return count_; }
     // The bytes behind the last whole record: a file cut inside a record.
@@ -64,7 +69,15 @@ public:
     const platform::Result<>& lastRead() const { return lastRead_; }
 
 private:
+    // Reads the block that starts with the record; false when none of it
+    // could be read whole (the record is then read alone, which tells why).
+    bool readBlockFrom(int recordPosition);
+
     platform::FileHandle file_;
+    AreaReading reading_ = AreaReading::RecordByRecord;
+    std::string block_;  // InBlocks: the records blockFirst_.. read last
+    int blockFirst_ = 0;
+    int blockRecords_ = 0;
     int count_ = 0;
     int trailingBytes_ = 0;
     platform::Result<> lastRead_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "filelist/list_grammar.h"
+#include "platform/regular_file.h"
 
 namespace bw {
 
@@ -20,7 +21,8 @@ constexpr std::size_t kBufferSize = 2 * (kMaxListLineLength + 1) + 65536;
 ListLineReader::ListLineReader(std::string_view text)
     : data_(text.data()), end_(std::min(text.size(), text.find(kEndOfText))), atEnd_(true) {}
 
-ListLineReader::ListLineReader(int fd, std::string& buffer) : fd_(fd), buffer_(&buffer) {
+ListLineReader::ListLineReader(int fd, std::string& buffer, std::int64_t knownSize)
+    : fd_(fd), knownSize_(knownSize), buffer_(&buffer) {
     if (buffer.size() != kBufferSize) buffer.resize(kBufferSize);
     data_ = buffer.data();
 }
@@ -32,9 +34,9 @@ void ListLineReader::refill() {
     pos_ = 0;
     end_ = rest;
     while (end_ < buffer_->size()) {
-        const ssize_t n = ::read(fd_, base + end_, buffer_->size() - end_);
+        const std::size_t asked = buffer_->size() - end_;
+        const ssize_t n = platform::readWaiting(fd_, base + end_, asked);
         if (n < 0) {
-            if (errno == EINTR) continue;
             failed_ = true;
             atEnd_ = true;
             return;
@@ -56,6 +58,12 @@ void ListLineReader::refill() {
             return;
         }
         end_ += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < asked && knownSize_ >= 0 &&
+            bytesRead_ == static_cast<std::uint64_t>(knownSize_)) {
+            endOfFile_ = true;
+            atEnd_ = true;
+            return;
+        }
         // Enough for the next line: the rest is read when it is needed.
         if (std::memchr(base + end_ - static_cast<std::size_t>(n), '\n', static_cast<std::size_t>(n)) != nullptr)
             return;

@@ -23,8 +23,13 @@ public:
     // Lines out of bytes already in memory (nothing is copied).
     explicit ListLineReader(std::string_view text);
     // Lines read from an open descriptor, through `buffer` (its memory is
-    // reused; it is resized to a fixed size once).
-    ListLineReader(int fd, std::string& buffer);
+    // reused; it is resized to a fixed size once). A descriptor left
+    // non-blocking is waited for as a blocking one. With `knownSize`, the
+    // file's size when it was opened, a read that comes short of what was
+    // asked just there ends the file, without a last read to be told so:
+    // for a scan of many lists, where what is appended after the open may
+    // as well have been appended after the end was read.
+    ListLineReader(int fd, std::string& buffer, std::int64_t knownSize = -1);
 
     // Sets `out` to the next line (without its LF), valid until the next
     // call. Returns false when nothing was left to read. `reachedEnd` tells
@@ -51,6 +56,7 @@ private:
     void refill();
 
     int fd_ = -1;
+    std::int64_t knownSize_ = -1;
     std::string* buffer_ = nullptr;
     const char* data_ = nullptr;
     std::size_t pos_ = 0;

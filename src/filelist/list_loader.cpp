@@ -124,20 +124,29 @@ bool endsWithSeparator(std::string_view path) { return !path.empty() && (path.ba
 struct ListPlace {
     std::string hostPath;         // where the list is not in the area directory
     std::string nameInDirectory;  // where it is: its name there
+    platform::OpenFile opened;    // the list, where it was opened as it was found
 };
 
 std::optional<ListPlace> listPlace(platform::PathResolver& paths, const AreaRecord& area,
-                                   platform::DirectoryLookup& files, bool filesOpen) {
+                                   platform::DirectoryLookup& files, bool filesOpen, platform::AfterOpen after) {
     const bool inDirectory =
         area.fileListPath.empty() && (area.downloadPath.empty() || endsWithSeparator(area.downloadPath));
     if (inDirectory && filesOpen) {
+        // Where the directory spells names as they are asked for, the list's
+        // own spelling is what the lookup would find first: opened at once,
+        // it needs no stat before its open. Anything else there under that
+        // name is left to the lookup, which may find another spelling.
+        if (files.triesSpellingFirst()) {
+            if (auto opened = platform::openRegularFileAt(files.descriptor(), std::string(kListName), 0, after))
+                return ListPlace{{}, std::string(kListName), std::move(*opened)};
+        }
         platform::FileInfo found;
         if (!files.find(kListName, found, platform::DirectoryLookup::FileWanted::NameOnly)) return std::nullopt;
-        return ListPlace{{}, std::move(found.name)};
+        return ListPlace{{}, std::move(found.name), {}};
     }
     auto host = paths.hostPath(listPathOf(area));
     if (!host || !platform::isOrdinaryFile(*host)) return std::nullopt;
-    return ListPlace{std::move(*host), {}};
+    return ListPlace{std::move(*host), {}, {}};
 }
 
 // The list at its own path when it is an ordinary file; otherwise nullopt
@@ -199,7 +208,11 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
     }
 
     LoadResult result;
-    auto place = listPlace(paths, area, files, filesOpen);
+    const bool learn = content == DiskContent::Learn;
+    // A scan reads each list once through the line reader, which waits
+    // where a read must: the lists are left non-blocking after their open.
+    const platform::AfterOpen after = learn ? platform::AfterOpen::Blocking : platform::AfterOpen::LeftNonBlocking;
+    auto place = listPlace(paths, area, files, filesOpen, after);
     if (!place) {
         // A lookup that could not examine the list leaves it out: the list's
         // own path tells an absent list from one that is there after all.
@@ -209,21 +222,22 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
             return result;
         }
         if (!*existing) return result;
-        place = ListPlace{std::move(**existing), {}};
+        place = ListPlace{std::move(**existing), {}, {}};
     }
     // Whatever might have taken the name since it was found (a FIFO, a
     // device) cannot hold the open up, and is told as no file.
-    auto opened = place->nameInDirectory.empty()
-                      ? platform::openRegularFile(place->hostPath)
-                      : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory);
+    auto opened = place->opened                     ? platform::Result<platform::OpenFile>(std::move(place->opened))
+                  : place->nameInDirectory.empty() ? platform::openRegularFile(place->hostPath, 0, 0666, after)
+                                                   : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory, 0, after);
     if (!opened) {
         if (errno != ENOENT) result.listRead = platform::failure(opened.reason());
         return result;
     }
     const int fd = opened->get();
-    const bool learn = content == DiskContent::Learn;
     const auto identity = learn ? platform::identityOf(fd) : std::nullopt;
-    ListLineReader reader(fd, buffer);
+    // A scan takes the list as it was when opened: the read that comes
+    // short just at its size ends it.
+    ListLineReader reader(fd, buffer, learn ? -1 : static_cast<std::int64_t>(opened->sizeWhenOpened()));
     ContentHasher hasher;
     if (learn) reader.hashInto(&hasher);
     result = parseLines(reader, noDescription, table, progress);
@@ -267,7 +281,8 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
 }  // namespace
 
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
-                        FileTable& table, const LineProgress& progress, DiskContent content) {
+                        FileTable& table, const LineProgress& progress, DiskContent content,
+                        AreaTemporaries temporaries) {
     // The read buffer and the directory's lookup are kept from one load to
     // the next, so that a scan of many areas allocates nothing per area.
     // One per thread: the loads ahead of the command-line scan run on
@@ -280,6 +295,9 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         ~Closing() { lookup.close(); }
     } closing{files};
     LoadResult result = loadThrough(files, buffer, paths, area, noDescription, table, progress, content);
+    // Through the directory open already: a listing of its own would open
+    // it again.
+    if (temporaries == AreaTemporaries::Always) files.listNames();
     if (const std::vector<std::string>* names = files.temporaries()) result.temporaries = *names;
     return result;
 }

@@ -49,12 +49,18 @@ LoadResult loadFileList(const platform::DriveTable& drives, const AreaRecord& ar
 // list back can leave that, and onDisk then tells nothing.
 enum class DiskContent { Learn, Leave };
 
+// Whether a load tells the temporaries of the area's directory only where it
+// read the directory's names for its lookups anyway, or always, reading
+// them through the directory it has open (for a run that sweeps them).
+enum class AreaTemporaries { WhereListed, Always };
+
 // The same through a resolver that keeps the directories it has read: for a
 // pass over many areas (the command-line mode), not for an interactive
 // session whose files change while it runs.
 LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, std::string_view noDescription,
                         FileTable& table, const LineProgress& progress = {},
-                        DiskContent content = DiskContent::Learn);
+                        DiskContent content = DiskContent::Learn,
+                        AreaTemporaries temporaries = AreaTemporaries::WhereListed);
 
 // The parser on its own: classifies and stores the lines of `text` (a list's
 // bytes) into the table; sizes and dates are left 0. Used by loadFileList.

@@ -41,6 +41,11 @@ public:
     enum class FileWanted { WithSizeAndDate, NameOnly };
     bool find(std::string_view name, FileInfo& info, FileWanted wanted = FileWanted::WithSizeAndDate);
 
+    // Whether a name is tried by its own spelling before the listing is
+    // looked at: so far the directory spells names as they are asked for,
+    // and opening one by that spelling is what find() would find first.
+    bool triesSpellingFirst() const { return fd_ >= 0 && !listingFirst_; }
+
     // The open directory, for opening what was found in it; -1 when closed.
     int descriptor() const { return fd_; }
 
@@ -49,6 +54,11 @@ public:
     // error, a permission), from the open, a stat or the listing; empty when
     // every answer was sure.
     const std::string& trouble() const { return trouble_; }
+
+    // Reads the directory's names where no lookup has needed them yet.
+    void listNames() {
+        if (fd_ >= 0 && !listed_) readListing();
+    }
 
     // When this pass has read the directory's names: those of them that are
     // this program's temporary names (see atomic_file.h), so that what an

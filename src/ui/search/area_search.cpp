@@ -11,7 +11,7 @@ namespace bw::ui {
 AreaSearchResult searchEveryArea(Session& session, const EntrySearch& search, const AreaSearchProgress& progress) {
     const Settings& settings = session.env.settings;
     AreaSearchResult result;
-    AreaFile areas(BbsLocation{settings.drives, settings.bbsDirectory});
+    AreaFile areas(BbsLocation{settings.drives, settings.bbsDirectory}, AreaReading::InBlocks);
     if (!areas.isOpen()) {
         result.areaFileMissing = true;
         return result;

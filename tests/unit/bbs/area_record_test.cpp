@@ -219,5 +219,43 @@ TEST_F(AreaFileTest, FileThatShrankWhileOpenGivesEmptyRecords) {
     EXPECT_EQ(file.read(1).name, "One");
 }
 
+TEST_F(AreaFileTest, ReadInBlocksGivesTheRecordsOfOneByOne) {
+    // Enough records for blocks to end and start again, read in order, out
+    // of order and past the end, as each kind of reading.
+    std::vector<testbbs::AreaSpec> areas;
+    for (int n = 1; n <= 150; ++n)
+        areas.push_back(areaSpec("Area " + std::to_string(n), static_cast<std::int16_t>(n), "C:\\A\\"));
+    writeAreas(areas, "cut");
+    AreaFile single(where());
+    AreaFile blocks(where(), AreaReading::InBlocks);
+    ASSERT_EQ(blocks.count(), 150);
+    std::vector<int> positions;
+    for (int p = 1; p <= 150; ++p) positions.push_back(p);
+    for (int p : {64, 65, 1, 150, 129, 128, 0, 151}) positions.push_back(p);
+    for (int p : positions) {
+        const AreaRecord one = single.read(p);
+        const AreaRecord block = blocks.read(p);
+        EXPECT_EQ(block.name, one.name) << p;
+        EXPECT_EQ(block.number, one.number) << p;
+        EXPECT_TRUE(blocks.lastRead()) << p;
+    }
+}
+
+TEST_F(AreaFileTest, ReadInBlocksAFileCutAfterItsCountGivesTheWholeRecordsLeft) {
+    std::vector<testbbs::AreaSpec> areas;
+    for (int n = 1; n <= 5; ++n)
+        areas.push_back(areaSpec("Area " + std::to_string(n), static_cast<std::int16_t>(n), "C:\\A\\"));
+    writeAreas(areas);
+    AreaFile file(where(), AreaReading::InBlocks);
+    ASSERT_EQ(file.count(), 5);
+    // Cut inside the fourth record before the first read.
+    areas.resize(3);
+    writeAreas(areas, "Ar");
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_EQ(file.read(p).name, p <= 3 ? "Area " + std::to_string(p) : std::string()) << p;
+        EXPECT_TRUE(file.lastRead()) << p;
+    }
+}
+
 }  // namespace
 }  // namespace bw

@@ -2,10 +2,12 @@
 // to reading a character at a time for lines with a CR inside. These cases sit
 // on the seams between the two.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "filelist/list_line_reader.h"
 #include "filelist/list_loader.h"
 #include "unit/filelist/filelist_fixtures.h"
 
@@ -79,6 +81,44 @@ TEST(ListReaderSeams, LoadsInTurnDoNotLeakIntoEachOther) {
         ASSERT_EQ(result.count, 2);
         EXPECT_EQ(table[0].size, 0);
         EXPECT_EQ(table[0].date, 0);
+    }
+}
+
+// The size known from the open ends the reading where the bytes run out
+// just there: a pipe whose writer stays open shows that no further read,
+// which would wait, is made. A size the data goes past is read on to the end.
+TEST(ListReaderSeams, TheSizeKnownAtTheOpenEndsTheListWithoutALastRead) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::int64_t knownSize;
+        bool closeWriter;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ends at its size", "A.ZIP one\r\nB.ZIP two\r\n", 22, false, {"A.ZIP one", "B.ZIP two"}},
+        {"ends at its size inside a line", "A.ZIP one\r\nB.ZIP", 16, false, {"A.ZIP one", "B.ZIP"}},
+        {"grew after the open", "A.ZIP one\r\nB.ZIP two\r\n", 11, true, {"A.ZIP one", "B.ZIP two"}},
+        {"no size known", "A.ZIP one\r\n", -1, true, {"A.ZIP one"}},
+    };
+    for (const auto& c : cases) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(::write(fds[1], c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+        if (c.closeWriter) ::close(fds[1]);
+        std::string buffer;
+        ListLineReader reader(fds[0], buffer, c.knownSize);
+        std::vector<std::string> lines;
+        std::string_view line;
+        bool reachedEnd = false;
+        while (reader.next(line, reachedEnd)) {
+            lines.emplace_back(line);
+            if (reachedEnd) break;
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_FALSE(reader.failed()) << c.what;
+        EXPECT_EQ(reader.bytesRead(), c.bytes.size()) << c.what;
+        if (!c.closeWriter) ::close(fds[1]);
+        ::close(fds[0]);
     }
 }
 
