@@ -226,9 +226,10 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
     }
     // Whatever might have taken the name since it was found (a FIFO, a
     // device) cannot hold the open up, and is told as no file.
-    auto opened = place->opened                     ? platform::Result<platform::OpenFile>(std::move(place->opened))
-                  : place->nameInDirectory.empty() ? platform::openRegularFile(place->hostPath, 0, 0666, after)
-                                                   : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory, 0, after);
+    auto opened = place->opened ? platform::Result<platform::OpenFile>(std::move(place->opened))
+                  : place->nameInDirectory.empty()
+                      ? platform::openRegularFile(place->hostPath, 0, 0666, after)
+                      : platform::openRegularFileAt(files.descriptor(), place->nameInDirectory, 0, after);
     if (!opened) {
         if (errno != ENOENT) result.listRead = platform::failure(opened.reason());
         return result;
