@@ -25,6 +25,7 @@
 // With a directory, the BBS is built there (or reused when its shape matches).
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,16 +51,32 @@ using bench::Shape;
 using bench::areaDirectory;
 using bench::spelled;
 
-// The floor: every list read, every listed name stated, nothing else; the
-// areas from `first` on, every `step`th (one thread's share of a floor on
-// `step` threads).
-std::uint64_t floorAreas(const std::string& root, const Shape& shape, std::atomic<int>& next) {
+// The names of a directory read to their end through its own descriptor,
+// as the nightly run must read every area's to sweep what interrupted
+// writes left there (and, where the host spells names otherwise, to find
+// them): what that reading costs the kernel, nothing more.
+std::uint64_t listDirectory(const std::string& directory, std::vector<char>& entries) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::uint64_t sink = 0;
+    for (long n; (n = ::syscall(SYS_getdents64, fd, entries.data(), entries.size())) > 0;)
+        sink += static_cast<std::uint64_t>(n);
+    ::close(fd);
+    return sink;
+}
+
+// The floor: every list read, every listed name stated, nothing else (with
+// `listed`, every area's directory read as well); the areas taken one after
+// the other from `next`, which threads of a floor on several share.
+std::uint64_t floorAreas(const std::string& root, const Shape& shape, std::atomic<int>& next, bool listed = false) {
     std::uint64_t sink = 0;
     std::vector<char> buffer(1 << 16);
+    std::vector<char> entries(listed ? 32 * 1024 : 0);
     std::string rest;
     std::string path;
     for (int a; (a = next.fetch_add(1, std::memory_order_relaxed)) <= shape.areas;) {
         const std::string directory = areaDirectory(root, shape, a) + "/";
+        if (listed) sink += listDirectory(directory, entries);
         const int fd = ::open((directory + spelled(shape, "FILES.BBS")).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
         auto line = [&](std::string_view text) {
@@ -83,13 +100,13 @@ std::uint64_t floorAreas(const std::string& root, const Shape& shape, std::atomi
 
 // The same on `threads` threads, this one among them, each taking the next
 // area no thread has taken.
-std::uint64_t floorRun(const std::string& root, const Shape& shape, int threads = 1) {
+std::uint64_t floorRun(const std::string& root, const Shape& shape, int threads = 1, bool listed = false) {
     std::atomic<int> next{1};
     std::vector<std::uint64_t> sinks(static_cast<std::size_t>(threads));
     std::vector<std::thread> others;
     for (int t = 1; t < threads; ++t)
-        others.emplace_back([&, t] { sinks[static_cast<std::size_t>(t)] = floorAreas(root, shape, next); });
-    sinks[0] = floorAreas(root, shape, next);
+        others.emplace_back([&, t] { sinks[static_cast<std::size_t>(t)] = floorAreas(root, shape, next, listed); });
+    sinks[0] = floorAreas(root, shape, next, listed);
     for (std::thread& other : others) other.join();
     std::uint64_t sink = 0;
     for (std::uint64_t s : sinks) sink += s;
@@ -139,8 +156,8 @@ void writeInPlace(const std::string& directory, const ListBytes& list) {
 }
 
 std::uint64_t writingFloorRun(const std::string& root, const Shape& shape, const std::vector<ListBytes>& lists,
-                              int threads = 1) {
-    const std::uint64_t sink = floorRun(root, shape, threads);
+                              int threads = 1, bool listed = false) {
+    const std::uint64_t sink = floorRun(root, shape, threads, listed);
     for (const ListBytes& list : lists) writeInPlace(root + "/writing-floor", list);
     return sink;
 }
@@ -250,8 +267,8 @@ int main(int argc, char** argv) {
     }
 
     bench::Series floorTimes, runTimes, threadsFloorTimes, loadTimes, writingTimes, oneThreadTimes, checkFloorTimes,
-        checkTimes;
-    std::vector<double> pairRatios, threadsRatios, oneFloorRatios, checkRatios;
+        checkTimes, listingFloorTimes;
+    std::vector<double> pairRatios, threadsRatios, oneFloorRatios, checkRatios, listingRatios;
     for (int p = 0; p < pairs; ++p) {
         const bench::Timing f = floorTimes.time([&] { sink = sink + floorRun(root, shape); });
         const bench::Timing r = runTimes.time([&] { bench::quietFileListRun(app); });
@@ -260,12 +277,15 @@ int main(int argc, char** argv) {
         loadTimes.time([&] { sink = sink + static_cast<std::uint64_t>(loadOnly(app)); });
         const bench::Timing w = writingTimes.time([&] { sink = sink + writingFloorRun(root, shape, lists); });
         const bench::Timing o = oneThreadTimes.time([&] { bench::quietFileListRun(app, kOneThread); });
+        const bench::Timing l =
+            listingFloorTimes.time([&] { sink = sink + writingFloorRun(root, shape, lists, 1, true); });
         const bench::Timing cf =
             check ? checkFloorTimes.time([&] { sink = sink + checkFloorRun(root, shape); }) : bench::Timing{1, 0, 0};
         const bench::Timing c = check ? checkTimes.time([&] { bench::quietCheckRun(app); }) : bench::Timing{1, 0, 0};
         pairRatios.push_back(r.wall / f.wall);
         threadsRatios.push_back(r.wall / t.wall);
         oneFloorRatios.push_back(o.wall / w.wall);
+        listingRatios.push_back(o.wall / l.wall);
         checkRatios.push_back(c.wall / cf.wall);
     }
     const double floorMedian = bench::median(floorTimes.wall);
@@ -292,6 +312,9 @@ int main(int argc, char** argv) {
                 bench::median(oneThreadTimes.wall) / bench::median(writingTimes.wall), oneFloorRatios.front(), oneFloorRatios.back());
     std::printf("%19s medians of the pairs' ratios: FileList / %d-thread floor %.2f, Threads:1 / 1-thread floor %.2f\n", "",
                 threads, bench::median(threadsRatios), bench::median(oneFloorRatios));
+    std::printf("%19s the 1-thread floor with every area directory read as well (the sweep's reading): %.2f ms, "
+                "Threads:1 ratio %.2f\n",
+                "", bench::median(listingFloorTimes.wall) * 1e3, bench::median(listingRatios));
     if (check)
         std::printf("%19s Check (exit code %d): floor %.2f ms, Check %.2f ms, ratio %.2f (pairs %.2f..%.2f; goal <= 1.30),"
                 " peak %ld KiB\n",
