@@ -58,7 +58,7 @@ cmake -S . -B build-tsan -DBW_TESTS=ON -DBW_THREAD_SANITIZE=ON -DCMAKE_BUILD_TYP
 cmake --build build-tsan -j"$jobs" --target brindlewicket helpfile unit_batch unit_platform e2e_tests
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$PWD/scripts/tsan.supp"
 build-tsan/unit_batch --gtest_filter='LoadsAhead*:DuplicateFinder*'
-build-tsan/unit_platform --gtest_filter='PathResolver*'
+build-tsan/unit_platform --gtest_filter='PathResolver*:DataSyncAhead*:AtomicFile.ALargeFileSyncedAhead*'
 # (Not the tests that count the threads started: the sanitizer starts one of its own.)
 build-tsan/e2e_tests --gtest_filter='LoadsAhead.*:CheckThreads.*:-LoadsAhead.ThreadsStartOnlyWhereTheyPay:CheckThreads.ABigBbsIsCheckedOnThreadsAndThreads1OnOne'
 unset TSAN_OPTIONS

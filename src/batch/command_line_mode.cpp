@@ -10,6 +10,7 @@
 #include "batch/list_compression.h"
 #include "batch/list_entry.h"
 #include "batch/list_file.h"
+#include "batch/loads_ahead.h"
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -112,6 +113,11 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
         if (options.utf8) {
             allFiles.writeInUtf8();
             newFiles.writeInUtf8();
+        }
+        // A run on one thread stays on one.
+        if (loadingThreadsFor(options.threads) > 0) {
+            allFiles.syncAheadOnThread();
+            newFiles.syncAheadOnThread();
         }
         const std::string header = listFileHeader();
         allFiles.create(header);

@@ -64,6 +64,7 @@ bool ListFile::open(std::string_view action) {
     const auto slash = hostPath_.find_last_of('/');
     platform::removeStrandedTemporaries(slash == std::string::npos ? "." : hostPath_.substr(0, slash + 1));
     atomic_ = std::make_unique<platform::AtomicFile>(hostPath_);
+    if (syncAhead_) atomic_->syncAheadOnThread();
     if (const platform::Result<> opened = atomic_->open(); !opened) {
         fail(action, opened.reason());
         return false;

@@ -34,6 +34,9 @@ public:
     void write(std::string_view bytes);
     // From now on the bytes written are CP437 list text to be stored in UTF-8.
     void writeInUtf8() { utf8_ = true; }
+    // A large list's data is synced on a thread of its own as it is written,
+    // for a run that makes the lists on threads anyway (before create()).
+    void syncAheadOnThread() { syncAhead_ = true; }
     // Pushes buffered bytes to the file so that a failure shows now.
     bool flush();
     // Puts the complete list in place of the previous one. A list that was
@@ -71,6 +74,7 @@ private:
     bool failed_ = false;
     bool utf8_ = false;
     bool held_ = false;
+    bool syncAhead_ = false;
     std::string converted_;  // kept from one write to the next
     // The stream's buffer: given to setvbuf, or the C library would use a
     // block-sized one and write a large list in thousands of small writes.

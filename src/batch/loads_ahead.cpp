@@ -19,8 +19,10 @@ constexpr std::size_t kKeptPerSlot = 256 << 10;
 constexpr std::size_t kLinesKeptPerSlot = 1 << 20;
 
 // The threads start once this many areas have been loaded, when the areas
-// left, at the mean size so far, hold this many entries.
-constexpr std::uint64_t kAreasBeforeThreads = 2;
+// left, at the mean size so far, hold this many entries. One area tells
+// enough: a big first area starts them before the second, and a small one
+// (or a BBS of one area) leaves them unstarted until the mean says more.
+constexpr std::uint64_t kAreasBeforeThreads = 1;
 constexpr double kEntriesThatPayForThreads = 4096;
 
 // Threads besides the caller's when none are asked for: a few, leaving a

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::string_view kMarker = ".bw-tmp-";
 constexpr off_t kWriteBehind = off_t{1} << 20;
+// Below this a file is synced at the end alone: its final sync is short.
+constexpr off_t kSyncAheadFrom = off_t{2} << 20;
 
 Failure errnoFailure() { return failure(std::strerror(errno)); }
 
@@ -299,6 +301,7 @@ Result<> syncDirectory(const std::string& hostDirectory) {
 AtomicFile::AtomicFile(std::string targetHostPath) : target_(std::move(targetHostPath)) {}
 
 AtomicFile::~AtomicFile() {
+    stopSyncAhead();
     if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
@@ -369,7 +372,15 @@ Result<> AtomicFile::giveMode(mode_t mode) {
     return {};
 }
 
+void AtomicFile::stopSyncAhead() {
+    if (!syncAhead_) return;
+    const Result<> ahead = syncAhead_->stop();
+    syncAhead_.reset();
+    if (!ahead && failure_.empty()) failure_ = ahead.reason();
+}
+
 void AtomicFile::discard() {
+    stopSyncAhead();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
@@ -390,10 +401,16 @@ Result<> AtomicFile::write(std::string_view bytes) {
     written_ += static_cast<off_t>(bytes.size());
     // A large file goes to the disk while the rest is still being made, so
     // that the sync at the end waits for its last piece only. A hint: the
-    // sync tells whether the data arrived.
+    // sync tells whether the data arrived. Where asked, what has gone is
+    // also synced on the side, so that the disk's cache is not flushed
+    // for the whole file at the end.
     if (written_ - handedOn_ >= kWriteBehind) {
         (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
         handedOn_ = written_;
+        if (syncAheadWanted_ && written_ >= kSyncAheadFrom) {
+            if (!syncAhead_) syncAhead_ = std::make_unique<DataSyncAhead>(fd_);
+            syncAhead_->request();
+        }
     }
     return written;
 }
@@ -405,6 +422,7 @@ Result<> AtomicFile::finish() {
     }
     if (!finished_) {
         finished_ = true;
+        stopSyncAhead();
         if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
     }
     if (!failure_.empty()) return failure(failure_);

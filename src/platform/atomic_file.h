@@ -5,6 +5,7 @@
 // later run can tell a file whose writer is gone from one still being written.
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/data_sync_ahead.h"
 #include "platform/result.h"
 
 namespace bw::platform {
@@ -30,6 +32,10 @@ public:
     // "no such file") is a failure.
     Result<> open();
     Result<> write(std::string_view bytes);
+    // From now on a large file's data is also synced on a thread of its own
+    // as it is written (for a writer whose other threads make the rest), so
+    // that finish() waits for its last part only.
+    void syncAheadOnThread() { syncAheadWanted_ = true; }
     // Syncs the data; the file stays open and unpublished.
     Result<> finish();
     // Sets the finished file's last-write time (before commit).
@@ -52,6 +58,8 @@ private:
     Result<> takeOwnerAndMode(const struct stat& old);
     Result<> giveMode(mode_t mode);
     void discard();
+    // Waits for the syncs ahead, keeping their first failure.
+    void stopSyncAhead();
 
     std::string target_;
     std::string tempPath_;
@@ -62,6 +70,8 @@ private:
     std::string failure_;  // the first write or sync error; commit() then refuses
     off_t written_ = 0;    // bytes written so far
     off_t handedOn_ = 0;   // bytes whose way to the disk has been started
+    bool syncAheadWanted_ = false;
+    std::unique_ptr<DataSyncAhead> syncAhead_;  // made once the file is large
 };
 
 // Puts a copy of the file at `sourceHostPath` in place of `targetHostPath`

@@ -185,8 +185,10 @@ TEST_F(LoadsAheadTest, ThreadsStartOnlyWhereTheAreasLeftPayForThem) {
         int areasLeft;
         bool started;
     } cases[] = {
-        {1, 100000, false},  // too early to tell the areas' size
-        {2, 409, false},     // 10 entries x 409 areas: less than pays
+        {0, 100000, false},  // too early to tell the areas' size
+        {1, 409, false},     // 10 entries x 409 areas: less than pays
+        {1, 410, true},      // one area tells the mean
+        {2, 409, false},
         {2, 410, true},
         {5, 1000, true},
     };
