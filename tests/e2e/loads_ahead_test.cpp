@@ -276,3 +276,36 @@ TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
 }
 
 }  // namespace
+
+// A threaded run syncs a large list's data on the side as it writes it: a
+// failure there is the list's failure, told as such, and the previous list
+// stays. (Its final sync is another call, which the injection leaves alone.)
+TEST_F(LoadsAhead, AListWhoseSyncOnTheSideFailsIsNotPutInPlace) {
+    if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: the run makes no thread";
+    TestBbs bbs;
+    std::vector<AreaSpec> areas;
+    for (std::int16_t i = 1; i <= 4; ++i)
+        areas.push_back({"Area " + std::to_string(i), i, "C:\\FILES\\A" + std::to_string(i) + "\\", ""});
+    bbs.writeAreas(areas);
+    bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
+    // Some 3.5 MB of all-files list; the files are off-line.
+    for (const AreaSpec& area : areas) {
+        bw::testbbs::makeDirectories(bbs.host(area.downloadPath));
+        std::vector<std::string> lines;
+        for (int f = 0; f < 2048; ++f) lines.push_back("F" + std::to_string(f) + ".ZIP " + std::string(400, 'd'));
+        bbs.writeList(area, lines);
+    }
+    bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
+    const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT");
+    bw::testbbs::writeFile(all, "the previous list\r\n");
+    const Outcome failed = fileListUnderStrace(bbs, {"-e", "trace=fdatasync", "-e", "inject=fdatasync:error=EIO"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.console.find("Unable to write the all-files list"), std::string::npos) << failed.console;
+    EXPECT_NE(failed.console.find(": Input/output error\n"), std::string::npos) << failed.console;
+    EXPECT_EQ(failed.allFiles, "the previous list\r\n");
+    // Without the failure the same run puts the list in place.
+    const Outcome whole = fileList(bbs, "");
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_GT(whole.allFiles.size(), 3u << 20);
+}
