@@ -400,17 +400,18 @@ Result<> AtomicFile::write(std::string_view bytes) {
     }
     written_ += static_cast<off_t>(bytes.size());
     // A large file goes to the disk while the rest is still being made, so
-    // that the sync at the end waits for its last piece only. A hint: the
-    // sync tells whether the data arrived. Where asked, what has gone is
-    // also synced on the side, so that the disk's cache is not flushed
-    // for the whole file at the end.
+    // that the sync at the end waits for its last piece only. Where asked,
+    // its data is synced on the side, which writes it out as well (the
+    // hint alone then costs more than it saves); otherwise it is handed to
+    // the disk with a hint, and the sync at the end tells whether it arrived.
     if (written_ - handedOn_ >= kWriteBehind) {
-        (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
-        handedOn_ = written_;
-        if (syncAheadWanted_ && written_ >= kSyncAheadFrom) {
+        if (!syncAheadWanted_) {
+            (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
+        } else if (written_ >= kSyncAheadFrom) {
             if (!syncAhead_) syncAhead_ = std::make_unique<DataSyncAhead>(fd_);
             syncAhead_->request();
         }
+        handedOn_ = written_;
     }
     return written;
 }
