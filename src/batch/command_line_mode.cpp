@@ -114,8 +114,9 @@ int runCommandLineMode(Environment& env, const std::string& commandString, const
             allFiles.writeInUtf8();
             newFiles.writeInUtf8();
         }
-        // A run on one thread stays on one.
-        if (loadingThreadsFor(options.threads) > 0) {
+        // Only a run that leaves the threads to the program syncs on the
+        // side: one on one thread stays on one, and Threads:N uses N at most.
+        if (options.threads == 0 && loadingThreadsFor(options.threads) > 0) {
             allFiles.syncAheadOnThread();
             newFiles.syncAheadOnThread();
         }

@@ -308,4 +308,7 @@ TEST_F(LoadsAhead, AListWhoseSyncOnTheSideFailsIsNotPutInPlace) {
     const Outcome whole = fileList(bbs, "");
     EXPECT_EQ(whole.exitCode, 0);
     EXPECT_GT(whole.allFiles.size(), 3u << 20);
+    // Threads:N is a bound on every thread of the run: none syncs on the side.
+    EXPECT_EQ(threadsStarted(bbs, "Threads:2"), 1);
+    EXPECT_EQ(threadsStarted(bbs, "Threads:1"), 0);
 }
