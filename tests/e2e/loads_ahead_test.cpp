@@ -256,6 +256,23 @@ TEST_F(LoadsAhead, AThreadedRunKilledAnywhereLeavesThePreviousListsOrTheWholeNew
     }
 }
 
+// Four areas of 2048 entries: some 3.5 MB of all-files list, enough for a
+// threaded run to sync it on the side. The files are off-line.
+void makeBbsOfABigList(TestBbs& bbs) {
+    std::vector<AreaSpec> areas;
+    for (std::int16_t i = 1; i <= 4; ++i)
+        areas.push_back({"Area " + std::to_string(i), i, "C:\\FILES\\A" + std::to_string(i) + "\\", ""});
+    bbs.writeAreas(areas);
+    bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
+    for (const AreaSpec& area : areas) {
+        bw::testbbs::makeDirectories(bbs.host(area.downloadPath));
+        std::vector<std::string> lines;
+        for (int f = 0; f < 2048; ++f) lines.push_back("F" + std::to_string(f) + ".ZIP " + std::string(400, 'd'));
+        bbs.writeList(area, lines);
+    }
+    bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
+}
+
 TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
     if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     TestBbs small;
@@ -273,6 +290,12 @@ TEST_F(LoadsAhead, ThreadsStartOnlyWhereTheyPay) {
     if (::access("/usr/bin/taskset", X_OK) == 0) {
         EXPECT_EQ(threadsStarted(big, "", {"/usr/bin/taskset", "-c", "0"}), 0);
     }
+    // Threads:N bounds every thread of the run, even where the list is big
+    // enough for a run that chooses its own threads to sync it on the side.
+    TestBbs bigList;
+    makeBbsOfABigList(bigList);
+    EXPECT_EQ(threadsStarted(bigList, "Threads:2"), 1);
+    EXPECT_EQ(threadsStarted(bigList, "Threads:1"), 0);
 }
 
 }  // namespace
@@ -284,19 +307,7 @@ TEST_F(LoadsAhead, AListWhoseSyncOnTheSideFailsIsNotPutInPlace) {
     if (::access(kStrace.c_str(), X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: the run makes no thread";
     TestBbs bbs;
-    std::vector<AreaSpec> areas;
-    for (std::int16_t i = 1; i <= 4; ++i)
-        areas.push_back({"Area " + std::to_string(i), i, "C:\\FILES\\A" + std::to_string(i) + "\\", ""});
-    bbs.writeAreas(areas);
-    bw::testbbs::makeDirectories(bbs.host("C:\\LISTS\\"));
-    // Some 3.5 MB of all-files list; the files are off-line.
-    for (const AreaSpec& area : areas) {
-        bw::testbbs::makeDirectories(bbs.host(area.downloadPath));
-        std::vector<std::string> lines;
-        for (int f = 0; f < 2048; ++f) lines.push_back("F" + std::to_string(f) + ".ZIP " + std::string(400, 'd'));
-        bbs.writeList(area, lines);
-    }
-    bbs.writeSettings({"AllFilesList C:\\LISTS\\ALLFILES.TXT", "NewFilesList C:\\LISTS\\NEWFILES.TXT"});
+    makeBbsOfABigList(bbs);
     const std::string all = bbs.host("C:\\LISTS\\ALLFILES.TXT");
     bw::testbbs::writeFile(all, "the previous list\r\n");
     const Outcome failed = fileListUnderStrace(bbs, {"-e", "trace=fdatasync", "-e", "inject=fdatasync:error=EIO"});
@@ -308,7 +319,4 @@ TEST_F(LoadsAhead, AListWhoseSyncOnTheSideFailsIsNotPutInPlace) {
     const Outcome whole = fileList(bbs, "");
     EXPECT_EQ(whole.exitCode, 0);
     EXPECT_GT(whole.allFiles.size(), 3u << 20);
-    // Threads:N is a bound on every thread of the run: none syncs on the side.
-    EXPECT_EQ(threadsStarted(bbs, "Threads:2"), 1);
-    EXPECT_EQ(threadsStarted(bbs, "Threads:1"), 0);
 }
