@@ -197,7 +197,7 @@ namespace {
 
 LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, platform::PathResolver& paths,
                        const AreaRecord& area, std::string_view noDescription, FileTable& table,
-                       const LineProgress& progress, DiskContent content) {
+                       const LineProgress& progress, DiskContent content, AreaTemporaries temporaries) {
     // The listed files are found in the area's directory with one stat each
     // where the host spells them as the list does.
     bool filesOpen = false;
@@ -206,6 +206,9 @@ LoadResult loadThrough(platform::DirectoryLookup& files, std::string& buffer, pl
     } else if (const auto host = paths.hostPath(area.downloadPath)) {
         filesOpen = files.open(host->empty() ? std::string(".") : *host);
     }
+    // A load that tells the directory's temporaries reads its names anyway:
+    // read first, they spare the stat of every listed file that is not there.
+    if (temporaries == AreaTemporaries::Always) files.listNamesFirst();
 
     LoadResult result;
     const bool learn = content == DiskContent::Learn;
@@ -295,10 +298,7 @@ LoadResult loadFileList(platform::PathResolver& paths, const AreaRecord& area, s
         platform::DirectoryLookup& lookup;
         ~Closing() { lookup.close(); }
     } closing{files};
-    LoadResult result = loadThrough(files, buffer, paths, area, noDescription, table, progress, content);
-    // Through the directory open already: a listing of its own would open
-    // it again.
-    if (temporaries == AreaTemporaries::Always) files.listNames();
+    LoadResult result = loadThrough(files, buffer, paths, area, noDescription, table, progress, content, temporaries);
     if (const std::vector<std::string>* names = files.temporaries()) result.temporaries = *names;
     return result;
 }

@@ -95,6 +95,7 @@ void DirectoryLookup::close() {
     fd_ = -1;
     otherSpelling_ = false;
     listed_ = false;
+    listingFailed_ = false;
     listingFirst_ = false;
     names_.clear();
     slots_.clear();
@@ -160,7 +161,10 @@ void DirectoryLookup::readListing() {
     // start at the beginning.
     for (;;) {
         const ssize_t n = ::getdents64(fd_, entries_.get(), kEntriesSize);
-        if (n < 0) noteTrouble(errno);
+        if (n < 0) {
+            noteTrouble(errno);
+            listingFailed_ = true;
+        }
         if (n <= 0) break;
         for (ssize_t offset = 0; offset < n;) {
             const char* record = entries_.get() + offset;

@@ -59,6 +59,15 @@ public:
     void listNames() {
         if (fd_ >= 0 && !listed_) readListing();
     }
+    // The same before any lookup, for a pass that reads the names anyway:
+    // from then on a name is looked for in them before it is stated, so a
+    // name that is not there costs no stat. Where they cannot be read whole,
+    // each name is still stated by its spelling first.
+    void listNamesFirst() {
+        if (fd_ < 0) return;
+        listNames();
+        if (!listingFailed_) listingFirst_ = true;
+    }
 
     // When this pass has read the directory's names: those of them that are
     // this program's temporary names (see atomic_file.h), so that what an
@@ -79,6 +88,7 @@ private:
 
     int fd_ = -1;
     bool listed_ = false;
+    bool listingFailed_ = false;  // a read of the names failed: they may be incomplete
     bool listingFirst_ = false;
     bool otherSpelling_ = false;        // this directory spells a name otherwise than asked
     bool otherSpellingBefore_ = false;  // the directory open before this one did
