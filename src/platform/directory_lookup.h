@@ -55,17 +55,13 @@ public:
     // every answer was sure.
     const std::string& trouble() const { return trouble_; }
 
-    // Reads the directory's names where no lookup has needed them yet.
-    void listNames() {
-        if (fd_ >= 0 && !listed_) readListing();
-    }
-    // The same before any lookup, for a pass that reads the names anyway:
-    // from then on a name is looked for in them before it is stated, so a
-    // name that is not there costs no stat. Where they cannot be read whole,
-    // each name is still stated by its spelling first.
+    // Reads the directory's names before any lookup, for a pass that reads
+    // them anyway: from then on a name is looked for in them before it is
+    // stated, so a name that is not there costs no stat. Where they cannot
+    // be read whole, each name is still stated by its spelling first.
     void listNamesFirst() {
         if (fd_ < 0) return;
-        listNames();
+        if (!listed_) readListing();
         if (!listingFailed_) listingFirst_ = true;
     }
 

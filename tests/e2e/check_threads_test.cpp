@@ -14,6 +14,7 @@
 #include "support/faulty_bbs.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/threads_started.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -30,21 +31,9 @@ bw::test::RunResult check(const TestBbs& bbs, std::vector<std::string> words) {
 }
 
 // How many threads a Check run started.
-int threadsStarted(const TestBbs& bbs, const std::vector<std::string>& words) {
-    bw::test::TempDir traceDir;
-    const std::string trace = traceDir.file("trace");
-    std::vector<std::string> command = {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3", BW_BINARY,
-                                        "Check"};
-    command.insert(command.end(), words.begin(), words.end());
-    bw::test::ChildOptions child;
-    child.workingDirectory = bbs.runDirectory();
-    child.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-    EXPECT_EQ(bw::test::runChild(command, child).exitCode, 3);
-    std::ifstream in(trace);
-    int clones = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") != std::string::npos) ++clones;
-    return clones;
+int threadsStarted(const TestBbs& bbs, std::vector<std::string> words) {
+    words.insert(words.begin(), "Check");
+    return bw::test::threadsStartedBy(words, bbs.runDirectory(), 3);
 }
 
 class CheckThreads : public ::testing::Test {

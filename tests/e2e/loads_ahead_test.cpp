@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/threads_started.h"
 #include "testbbs/test_bbs.h"
 
 namespace {
@@ -98,21 +99,10 @@ protected:
     }
 
     // How many threads a FileList run started.
-    int threadsStarted(TestBbs& bbs, const std::string& options, std::vector<std::string> command = {}) {
-        bw::test::TempDir traceDir;
-        const std::string trace = traceDir.file("trace");
-        command.insert(command.end(),
-                       {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=clone,clone3", BW_BINARY, "FileList"});
-        if (!options.empty()) command.push_back(options);
-        bw::test::ChildOptions child;
-        child.workingDirectory = bbs.runDirectory();
-        child.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-        EXPECT_EQ(bw::test::runChild(command, child).exitCode, 0);
-        std::ifstream in(trace);
-        int clones = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find("clone") != std::string::npos && line.find("CLONE_THREAD") != std::string::npos) ++clones;
-        return clones;
+    int threadsStarted(TestBbs& bbs, const std::string& options, std::vector<std::string> launcher = {}) {
+        std::vector<std::string> words = {"FileList"};
+        if (!options.empty()) words.push_back(options);
+        return bw::test::threadsStartedBy(words, bbs.runDirectory(), 0, std::move(launcher));
     }
 
     // How many writes a FileList run makes (to the lists and the console).
